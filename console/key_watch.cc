@@ -1,0 +1,108 @@
+#include "console/key_watch.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Terminal { kNotTried, kOpen, kNone };
+
+Terminal terminalState = Terminal::kNotTried;
+int terminalFd = -1;
+termios savedSettings{};
+volatile sig_atomic_t settingsChanged = 0;
+volatile sig_atomic_t interrupts = 0;
+unsigned pollsSinceClockLook = 0;
+long lastLook = 0;  // microseconds, monotonic
+
+long NowMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return now.tv_sec * 1000000L + now.tv_nsec / 1000;
+}
+
+/// Async-signal-safe: tcsetattr is, and it only runs when settings were saved.
+void RestoreFromAnywhere() {
+  if (settingsChanged) {
+    tcsetattr(terminalFd, TCSANOW, &savedSettings);
+    settingsChanged = 0;
+  }
+}
+
+/// A first Ctrl-C asks the run to stop after the picture in progress; a
+/// second one ends the program at once.
+void OnInterrupt(int) {
+  interrupts = interrupts + 1;
+  if (interrupts < 2) return;
+  RestoreFromAnywhere();
+  signal(SIGINT, SIG_DFL);
+  raise(SIGINT);
+}
+
+/// SIGTERM and SIGHUP end the program as usual, with the terminal restored.
+void OnTermination(int signalNumber) {
+  RestoreFromAnywhere();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnInterrupt;
+  sigaction(SIGINT, &action, nullptr);
+  action.sa_handler = OnTermination;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
+}
+
+/// Single key presses, seen at once and not echoed. Input already typed stays
+/// in the queue (TCSANOW flushes nothing).
+void OpenTerminal() {
+  InstallSignalHandlers();
+  terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminalFd < 0 || tcgetattr(terminalFd, &savedSettings) != 0) {
+    terminalState = Terminal::kNone;
+    return;
+  }
+  terminalState = Terminal::kOpen;
+  termios keys = savedSettings;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  settingsChanged = 1;
+  tcsetattr(terminalFd, TCSANOW, &keys);
+  atexit(RestoreTerminal);
+}
+
+bool KeyWaiting() {
+  int waiting = 0;
+  return ioctl(terminalFd, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
+}  // namespace
+
+void RestoreTerminal() { RestoreFromAnywhere(); }
+
+bool KeyStopRequested() {
+  if (interrupts > 0) return true;
+  if (terminalState == Terminal::kNotTried) {
+    OpenTerminal();
+    if (terminalState == Terminal::kOpen) {
+      lastLook = NowMicroseconds();
+      return KeyWaiting();
+    }
+  }
+  if (terminalState != Terminal::kOpen) return false;
+  if (++pollsSinceClockLook < kPollsPerClockLook) return false;
+  pollsSinceClockLook = 0;
+  const long now = NowMicroseconds();
+  if (now - lastLook < kTerminalLookMicroseconds) return false;
+  lastLook = now;
+  return KeyWaiting();
+}

@@ -1,0 +1,18 @@
+// The console's stop test: a key press waiting at the controlling terminal,
+// left unread for whoever reads the terminal next; or a Ctrl-C.
+#pragma once
+
+/// How often the terminal is looked at, at most: a key still stops a run
+/// within a few milliseconds while a poll per map step stays nearly free.
+constexpr long kTerminalLookMicroseconds = 2000;
+/// Polls between two looks at the clock.
+constexpr unsigned kPollsPerClockLook = 1024;
+
+/// True when a key press waits at the terminal or SIGINT arrived. The first
+/// call opens /dev/tty, switches it to single keys without echo (restored when
+/// the process ends, also by SIGINT, SIGTERM or SIGHUP) and looks at once.
+/// Without a terminal only SIGINT stops a run.
+bool KeyStopRequested();
+
+/// Puts the terminal back as it was, if the key watch changed it.
+void RestoreTerminal();

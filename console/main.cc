@@ -1,0 +1,45 @@
+// ombrith: searches random quadratic maps for slowly escaping ones, or
+// renders one map named by its letter code.
+#include <cstdio>
+#include <cstdlib>
+
+#include "console/options.h"
+#include "engine/bitmap.h"
+#include "engine/engine_state.h"
+#include "engine/run_log.h"
+#include "engine/search.h"
+
+namespace {
+
+void EndRunAtExit() { EndRun(); }
+
+/// A bitmap too large for its format is refused before anything is written.
+bool SizeAcceptable() {
+  const EngineSettings& s = engineSettings;
+  if (s.writeMatrix || BitmapSizeFits(s.width, s.height)) return true;
+  char text[160];
+  snprintf(text, sizeof text,
+           "Error: a bitmap of %ld x %ld pixels is larger than the format allows (4 GB)\n",
+           static_cast<long>(s.width), static_cast<long>(s.height));
+  LogMessage(text, kNormal);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!ParseCommandLine(argc, argv)) return 0;
+  if (!SizeAcceptable()) return 0;
+  atexit(EndRunAtExit);
+  BeginRun("OmbrithLog.txt", 0);
+  const EngineSettings& s = engineSettings;
+  const bool haveCode = s.specificCode[0] != '\0';
+  if (s.randomMode == kRandomOff && !haveCode) {
+    LogMessage("No Specific Fractal Specified with parameter R-\n", kNormal);
+  } else if (s.randomMode != kRandomOn && haveCode) {
+    RunSpecific();
+  } else {
+    RunRandom();
+  }
+  return 0;
+}

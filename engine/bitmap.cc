@@ -1,0 +1,144 @@
+#include "engine/bitmap.h"
+
+#include <cstring>
+
+#include "engine/engine_state.h"
+#include "engine/run_log.h"
+
+namespace {
+
+void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void SetEntry(Palette& palette, int entry, int red, int green, int blue) {
+  uint8_t* e = &palette[static_cast<size_t>(entry) * 4];
+  e[0] = static_cast<uint8_t>(blue);
+  e[1] = static_cast<uint8_t>(green);
+  e[2] = static_cast<uint8_t>(red);
+  e[3] = 0;
+}
+
+struct Colour {
+  int red = 0, green = 0, blue = 0;
+};
+
+}  // namespace
+
+int64_t PaddedRowLength(int32_t width) {
+  if (width < 1) return 0;
+  return (static_cast<int64_t>(width) + 3) / 4 * 4;
+}
+
+int64_t BitmapFileSize(int32_t width, int32_t height) {
+  return kPixelDataOffset + PaddedRowLength(width) * (height > 0 ? height : 0);
+}
+
+bool BitmapSizeFits(int32_t width, int32_t height) {
+  return BitmapFileSize(width, height) <= UINT32_MAX;
+}
+
+std::array<uint8_t, 54> BitmapHeaders(int32_t width, int32_t height) {
+  std::array<uint8_t, 54> h{};
+  const int64_t imageSize = BitmapFileSize(width, height) - kPixelDataOffset;
+  h[0] = 'B';
+  h[1] = 'M';
+  PutLittleEndian(&h[2], static_cast<uint32_t>(kPixelDataOffset + imageSize), 4);
+  PutLittleEndian(&h[10], kPixelDataOffset, 4);
+  PutLittleEndian(&h[14], 40, 4);
+  PutLittleEndian(&h[18], static_cast<uint32_t>(width), 4);
+  PutLittleEndian(&h[22], static_cast<uint32_t>(height), 4);
+  PutLittleEndian(&h[26], 1, 2);
+  PutLittleEndian(&h[28], 8, 2);
+  PutLittleEndian(&h[34], static_cast<uint32_t>(imageSize), 4);
+  PutLittleEndian(&h[46], kPaletteEntries, 4);
+  PutLittleEndian(&h[50], kPaletteEntries, 4);
+  return h;
+}
+
+Palette BuiltinPalette() {
+  // Each 20-entry ramp rises by a = trunc(j x 12.8) or falls by 255 - a.
+  Palette palette{};
+  for (int i = 0; i < kColourCycle; ++i) {
+    const int a = static_cast<int>((i % 20) * 12.8);
+    const int fall = 255 - a;
+    switch (i / 20) {
+      case 0: SetEntry(palette, i, 255, a, 0); break;
+      case 1: SetEntry(palette, i, fall, 255, 0); break;
+      case 2: SetEntry(palette, i, 0, 255, a); break;
+      case 3: SetEntry(palette, i, 0, fall, 255); break;
+      case 4: SetEntry(palette, i, a, 0, 255); break;
+      default: SetEntry(palette, i, 255, 0, fall); break;
+    }
+  }
+  return palette;
+}
+
+Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
+  // Lines are read as "%d %d %d"; a number a line lacks keeps the line
+  // before's value. Past the last line the last text read counts again. A
+  // line shorter than six characters (line break included) ends the colour
+  // data early: the last colour read then stands for the missing ones, and a
+  // file that ends before its first colour gives the built-in palette.
+  Colour colours[kColourCycle];
+  Colour current;
+  char line[kColormapLineChars + 1] = "";
+  int read = 0;
+  while (read < kColourCycle) {
+    if (fgets(line, sizeof line, colormap) == nullptr && read == 0) line[0] = '\0';
+    if (strlen(line) < 6) break;
+    sscanf(line, "%d %d %d", &current.red, &current.green, &current.blue);
+    colours[read++] = current;
+  }
+  if (read == 0) {
+    LogMessage("Error: no colours in colormap ", kNormal);
+    LogMessage(pathForMessages, kNormal);
+    LogMessage(" - using default colormap\n", kNormal);
+    return BuiltinPalette();
+  }
+  for (int i = read; i < kColourCycle; ++i) colours[i] = colours[read - 1];
+
+  Palette palette{};
+  const Colour& last = colours[kColourCycle - 1];
+  for (int entry = 0; entry < kPaletteEntries; ++entry) {
+    const Colour& c = entry < kColourCycle ? colours[kColourCycle - 1 - entry] : last;
+    SetEntry(palette, entry, c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF);
+  }
+  return palette;
+}
+
+FILE* OpenBitmap(const char* name) {
+  FILE* bitmap = fopen(name, "wb");
+  if (bitmap == nullptr) return nullptr;
+  const auto headers = BitmapHeaders(engineSettings.width, engineSettings.height);
+  fwrite(headers.data(), 1, headers.size(), bitmap);
+  WritePalette(bitmap);
+  return bitmap;
+}
+
+void WritePalette(FILE* bitmap) {
+  if (!engineSettings.useColormap) {
+    WriteBuiltinPalette(bitmap);
+    return;
+  }
+  FILE* colormap = fopen(engineSettings.colormapPath, "r");
+  if (colormap == nullptr) {
+    LogMessage("Error: could not open colormap ", kNormal);
+    LogMessage(engineSettings.colormapPath, kNormal);
+    LogMessage(" - using default colormap\n", kNormal);
+    WriteBuiltinPalette(bitmap);
+    return;
+  }
+  ReadColormap(bitmap, colormap);
+  fclose(colormap);
+}
+
+void WriteBuiltinPalette(FILE* bitmap) {
+  const Palette palette = BuiltinPalette();
+  fwrite(palette.data(), 1, palette.size(), bitmap);
+}
+
+void ReadColormap(FILE* bitmap, FILE* colormap) {
+  const Palette palette = ColormapPalette(colormap, engineSettings.colormapPath);
+  fwrite(palette.data(), 1, palette.size(), bitmap);
+}

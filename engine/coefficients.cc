@@ -1,0 +1,47 @@
+#include "engine/coefficients.h"
+
+#include <cstdio>
+
+LetterCode EncodeLetters(const CoefficientSet& set) {
+  LetterCode code{};
+  for (int i = 0; i < 12; ++i) {
+    const double u = set.a[i] * 10.0;
+    const double v = u + 12.0;
+    const int n = static_cast<int>(v);  // toward zero: -1.8e-15 gives 0
+    code.text[i] = static_cast<char>(static_cast<unsigned char>(65 + n));
+  }
+  code.text[12] = '.';
+  code.text[13] = '\0';
+  return code;
+}
+
+CoefficientSet DecodeLetters(const char* text, size_t length) {
+  CoefficientSet set;
+  for (size_t i = 0; i < length && i < 12; ++i) {
+    int c = static_cast<signed char>(text[i]);
+    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    set.a[i] = CoefficientOf(c - 77);
+  }
+  return set;
+}
+
+namespace {
+
+FileName CodeName(const CoefficientSet& set, const char* extension) {
+  FileName name{};
+  snprintf(name.text, sizeof name.text, "%s%s", EncodeLetters(set).text, extension);
+  return name;
+}
+
+}  // namespace
+
+FileName ImageFileName(const CoefficientSet& set, bool matrix) {
+  const EngineSettings& s = engineSettings;
+  const bool codeNamed = (s.randomMode >= kRandomOn && s.countLimit != 1) || s.outputName[0] == '\0';
+  if (codeNamed) return CodeName(set, matrix ? "MAT" : "BMP");
+  FileName name{};
+  SetField(name.text, s.outputName);
+  return name;
+}
+
+FileName InfoFileName(const CoefficientSet& set) { return CodeName(set, "TXT"); }

@@ -1,0 +1,70 @@
+// The engine's process-wide state: the run settings, the current map, the
+// search's orbit and counters, the run log and the generator. Everything the
+// engine remembers between calls lives here and nowhere else.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+/// Sizes of the text fields of EngineSettings, terminator included.
+constexpr size_t kSpecificCodeSize = 13;
+constexpr size_t kOutputNameSize = 512;
+constexpr size_t kColormapPathSize = 260;
+
+/// Values of EngineSettings::randomMode.
+constexpr int32_t kRandomOff = 0;
+constexpr int32_t kRandomNotGiven = 1;
+constexpr int32_t kRandomOn = 2;
+
+/// The run settings, filled by a front end before a run and only read by the
+/// engine while it lasts. Start values are the console program's defaults.
+struct EngineSettings {
+  double left = -5, right = 5, top = 5, bottom = -5;  ///< view rectangle
+  int32_t width = 640, height = 480;                  ///< picture size in pixels
+  int32_t screenLevel = 2, diskLevel = 0;             ///< logging levels
+  int32_t writeInfo = 0;                              ///< append an info file per picture
+  int32_t writeMatrix = 0;                            ///< text matrix instead of a bitmap
+  int32_t randomMode = kRandomNotGiven;
+  int32_t countLimit = -1;                            ///< pictures per random run; < 0: no limit
+  char specificCode[kSpecificCodeSize] = {};
+  char outputName[kOutputNameSize] = {};
+  int32_t useColormap = 0;
+  char colormapPath[kColormapPathSize] = {};
+};
+
+/// Copies text into a fixed field, cut to fit, always terminated.
+template <size_t N>
+void SetField(char (&field)[N], const char* text, size_t maxLength = N - 1) {
+  size_t n = 0;
+  while (n < maxLength && n < N - 1 && text[n] != '\0') {
+    field[n] = text[n];
+    ++n;
+  }
+  field[n] = '\0';
+}
+
+/// The twelve coefficients a0..a11 of one quadratic map.
+struct CoefficientSet {
+  double a[12] = {};
+};
+
+/// The open run log: the file and the disk copies not yet written to it.
+struct RunLog {
+  FILE* file = nullptr;
+  char* buffer = nullptr;
+  size_t used = 0;
+  bool IsOpen() const { return file != nullptr && buffer != nullptr; }
+};
+
+extern EngineSettings engineSettings;
+extern CoefficientSet currentSet;
+/// Steps of the search's candidate (1000: accepted), or the escape count of
+/// the last pixel rendered. Never reset by a run entry.
+extern int32_t iterationCount;
+extern int32_t fractalCount;      ///< pictures written in the current run
+extern double orbitX, orbitY;     ///< the search candidate's orbit point
+extern time_t runStart;           ///< when BeginRun opened the log
+extern uint32_t generatorState;   ///< the engine's own pseudo-random state
+extern RunLog runLog;

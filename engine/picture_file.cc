@@ -1,0 +1,95 @@
+#include "engine/picture_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/bitmap.h"
+#include "engine/run_log.h"
+
+namespace {
+
+void ReportFailure(const char* name, int error) {
+  LogMessage("Error: could not write ", kNormal);
+  LogMessage(name, kNormal);
+  LogMessage(" - ", kNormal);
+  LogMessage(strerror(error), kNormal);
+  LogMessage("\n", kNormal);
+}
+
+int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+
+}  // namespace
+
+PictureFile::PictureFile(const char* name, bool bitmap) : name_(name) {
+  errno = 0;
+  stream_ = bitmap ? OpenBitmap(name) : fopen(name, "wb");
+  if (stream_ == nullptr) {
+    error_ = ErrnoOr(EIO);
+    Report();
+    return;
+  }
+  struct stat info {};
+  if (fstat(fileno(stream_), &info) == 0 && S_ISREG(info.st_mode)) {
+    regular_ = true;
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+  }
+  CheckStream();
+}
+
+PictureFile::~PictureFile() {
+  if (stream_ != nullptr) fclose(stream_);
+}
+
+void PictureFile::CheckStream() {
+  if (error_ == 0 && stream_ != nullptr && ferror(stream_)) error_ = ErrnoOr(EIO);
+}
+
+bool PictureFile::Finish() {
+  if (stream_ == nullptr) return false;
+  errno = 0;
+  if (fflush(stream_) != 0 && error_ == 0) error_ = ErrnoOr(EIO);
+  CheckStream();
+  errno = 0;
+  if (fclose(stream_) != 0 && error_ == 0) error_ = ErrnoOr(EIO);
+  stream_ = nullptr;
+  if (error_ == 0) return true;
+  Report();
+  RemoveIfOurs();
+  return false;
+}
+
+void PictureFile::Report() const { ReportFailure(name_.c_str(), error_); }
+
+void PictureFile::RemoveIfOurs() const {
+  // Only the regular file this picture opened: never a device such as
+  // /dev/full, nor a file that took the name since.
+  struct stat info {};
+  if (regular_ && stat(name_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+      info.st_dev == device_ && info.st_ino == inode_)
+    unlink(name_.c_str());
+}
+
+bool AppendToTextFile(const char* name, const char* text) {
+  errno = 0;
+  FILE* file = fopen(name, "a");
+  if (file == nullptr) {
+    ReportFailure(name, ErrnoOr(EIO));
+    return false;
+  }
+  struct stat before {};
+  const bool regular = fstat(fileno(file), &before) == 0 && S_ISREG(before.st_mode);
+  setvbuf(file, nullptr, _IONBF, 0);  // nothing left buffered once cut back
+  fputs(text, file);
+  int error = 0;
+  if (fflush(file) != 0 || ferror(file)) error = ErrnoOr(EIO);
+  if (error != 0 && regular) {
+    if (ftruncate(fileno(file), before.st_size) != 0) { /* nothing more to do */ }
+  }
+  if (fclose(file) != 0 && error == 0) error = ErrnoOr(EIO);
+  if (error == 0) return true;
+  ReportFailure(name, error);
+  return false;
+}

@@ -1,0 +1,42 @@
+// An output file of one picture that is either written whole or reported and
+// removed: a failed picture never stays on disk looking finished.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <sys/types.h>
+
+class PictureFile {
+ public:
+  /// Creates name for writing (truncating it). bitmap: also writes the
+  /// headers and palette. Check ok() afterwards.
+  PictureFile(const char* name, bool bitmap);
+  ~PictureFile();
+  PictureFile(const PictureFile&) = delete;
+  PictureFile& operator=(const PictureFile&) = delete;
+
+  bool ok() const { return stream_ != nullptr && error_ == 0; }
+  FILE* stream() const { return stream_; }
+  /// Notes a write error on the stream, if any, with its reason.
+  void CheckStream();
+  /// Closes the file. On any failure reports it at level 1, removes the
+  /// partial file (only a regular file this call created or truncated) and
+  /// returns false.
+  bool Finish();
+
+ private:
+  void Report() const;
+  void RemoveIfOurs() const;
+
+  std::string name_;
+  FILE* stream_ = nullptr;
+  int error_ = 0;
+  bool regular_ = false;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+/// Appends text to the file name (an info file). On failure reports it at
+/// level 1 and cuts the file back to its length before, so a failed append
+/// leaves no partial block.
+bool AppendToTextFile(const char* name, const char* text);

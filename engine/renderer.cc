@@ -1,0 +1,119 @@
+#include "engine/renderer.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/bitmap.h"
+#include "engine/buffered_writer.h"
+#include "engine/engine_state.h"
+#include "engine/escape.h"
+#include "engine/picture_file.h"
+#include "engine/run_log.h"
+
+namespace {
+
+void SendName(const char* intro, const char* name) {
+  LogMessage(intro, kNormal);
+  LogMessage(name, kNormal);
+  LogMessage("\n", kNormal);
+}
+
+/// Writes the rows from the bottom up into out, with a progress dot where
+/// one is due. Returns false as soon as the stream reports a write error.
+bool RenderRows(PictureFile& out, bool matrix) {
+  const EngineSettings& s = engineSettings;
+  const View view = View::Of(s);
+  const int32_t width = s.width > 0 ? s.width : 0;
+  const size_t rowBytes = matrix ? static_cast<size_t>(width) * 5 + 1
+                                 : static_cast<size_t>(PaddedRowLength(s.width));
+  std::vector<uint8_t> counts(static_cast<size_t>(width));
+  std::vector<char> row(rowBytes, 0);
+  std::vector<char> buffer(kPixelBufferSize);
+  size_t used = 0;
+  for (int32_t r = s.height - 1; r >= 0; --r) {
+    if (ProgressDotAt(r, s.height)) LogMessage(".", kNormal);
+    ComputeRowScalar(currentSet, view, r, width, counts.data());
+    size_t length = rowBytes;
+    if (matrix) {
+      length = FormatMatrixRow(counts.data(), width, row.data());
+    } else {
+      for (int32_t c = 0; c < width; ++c) row[c] = static_cast<char>(counts[c] % kColourCycle);
+    }
+    BufferedWriter(row.data(), length, out.stream(), buffer.data(), used, kPixelBufferSize);
+    out.CheckStream();
+    if (!out.ok()) return false;
+    if (r == 0 && width > 0) iterationCount = counts[width - 1];
+  }
+  if (used > 0) fwrite(buffer.data(), 1, used, out.stream());
+  out.CheckStream();
+  return out.ok();
+}
+
+}  // namespace
+
+bool ProgressDotAt(int32_t row, int32_t height) {
+  const int32_t step = height / 10;
+  return step == 0 || row % step == 0;
+}
+
+size_t FormatMatrixRow(const uint8_t* counts, int32_t width, char* out) {
+  char* p = out;
+  for (int32_t c = 0; c < width; ++c) {
+    const unsigned n = counts[c];
+    *p++ = ' ';
+    *p++ = ' ';
+    if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
+    if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
+    *p++ = static_cast<char>('0' + n % 10);
+  }
+  *p++ = '\n';
+  return static_cast<size_t>(p - out);
+}
+
+bool WriteInfoFile(const CoefficientSet& set) {
+  const EngineSettings& s = engineSettings;
+  const time_t now = time(nullptr);
+  char block[512];
+  snprintf(block, sizeof block,
+           "Ombrith Info File Created %sFractal Parameters: %s\nLeft = %g\nRight = %g\nTop = "
+           "%g\nBottom = %g\nWidth = %d\nHeight = %d\n",
+           LocalTimeText(now).text, EncodeLetters(set).text, s.left, s.right, s.top, s.bottom,
+           s.width, s.height);
+  return AppendToTextFile(InfoFileName(set).text, block);
+}
+
+void RenderFractal() {
+  const EngineSettings& s = engineSettings;
+  const bool matrix = s.writeMatrix != 0;
+  if (s.writeInfo) {
+    SendName("Writing Info File...", InfoFileName(currentSet).text);
+    WriteInfoFile(currentSet);
+  }
+  const FileName name = ImageFileName(currentSet, matrix);
+  SendName("Writing...", name.text);
+  if (!matrix && !BitmapSizeFits(s.width, s.height)) {
+    char text[160];
+    snprintf(text, sizeof text,
+             "Error: a bitmap of %ld x %ld pixels is larger than the format allows - picture "
+             "skipped\n",
+             static_cast<long>(s.width), static_cast<long>(s.height));
+    LogMessage(text, kNormal);
+    return;
+  }
+  const time_t start = time(nullptr);
+  PictureFile out(name.text, !matrix);
+  if (!out.ok()) {
+    out.Finish();
+    return;
+  }
+  LogMessage("Each '.' is 10%% Complete:", kNormal);
+  const bool written = RenderRows(out, matrix);
+  LogMessage("\n", kNormal);
+  if (!out.Finish() || !written) return;
+  ++fractalCount;
+  SendName("Done writing...", name.text);
+  char elapsed[64];
+  snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n",
+           static_cast<long>(time(nullptr) - start));
+  LogMessage(elapsed, kNormal);
+}

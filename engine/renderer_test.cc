@@ -1,0 +1,204 @@
+#include "engine/renderer.h"
+
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <string>
+#include <sys/stat.h>
+
+#include "engine/bitmap.h"
+#include "engine/escape.h"
+#include "engine/test_support.h"
+
+namespace {
+
+int Count(const char* code, double x, double y) {
+  return EscapeCount(DecodeLetters(code, strlen(code)), x, y);
+}
+
+int CountDots(const std::string& text) {
+  const size_t start = text.find("Complete:");
+  const size_t end = text.find('\n', start);
+  return static_cast<int>(end - start - strlen("Complete:"));
+}
+
+}  // namespace
+
+TEST(EscapeCount, CountsStepsUntilTheSquaredDistanceReachesTheLimit) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* name;
+    const char* code;
+    double x, y;
+    int expected;
+  } cases[] = {
+      {"already outside", "YYYYYYYYYYYY", 2000, 0, 0},
+      {"exactly on the limit stops", "YYYYYYYYYYYY", 1000, 0, 0},
+      {"never escapes", "MMMMMMMMMMMM", 0.5, 0.5, 128},
+      {"NaN never stops", "YYYYYYYYYYYY", nan, 0, 128},
+      {"x' = 1.2 + 1.2 x*x leaves after five steps", "YMYMMMMMMMMM", 0, 0, 5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Count(c.code, c.x, c.y), c.expected) << c.name;
+}
+
+TEST(View, DefaultViewIsSixtyFourByFortyEightPixelsPerUnit) {
+  const View view = View::Of(EngineSettings{});
+  EXPECT_EQ(view.xscale, 64.0);
+  EXPECT_EQ(view.yscale, 48.0);
+  EXPECT_EQ(view.X(0), -5.0);
+  EXPECT_EQ(view.X(320), 0.0);
+  EXPECT_EQ(view.Y(0), 5.0);
+  EXPECT_EQ(view.Y(7), 5 - 7 / 48.0);
+}
+
+TEST(ProgressDotAt, GivesTenDotsOrOneMoreAndEveryRowWhenShort) {
+  const struct {
+    int32_t height, dots;
+  } cases[] = {{480, 10}, {485, 11}, {10, 10}, {19, 19}, {9, 9}, {1, 1}, {0, 0}, {-5, 0}};
+  for (const auto& c : cases) {
+    int dots = 0;
+    for (int32_t r = c.height - 1; r >= 0; --r) dots += ProgressDotAt(r, c.height);
+    EXPECT_EQ(dots, c.dots) << "height " << c.height;
+  }
+}
+
+TEST(FormatMatrixRow, WritesTwoSpacesBeforeEachCountAndALineFeed) {
+  const uint8_t counts[] = {0, 5, 128, 10, 99, 100};
+  char out[6 * 5 + 1];
+  const size_t n = FormatMatrixRow(counts, 6, out);
+  EXPECT_EQ(std::string(out, n), "  0  5  128  10  99  100\n");
+  EXPECT_EQ(FormatMatrixRow(counts, 0, out), 1u);
+}
+
+class RenderTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    currentSet = DecodeLetters("KJNXBNCBWHEQ", 12);
+  }
+};
+
+TEST_F(RenderTest, BitmapRowsArePaddedAndMatchTheMatrixCounts) {
+  engineSettings.width = 5;
+  engineSettings.height = 7;
+  engineSettings.left = -2, engineSettings.right = 2, engineSettings.top = 2, engineSettings.bottom = -2;
+  RenderFractal();
+  engineSettings.writeMatrix = 1;
+  RenderFractal();
+  EXPECT_EQ(fractalCount, 2);
+  const std::string bitmap = ReadFile("KJNXBNCBWHEQ.BMP");
+  const std::string matrix = ReadFile("KJNXBNCBWHEQ.MAT");
+  ASSERT_EQ(bitmap.size(), 1078u + 8 * 7);
+  std::istringstream lines(matrix);
+  const View view = View::Of(engineSettings);
+  for (int fileRow = 0; fileRow < 7; ++fileRow) {
+    const int r = 6 - fileRow;  // bottom row first
+    std::string line;
+    std::getline(lines, line);
+    std::istringstream entries(line);
+    for (int c = 0; c < 8; ++c) {
+      const uint8_t pixel = static_cast<uint8_t>(bitmap[1078 + fileRow * 8 + c]);
+      if (c >= 5) {
+        EXPECT_EQ(pixel, 0) << "padding";
+        continue;
+      }
+      int count = -1;
+      entries >> count;
+      EXPECT_EQ(count, EscapeCount(currentSet, view.X(c), view.Y(r)));
+      EXPECT_EQ(pixel, count % 120);
+    }
+  }
+  EXPECT_EQ(iterationCount, EscapeCount(currentSet, view.X(4), view.Y(0)));
+}
+
+TEST_F(RenderTest, MessagesFollowThePictureFromStartToEnd) {
+  engineSettings.width = 4;
+  engineSettings.height = 3;
+  engineSettings.writeInfo = 1;
+  RenderFractal();
+  EXPECT_TRUE(std::regex_match(
+      screenText, std::regex("Writing Info File\\.\\.\\.KJNXBNCBWHEQ\\.TXT\n"
+                             "Writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
+                             "Each '\\.' is 10% Complete:\\.\\.\\.\n"
+                             "Done writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
+                             "Elapsed Time \\(seconds\\): [0-9]+\n")))
+      << screenText;
+}
+
+TEST_F(RenderTest, InfoFileGetsOneBlockPerRender) {
+  engineSettings.width = 2;
+  engineSettings.height = 2;
+  engineSettings.writeInfo = 1;
+  RenderFractal();
+  RenderFractal();
+  const std::string block =
+      "Ombrith Info File Created [A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9:]{8} [0-9]{4}\n"
+      "Fractal Parameters: KJNXBNCBWHEQ\\.\nLeft = -5\nRight = 5\nTop = 5\nBottom = -5\n"
+      "Width = 2\nHeight = 2\n";
+  EXPECT_TRUE(std::regex_match(ReadFile("KJNXBNCBWHEQ.TXT"), std::regex(block + block)));
+}
+
+TEST_F(RenderTest, NoRowsForHeightsBelowOne) {
+  for (int32_t height : {0, -3}) {
+    engineSettings.height = height;
+    RenderFractal();
+    EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.BMP").size(), 1078u);
+    engineSettings.writeMatrix = 1;
+    RenderFractal();
+    EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.MAT"), "");
+    engineSettings.writeMatrix = 0;
+  }
+  EXPECT_EQ(CountDots(screenText), 0);
+}
+
+TEST_F(RenderTest, ShortPicturesGetADotForEveryRow) {
+  engineSettings.width = 3;
+  engineSettings.height = 4;
+  RenderFractal();
+  EXPECT_EQ(CountDots(screenText), 4);
+}
+
+TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {
+      {"missing/pic", "No such file or directory"},
+      {".", "Is a directory"},
+      {"/dev/full", "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    screenText.clear();
+    SetField(engineSettings.outputName, c.name);
+    RenderFractal();
+    EXPECT_EQ(fractalCount, 0) << c.name;
+    EXPECT_NE(screenText.find(std::string("Error: could not write ") + c.name + " - " + c.reason + "\n"),
+              std::string::npos)
+        << screenText;
+    EXPECT_EQ(screenText.find("Done writing"), std::string::npos) << c.name;
+  }
+  struct stat info {};
+  ASSERT_EQ(stat("/dev/full", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must never be removed";
+}
+
+TEST_F(RenderTest, BitmapTooLargeForTheFormatIsRefusedBeforeAnyFile) {
+  engineSettings.width = 70000;
+  engineSettings.height = 70000;
+  RenderFractal();
+  EXPECT_EQ(fractalCount, 0);
+  EXPECT_FALSE(FileExists("KJNXBNCBWHEQ.BMP"));
+  EXPECT_NE(screenText.find("Error: a bitmap of 70000 x 70000 pixels is larger than the format allows"),
+            std::string::npos);
+}
+
+TEST_F(RenderTest, UnwritableInfoFileIsReportedButThePictureIsStillMade) {
+  engineSettings.width = 2;
+  engineSettings.height = 2;
+  engineSettings.writeInfo = 1;
+  mkdir("KJNXBNCBWHEQ.TXT", 0755);  // a folder where the info file should be
+  RenderFractal();
+  EXPECT_NE(screenText.find("Error: could not write KJNXBNCBWHEQ.TXT - Is a directory\n"), std::string::npos);
+  EXPECT_EQ(fractalCount, 1);
+  EXPECT_TRUE(FileExists("KJNXBNCBWHEQ.BMP"));
+}

@@ -1,0 +1,125 @@
+#include "engine/run_log.h"
+
+#include <cmath>
+#include <regex>
+#include <string>
+
+#include "engine/engine_state.h"
+#include "engine/test_support.h"
+
+class RunLogTest : public EngineTest {
+ protected:
+  std::string Log() { return ReadFile("OmbrithLog.txt"); }
+};
+
+TEST_F(RunLogTest, ScreenShowsDoubledPercentOnceWhileTheLogKeepsIt) {
+  engineSettings.diskLevel = 1;
+  BeginRun("OmbrithLog.txt", 0);
+  screenText.clear();
+  LogMessage("Each '.' is 10%% Complete:", kNormal);
+  LogMessage("odd % and %%% stay", kNormal);
+  EndRun();
+  EXPECT_EQ(screenText.substr(0, 42), "Each '.' is 10% Complete:odd % and %% stay");
+  EXPECT_NE(Log().find("Each '.' is 10%% Complete:odd % and %%% stay"), std::string::npos);
+}
+
+TEST_F(RunLogTest, LevelsFilterScreenAndDiskApart) {
+  const struct {
+    int32_t screen, disk;
+    bool normalOnScreen, testingOnScreen, normalInLog, testingInLog;
+  } cases[] = {
+      {2, 0, true, true, false, false},  {1, 1, true, false, true, false},
+      {0, 2, false, false, true, true},  {-48, 17, false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    remove("OmbrithLog.txt");
+    engineSettings.screenLevel = c.screen;
+    engineSettings.diskLevel = c.disk;
+    BeginRun("OmbrithLog.txt", 0);
+    screenText.clear();
+    LogMessage("<normal>", kNormal);
+    LogMessage("<testing>", kTesting);
+    EndRun();
+    const std::string log = Log();
+    EXPECT_EQ(screenText.find("<normal>") != std::string::npos, c.normalOnScreen) << c.screen;
+    EXPECT_EQ(screenText.find("<testing>") != std::string::npos, c.testingOnScreen) << c.screen;
+    EXPECT_EQ(log.find("<normal>") != std::string::npos, c.normalInLog) << c.disk;
+    EXPECT_EQ(log.find("<testing>") != std::string::npos, c.testingInLog) << c.disk;
+    EXPECT_EQ(log.find("Done.\n") != std::string::npos, c.disk >= 1) << c.disk;
+  }
+}
+
+TEST_F(RunLogTest, BannerAndSummaryFormOneBlockPerRun) {
+  engineSettings.diskLevel = 2;
+  for (int run = 0; run < 2; ++run) {
+    BeginRun("OmbrithLog.txt", 0);
+    fractalCount = 3;
+    EndRun();
+  }
+  const std::string time = "[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
+  const std::string block = "Durediv Ededovovu 1.6 Starting Up On " + time +
+                            "Durediv Ededovovu 1.6 Terminating On " + time +
+                            "Program ran for [0-9]+ seconds\nProgram generated 3 fractal\\(s\\)\n"
+                            "Average Speed: [0-9.]+ spf\nDone.\n";
+  EXPECT_TRUE(std::regex_match(Log(), std::regex(block + block))) << Log();
+  EXPECT_EQ(screenText, Log());
+}
+
+TEST_F(RunLogTest, RunWithoutPicturesReportsAnUnguardedAverage) {
+  BeginRun("OmbrithLog.txt", 0);
+  EndRun();
+  EXPECT_NE(screenText.find("Program generated 0 fractal(s)\nAverage Speed: "), std::string::npos);
+  EXPECT_TRUE(screenText.find("nan spf") != std::string::npos ||
+              screenText.find("inf spf") != std::string::npos) << screenText;
+}
+
+TEST_F(RunLogTest, DiskLevelZeroStillCreatesTheLogAndLeavesOldTextAlone) {
+  BeginRun("OmbrithLog.txt", 0);
+  EndRun();
+  EXPECT_TRUE(FileExists("OmbrithLog.txt"));
+  EXPECT_EQ(Log(), "");
+  WriteFile("OmbrithLog.txt", "earlier run\n");
+  BeginRun("OmbrithLog.txt", 0);
+  EndRun();
+  EXPECT_EQ(Log(), "earlier run\n");
+}
+
+TEST_F(RunLogTest, MessagesOutsideARunReachTheScreenOnly) {
+  engineSettings.diskLevel = 2;
+  LogMessage("before", kNormal);
+  EXPECT_EQ(screenText, "before");
+  EXPECT_FALSE(FileExists("OmbrithLog.txt"));
+}
+
+TEST_F(RunLogTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
+  engineSettings.diskLevel = 2;
+  BeginRun("no/such/folder/OmbrithLog.txt", 0);
+  LogMessage("still shown\n", kNormal);
+  EndRun();
+  EXPECT_NE(screenText.find("still shown\n"), std::string::npos);
+  EXPECT_NE(screenText.find("Done.\n"), std::string::npos);
+}
+
+TEST_F(RunLogTest, LogIsWrittenOnlyWhenTheBufferOverflowsAndAtTheEnd) {
+  engineSettings.diskLevel = 1;
+  engineSettings.screenLevel = 0;
+  BeginRun("OmbrithLog.txt", 0);
+  const size_t banner = Log().size() + runLog.used;
+  EXPECT_EQ(Log(), "");
+  const std::string fill(kLogBufferSize - banner, 'x');
+  LogMessage(fill.c_str(), kNormal);  // fills the buffer exactly
+  EXPECT_EQ(Log(), "");
+  LogMessage("y", kNormal);
+  EXPECT_EQ(Log().size(), kLogBufferSize);
+  const std::string huge(kLogBufferSize * 2, 'z');  // longer than the buffer
+  LogMessage(huge.c_str(), kNormal);
+  EndRun();
+  const std::string log = Log();
+  EXPECT_NE(log.find("y" + huge + "Durediv"), std::string::npos);
+}
+
+TEST(LocalTimeText, IsTwentyFourEnglishCharactersAndALineEnd) {
+  const std::string text = LocalTimeText(0).text;
+  EXPECT_EQ(text.size(), 25u);
+  EXPECT_TRUE(std::regex_match(text, std::regex("(Wed|Thu) (Dec|Jan) (31|01) [0-9:]{8} 19(69|70)\n")));
+}

@@ -1,0 +1,137 @@
+#include "engine/search.h"
+
+#include <string>
+
+#include "engine/coefficients.h"
+#include "engine/test_support.h"
+
+TEST(Generator, FirstOutputsFromStateOne) {
+  SeedRandom(1);
+  EXPECT_EQ(NextRandom(), 41);
+  EXPECT_EQ(NextRandom(), 18467);
+  EXPECT_EQ(NextRandom(), 6334);
+}
+
+TEST(DrawCoefficients, FirstSetFromStateOneAndTheOrbitBackAtTheOrigin) {
+  SeedRandom(1);
+  orbitX = 3;
+  orbitY = 4;
+  DrawCoefficients();
+  const int k[12] = {4, 5, -3, -12, 7, 12, -9, -4, 0, 2, -7, 8};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(currentSet.a[i], CoefficientOf(k[i])) << i;
+  EXPECT_STREQ(EncodeLetters(currentSet).text, "QRJATYDIMOEU.");
+  EXPECT_EQ(orbitX, 0.0);
+  EXPECT_EQ(orbitY, 0.0);
+}
+
+TEST(TestCandidate, DecidesByStepsAndAStrictlyGreaterDistance) {
+  const struct {
+    int32_t count;
+    double x, y;
+    int32_t expected;
+  } cases[] = {
+      {100, 1001, 0, 0},     // discarded
+      {101, 1001, 0, 1000},  // accepted
+      {999, 0, -1001, 1000},
+      {500, 1000, 0, 500},   // exactly 1000000 is not an escape
+      {500, 600, 800, 500},  // nor here: 360000 + 640000
+      {500, std::numeric_limits<double>::quiet_NaN(), 0, 500},
+      {1000, 0, 0, 0},       // an accepted count is cleared first
+      {1000, 5000, 0, 0},    // ... so an escape at step 1000 is abandoned
+  };
+  for (const auto& c : cases) {
+    int32_t count = c.count;
+    TestCandidate(c.x, c.y, count);
+    EXPECT_EQ(count, c.expected) << c.count << " at (" << c.x << ", " << c.y << ")";
+  }
+}
+
+TEST(TestCandidate, OrbitsEscapingAtTheBordersOfTheWindow) {
+  // x' = x + c walks out along the axis and first leaves the disc at the step
+  // given, going through the same steps and tests as the search loop.
+  const struct {
+    double c;
+    int firstEscape;
+    int32_t outcome;
+  } cases[] = {{10.001, 100, 0}, {10.0, 101, 1000}, {1.001002, 999, 1000}, {1.0000001, 1000, 0}};
+  for (const auto& c : cases) {
+    currentSet = CoefficientSet{};
+    currentSet.a[0] = c.c;
+    currentSet.a[1] = 1.0;
+    double x = 0, y = 0;
+    int32_t count = 0;
+    int steps = 0;
+    do {
+      StepMap(x, y, count);
+      TestCandidate(x, y, count);
+      ++steps;
+    } while (count != 0 && count != 1000);
+    EXPECT_EQ(steps, c.firstEscape) << c.c;
+    EXPECT_EQ(count, c.outcome) << c.c;
+  }
+}
+
+class RandomRunTest : public EngineTest {};
+
+TEST_F(RandomRunTest, LimitZeroReturnsAtOnce) {
+  engineSettings.countLimit = 0;
+  RunRandom();
+  EXPECT_EQ(screenText, "");
+  EXPECT_EQ(iterationCount, 0);
+  EXPECT_EQ(stopPolls, 1);
+}
+
+TEST_F(RandomRunTest, StopOnEntryReturnsBeforeTheFirstDraw) {
+  stopHook = [] { return true; };
+  SeedRandom(7);
+  RunRandom();
+  EXPECT_EQ(screenText, "");
+  EXPECT_EQ(generatorState, 7u);
+}
+
+TEST_F(RandomRunTest, StopDuringAPictureTakesEffectAfterItIsCounted) {
+  engineSettings.width = 8;
+  engineSettings.height = 6;
+  SeedRandom(1);
+  stopHook = [] { return fractalCount >= 1; };
+  RunRandom();
+  EXPECT_EQ(fractalCount, 1);
+  EXPECT_EQ(iterationCount, 0);
+  EXPECT_TRUE(FileExists("EVXFOXJHWWNR.BMP"));
+}
+
+TEST_F(RandomRunTest, WritesExactlyTheLimitAndThinksAloudAtLevelTwo) {
+  engineSettings.width = 8;
+  engineSettings.height = 6;
+  engineSettings.countLimit = 2;
+  SeedRandom(1);
+  RunRandom();
+  EXPECT_EQ(fractalCount, 2);
+  EXPECT_EQ(screenText.find("Thinking...QRJATYDIMOEU.BMP\n"), 0u);
+  EXPECT_TRUE(FileExists("EVXFOXJHWWNR.BMP"));
+  EXPECT_TRUE(FileExists("NEPHIQPNFLCJ.BMP"));
+}
+
+TEST_F(RandomRunTest, StopsWhenPicturesKeepFailing) {
+  engineSettings.width = 4;
+  engineSettings.height = 4;
+  engineSettings.countLimit = 3;
+  SetField(engineSettings.outputName, "missing/pic");
+  SeedRandom(1);
+  RunRandom();
+  EXPECT_EQ(fractalCount, 0);
+  EXPECT_NE(screenText.find("Error: too many pictures in a row could not be written - stopping\n"),
+            std::string::npos);
+}
+
+TEST_F(RandomRunTest, SpecificRunLeavesTheOrbitAloneAndRendersTheDecodedSet) {
+  engineSettings.width = 4;
+  engineSettings.height = 4;
+  SetField(engineSettings.specificCode, "YYY");
+  orbitX = 1.5;
+  RunSpecific();
+  EXPECT_EQ(fractalCount, 1);
+  EXPECT_EQ(orbitX, 1.5);
+  EXPECT_TRUE(FileExists("YYYMMMMMMMMM.BMP"));
+  EXPECT_EQ(stopPolls, 0);
+}
