@@ -1,0 +1,231 @@
+"""End-to-end tests: the built ombrith run in a fresh folder, as a user runs it.
+
+Pictures are read back with outside readers (Pillow, numpy), and the stop test
+is driven through a pseudo-terminal like a real keyboard.
+"""
+import fcntl
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+
+import numpy
+from PIL import Image
+
+OMBRITH = os.environ["OMBRITH"]
+TESTDATA = os.environ["TESTDATA"]
+SUMMARY = re.compile(r"Program ran for \d+ seconds\nProgram generated (\d+) fractal\(s\)\n"
+                     r"Average Speed: \S+ spf\nDone\.\n$")
+
+
+class InFolder(unittest.TestCase):
+    """Each test runs the program in a new empty folder."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="ombrith_")
+        self.addCleanup(shutil.rmtree, self.folder)
+
+    def run_ombrith(self, *args):
+        done = subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=120)
+        self.assertEqual(done.returncode, 0)
+        return done.stdout.decode("latin-1")
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def files(self):
+        return sorted(os.listdir(self.folder))
+
+    def generated(self, text):
+        match = SUMMARY.search(text)
+        self.assertIsNotNone(match, text)
+        return int(match.group(1))
+
+
+class Usage(InFolder):
+    def test_unknown_option_prints_usage_and_nothing_else(self):
+        out = self.run_ombrith("/D2", "/Q", "/FABC")
+        self.assertTrue(out.startswith("Durediv Ededovovu 1.6 Usage:\nAll parameters must be"))
+        self.assertTrue(out.endswith("/B-5,5,5,-5 /D0 /I- /M- /N-1 /S2 /R+ /X640,480\n"))
+        self.assertEqual(out.count("\n"), 26)
+        self.assertEqual(self.files(), [], "no log and no picture before the options are read")
+
+    def test_screen_level_zero_first_silences_the_usage_text(self):
+        self.assertEqual(self.run_ombrith("/S0", "/Z"), "")
+        self.assertIn("Usage:", self.run_ombrith("/Z", "/S0"))
+
+    def test_random_mode_off_without_a_code(self):
+        out = self.run_ombrith("/R-")
+        self.assertRegex(out, r"^Durediv Ededovovu 1\.6 Starting Up On \w{3} \w{3} \d\d [\d:]{8} \d{4}\n"
+                              r"No Specific Fractal Specified with parameter R-\n"
+                              r"Durediv Ededovovu 1\.6 Terminating On ")
+        self.assertEqual(self.generated(out), 0)
+        self.assertEqual(self.files(), ["OmbrithLog.txt"])
+
+    def test_bitmap_too_large_is_refused_before_anything_is_written(self):
+        out = self.run_ombrith("/X70000,70000", "/FYYY")
+        self.assertIn("larger than the format allows", out)
+        self.assertEqual(self.files(), [])
+
+
+class SpecificRuns(InFolder):
+    def test_code_names_the_picture_unless_an_output_name_is_given(self):
+        out = self.run_ombrith("/Fkjnxbncbwheq", "/X64,50")
+        self.assertIn("Writing...KJNXBNCBWHEQ.BMP\nEach '.' is 10% Complete:..........\n"
+                      "Done writing...KJNXBNCBWHEQ.BMP\nElapsed Time (seconds): ", out)
+        self.assertEqual(self.generated(out), 1)
+        self.run_ombrith("/FKJNXBNCBWHEQ", "/X64,50", "/Omine.bmp")
+        self.assertEqual(self.files(), ["KJNXBNCBWHEQ.BMP", "OmbrithLog.txt", "mine.bmp"])
+        self.assertEqual(self.read("mine.bmp"), self.read("KJNXBNCBWHEQ.BMP"))
+
+    def test_bitmap_opens_in_pillow_and_matches_the_matrix(self):
+        self.run_ombrith("/FPTIIXRELJCXO", "/X97,53")
+        self.run_ombrith("/FPTIIXRELJCXO", "/X97,53", "/M+", "/I+")
+        image = Image.open(self.path("PTIIXRELJCXO.BMP"))
+        self.assertEqual((image.size, image.mode), ((97, 53), "P"))
+        palette = image.getpalette()[:3 * 120]
+        self.assertEqual(palette[:3], [255, 0, 0])
+        self.assertEqual(palette[3 * 119:], [255, 0, 12])
+        counts = numpy.loadtxt(self.path("PTIIXRELJCXO.MAT"), dtype=int)
+        self.assertEqual(counts.shape, (53, 97))
+        self.assertTrue(((counts >= 0) & (counts <= 128)).all())
+        self.assertGreater(len(numpy.unique(counts)), 5, "a picture, not a flat field")
+        pixels = numpy.array(image)
+        numpy.testing.assert_array_equal(pixels, numpy.flipud(counts) % 120)
+        info = self.read("PTIIXRELJCXO.TXT").decode()
+        self.assertRegex(info, r"^Ombrith Info File Created .{24}\nFractal Parameters: PTIIXRELJCXO\.\n"
+                               r"Left = -5\nRight = 5\nTop = 5\nBottom = -5\nWidth = 97\nHeight = 53\n$")
+
+    def test_colormap_is_used_and_a_missing_one_reported(self):
+        shutil.copy(os.path.join(TESTDATA, "chroma.map"), self.folder)
+        self.run_ombrith("/FYYY", "/X8,8", "/C", "chroma.map")
+        with open(os.path.join(TESTDATA, "chroma.map")) as f:
+            first = [int(v) for v in f.readline().split()[:3]]
+        entry119 = self.read("YYYMMMMMMMMM.BMP")[54 + 4 * 119:54 + 4 * 119 + 3]
+        self.assertEqual(list(entry119), first[::-1], "first colour in entry 119, stored blue first")
+        out = self.run_ombrith("/FYYY", "/X8,8", "/C", "no%such.map")
+        self.assertIn("Error: could not open colormap no%such.map - using default colormap\n", out)
+        self.assertEqual(self.generated(out), 1)
+
+    def test_missing_output_folder_is_reported_and_not_counted(self):
+        out = self.run_ombrith("/FYYY", "/X8,8", "/Onowhere/pic")
+        self.assertIn("Error: could not write nowhere/pic - No such file or directory\n", out)
+        self.assertEqual(self.generated(out), 0)
+        self.assertEqual(self.files(), ["OmbrithLog.txt"])
+
+
+class LogLevels(InFolder):
+    def test_disk_level_decides_what_reaches_the_log(self):
+        cases = {"0": (False, False, False), "1": (True, True, False), "2": (True, True, True)}
+        for level, (banner, percent, thinking) in cases.items():
+            log = self.path("OmbrithLog.txt")
+            if os.path.exists(log):
+                os.remove(log)
+            screen = self.run_ombrith("/D" + level, "/N1", "/X16,12", "/R+")
+            text = self.read("OmbrithLog.txt").decode()
+            self.assertEqual("Starting Up On" in text, banner, level)
+            self.assertEqual("Each '.' is 10%% Complete:" in text, percent, level)
+            self.assertEqual("Thinking..." in text, thinking, level)
+            self.assertIn("Each '.' is 10% Complete:", screen)
+            if level == "2":
+                self.assertEqual(text.replace("%%", "%"), screen)
+
+    def test_count_limit_writes_exactly_that_many_pictures(self):
+        out = self.run_ombrith("/N2", "/X16,12", "/S1")
+        self.assertEqual(self.generated(out), 2)
+        self.assertNotIn("Thinking", out)
+        self.assertEqual(len([f for f in self.files() if f.endswith(".BMP")]), 2)
+
+
+class KeyStop(InFolder):
+    """A random run under a pseudo-terminal, stopped as a user stops it."""
+
+    def start(self, size="/X160,120", typed_ahead=b""):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        before = termios.tcgetattr(slave)
+        os.write(master, typed_ahead)
+
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        process = subprocess.Popen([OMBRITH, size], cwd=self.folder, stdin=slave, stdout=slave,
+                                   stderr=slave, start_new_session=True, preexec_fn=take_terminal)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        return process, master, slave, before
+
+    def read_until(self, master, pattern, seconds=60):
+        text = b""
+        deadline = time.time() + seconds
+        while not re.search(pattern, text) and time.time() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.2)
+            if ready:
+                try:
+                    text += os.read(master, 65536)
+                except OSError:
+                    break
+        return text.decode("latin-1")
+
+    def finish(self, process, master):
+        text = self.read_until(master, rb"Done\.\r?\n")
+        self.assertEqual(process.wait(timeout=60), 0)
+        return text
+
+    def waiting_input(self, slave):
+        attributes = termios.tcgetattr(slave)
+        attributes[3] &= ~termios.ICANON
+        termios.tcsetattr(slave, termios.TCSANOW, attributes)
+        ready, _, _ = select.select([slave], [], [], 1)
+        return os.read(slave, 16) if ready else b""
+
+    def test_key_ends_the_run_after_the_picture_and_stays_unread(self):
+        process, master, slave, before = self.start()
+        self.read_until(master, rb"Done writing")
+        os.write(master, b"q")
+        text = self.finish(process, master)
+        written = self.generated(text.replace("\r\n", "\n"))
+        self.assertGreaterEqual(written, 1)
+        self.assertEqual(len([f for f in self.files() if f.endswith(".BMP")]), written)
+        self.assertNotIn("q", text.split("Done writing")[-1], "the key is not echoed")
+        self.assertEqual(termios.tcgetattr(slave), before)
+        self.assertEqual(self.waiting_input(slave), b"q")
+
+    def test_key_typed_before_the_run_stops_it_before_the_first_draw(self):
+        process, master, slave, before = self.start(typed_ahead=b"k")
+        text = self.finish(process, master)
+        self.assertEqual(self.generated(text.replace("\r\n", "\n")), 0)
+        self.assertNotIn("Thinking", text)
+        self.assertEqual(self.waiting_input(slave), b"k")
+
+    def test_ctrl_c_stops_like_a_key_and_a_second_ends_at_once(self):
+        process, master, slave, before = self.start()
+        self.read_until(master, rb"Each '\.' is 10% Complete:")
+        os.write(master, b"\x03")
+        text = self.finish(process, master)
+        self.assertGreaterEqual(self.generated(text.replace("\r\n", "\n")), 1)
+        self.assertEqual(termios.tcgetattr(slave), before)
+
+        # A picture far too large to finish: the second Ctrl-C must not wait for it.
+        process, master, slave, before = self.start("/X16000,16000")
+        self.read_until(master, rb"Each '\.' is 10% Complete:")
+        os.write(master, b"\x03")
+        time.sleep(0.3)
+        os.write(master, b"\x03")
+        self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
+        self.assertEqual(termios.tcgetattr(slave), before)
+
+
+if __name__ == "__main__":
+    unittest.main()
