@@ -19,6 +19,10 @@ constexpr int32_t kRandomOff = 0;
 constexpr int32_t kRandomNotGiven = 1;
 constexpr int32_t kRandomOn = 2;
 
+/// Which escape iteration renders: the plain scalar reference, one SIMD
+/// width, or (kAuto) the widest the processor has.
+enum class RenderKernel : int32_t { kAuto, kScalar, kSse2, kAvx2, kAvx512 };
+
 /// The run settings, filled by a front end before a run and only read by the
 /// engine while it lasts. Start values are the console program's defaults.
 struct EngineSettings {
@@ -33,6 +37,8 @@ struct EngineSettings {
   char outputName[kOutputNameSize] = {};
   int32_t useColormap = 0;
   char colormapPath[kColormapPathSize] = {};
+  RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
+  int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
 };
 
 /// Copies text into a fixed field, cut to fit, always terminated.
