@@ -11,8 +11,10 @@ FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz
 FUZZ_TARGETS += $(if $(wildcard windowed/parameter_set.h),parameter_set_fuzz)
 # Sanitized builds: optimised a little, with line numbers for the reports.
 SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
-# Tests that run threads; ThreadSanitizer runs only these.
+# Tests that run threads (the engine's row pipeline, the dialog program's
+# worker where a test drives it); ThreadSanitizer runs only these.
 TSAN_TESTS := engine_tests
+TSAN_TESTS += $(if $(wildcard windowed/status_window_test.cc),status_window_test)
 # Inputs read by one colormap read are at most 120 x 255 bytes; allow more.
 colormap_fuzz_FLAGS := -max_len=32768
 
