@@ -20,7 +20,9 @@ colormap_fuzz_FLAGS := -max_len=32768
 
 export ASAN_OPTIONS := detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
-export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1
+# Qt's libraries are not instrumented and synchronise in ways ThreadSanitizer
+# cannot see; what they do inside themselves is not checked, our code is.
+export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1
 
 .PHONY: deps build run test test-asan test-tsan fuzz bench
 
