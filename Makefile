@@ -1,5 +1,6 @@
 # make run: install what is missing, build, and run a short random search.
 # make test: install what is missing, build, and run every test.
+# make bench: install what is missing, build, and run the benchmarks.
 BUILD ?= build
 JOBS := $(shell nproc)
 
@@ -18,3 +19,6 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true
