@@ -31,7 +31,8 @@ double StepsOfAllSets(int32_t width, int32_t height) {
   for (const char* code : kAcceptedSets) {
     const CoefficientSet set = DecodeLetters(code, 12);
     for (int32_t r = 0; r < height; ++r) {
-      ComputeRow(ResolveKernel(RenderKernel::kAuto), set, xs.data(), view.Y(r), width, counts.data());
+      const double y = view.Y(r);
+      ComputeBand(ResolveKernel(RenderKernel::kAuto), set, xs.data(), width, &y, 1, counts.data());
       for (uint8_t n : counts) steps += n;
     }
   }

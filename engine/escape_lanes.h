@@ -1,6 +1,6 @@
 // The escape iteration on SIMD lanes: several pixels per register, several
-// registers in flight, each lane refilled with the next pixel of the row as
-// soon as its own pixel has stopped. One kernel template serves every width;
+// registers in flight, each lane refilled with the next pixel as soon as its
+// own pixel has stopped. One kernel template serves every width;
 // escape_dispatch.cc instantiates it once per instruction set.
 #pragma once
 
@@ -159,76 +159,87 @@ OMBRITH_AVX512 inline void CompressStore(const Lanes<8>& a, unsigned bits, doubl
   _mm512_storeu_pd(out, _mm512_maskz_compress_pd(static_cast<__mmask8>(bits), a.v));
 }
 
-/// Room for the start points of one row, gathered before the lanes run.
-struct RowScratch {
-  std::vector<double> x, column;
+/// Room for the start points of a band of rows, gathered before the lanes run.
+struct BandScratch {
+  std::vector<double> x, y, pixel;
 };
 
-/// Escape counts of the width pixels of one row, equal to EscapeCount of
-/// (xs[c], y) for every c.
+/// Escape counts of a band of rows that share their columns: row i starts at
+/// y = ys[i] and its counts go to counts + i x width; each equals EscapeCount
+/// of (xs[c], ys[i]).
 ///
 /// First the start points already at or beyond the escape limit get their 0,
 /// and the others are gathered in order, with N idle entries after them (a
-/// NaN point, which never stops, for column -1). Then Groups registers of N
+/// NaN point, which never stops, for pixel -1). Then Groups registers of N
 /// lanes step in turn, so that the long chain of dependent multiplies and adds
 /// of one register overlaps with the others'. Every lane carries its point,
 /// its step count (as a double, so that the cap is one more lane-wise
-/// comparison) and its column. After each step a lane stops as EscapeCount
+/// comparison) and its pixel. After each step a lane stops as EscapeCount
 /// stops: when x*x + y*y >= kEscapeLimit (a NaN sum compares false and runs
 /// on) or when it has taken kStepCap steps. The stopped lanes' counts and
-/// columns are appended to a log, and the same lanes take the next gathered
+/// pixels are appended to a log, and the same lanes take the next gathered
 /// points at once: whole-register moves, no branch on which lanes stopped,
 /// since that is different at nearly every step. The log goes to counts when
-/// it is nearly full and at the end, when every lane has gone idle.
+/// it is nearly full and at the end, when every lane has gone idle. A band of
+/// several rows keeps that end, where lanes wait for the slowest pixels,
+/// short against the work.
 template <int N, int Groups>
-inline void EscapeRowLanes(const CoefficientSet& coefficients, const double* xs, double y,
-                           int32_t width, uint8_t* counts, RowScratch& scratch) {
+inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs, int32_t width,
+                            const double* ys, int32_t rows, uint8_t* counts, BandScratch& scratch) {
   using L = Lanes<N>;
   // Gather the points that take at least one step.
-  scratch.x.resize(static_cast<size_t>(width) + N);
-  scratch.column.resize(static_cast<size_t>(width) + N);
+  const size_t room = static_cast<size_t>(width) * static_cast<size_t>(rows) + N;
+  scratch.x.resize(room);
+  scratch.y.resize(room);
+  scratch.pixel.resize(room);
   double* const startX = scratch.x.data();
-  double* const startColumn = scratch.column.data();
-  int32_t pending = 0;
-  for (int32_t c = 0; c < width; ++c) {
-    if (xs[c] * xs[c] + y * y >= kEscapeLimit) {
-      counts[c] = 0;
-    } else {
-      startX[pending] = xs[c];
-      startColumn[pending] = c;
-      ++pending;
+  double* const startY = scratch.y.data();
+  double* const startPixel = scratch.pixel.data();
+  int64_t pending = 0;
+  for (int32_t i = 0; i < rows; ++i) {
+    const double y = ys[i];
+    for (int32_t c = 0; c < width; ++c) {
+      const int64_t pixel = static_cast<int64_t>(i) * width + c;
+      if (xs[c] * xs[c] + y * y >= kEscapeLimit) {
+        counts[pixel] = 0;
+      } else {
+        startX[pending] = xs[c];
+        startY[pending] = y;
+        startPixel[pending] = static_cast<double>(pixel);
+        ++pending;
+      }
     }
   }
   if (pending == 0) return;
   for (int i = 0; i < N; ++i) {
-    startX[pending + i] = __builtin_nan("");
-    startColumn[pending + i] = -1.0;
+    startX[pending + i] = startY[pending + i] = __builtin_nan("");
+    startPixel[pending + i] = -1.0;
   }
 
   const CoefficientSet set = coefficients;  // a local copy: stores to counts cannot alias it
-  const L limit(kEscapeLimit), cap(static_cast<double>(kStepCap)), one(1.0), zero(0.0), row(y);
+  const L limit(kEscapeLimit), cap(static_cast<double>(kStepCap)), one(1.0), zero(0.0);
   constexpr unsigned kAllLanes = (1u << N) - 1;
   constexpr int kLogSize = 512;
-  double logSteps[kLogSize], logColumn[kLogSize];
+  double logSteps[kLogSize], logPixel[kLogSize];
   int logged = 0;
-  int32_t next = 0;  // the next gathered point to start
+  int64_t next = 0;  // the next gathered point to start
   auto flushLog = [&] {
     for (int i = 0; i < logged; ++i)
-      if (logColumn[i] >= 0) counts[static_cast<int32_t>(logColumn[i])] = static_cast<uint8_t>(logSteps[i]);
+      if (logPixel[i] >= 0) counts[static_cast<int64_t>(logPixel[i])] = static_cast<uint8_t>(logSteps[i]);
     logged = 0;
   };
 
   struct Register {
-    L x, y, steps, column;
+    L x, y, steps, pixel;
   };
   Register registers[Groups];
   // The lanes of r set in bits take the next gathered points.
   auto refill = [&](Register& r, unsigned bits) {
     r.x = Expand(r.x, bits, startX + next);
-    r.column = Expand(r.column, bits, startColumn + next);
-    r.y = Select(bits, r.y, row);
+    r.y = Expand(r.y, bits, startY + next);
+    r.pixel = Expand(r.pixel, bits, startPixel + next);
     r.steps = Select(bits, r.steps, zero);
-    next = std::min(next + __builtin_popcount(bits), pending);
+    next = std::min<int64_t>(next + __builtin_popcount(bits), pending);
   };
   // One step of r, then its stopped lanes to the log and refilled.
   auto advance = [&](Register& r) {
@@ -236,7 +247,7 @@ inline void EscapeRowLanes(const CoefficientSet& coefficients, const double* xs,
     r.steps = r.steps + one;
     const unsigned stopped = LanesAtLeast(r.x * r.x + r.y * r.y, limit) | LanesAtLeast(r.steps, cap);
     CompressStore(r.steps, stopped, logSteps + logged);
-    CompressStore(r.column, stopped, logColumn + logged);
+    CompressStore(r.pixel, stopped, logPixel + logged);
     logged += __builtin_popcount(stopped);
     refill(r, stopped);
   };
@@ -246,9 +257,9 @@ inline void EscapeRowLanes(const CoefficientSet& coefficients, const double* xs,
     (action(registers[g]), ...);
   };
   const auto all = std::make_integer_sequence<int, Groups>();
-  auto anyColumnLeft = [&] {
+  auto anyPixelLeft = [&] {
     unsigned working = 0;
-    eachRegister([&](Register& r) { working |= LanesAtLeast(r.column, zero); }, all);
+    eachRegister([&](Register& r) { working |= LanesAtLeast(r.pixel, zero); }, all);
     return working != 0;
   };
 
@@ -256,7 +267,7 @@ inline void EscapeRowLanes(const CoefficientSet& coefficients, const double* xs,
   for (;;) {
     eachRegister(advance, all);
     if (logged > kLogSize - Groups * N) flushLog();
-    if (next == pending && !anyColumnLeft()) break;
+    if (next == pending && !anyPixelLeft()) break;
   }
   flushLog();
 }
