@@ -7,7 +7,7 @@ namespace {
 
 /// Registers in flight per kernel: enough independent chains to keep both
 /// floating-point pipes busy through the latency of one step.
-constexpr int kGroups = 4;
+constexpr int kGroups = 3;
 
 // One entry per instruction set. flatten inlines the kernel, StepPoint and the
 // lane operations into the entry, so that all of it is compiled for that set.
