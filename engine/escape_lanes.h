@@ -1,13 +1,12 @@
 // The escape iteration on SIMD lanes: several neighbouring pixels per
-// register, several registers in flight, each register refilled with the next
-// pixels as soon as its own have all stopped. One kernel template serves every width;
-// escape_dispatch.cc instantiates it once per instruction set.
+// register, several registers in flight, each register refilled with the
+// next pixels as soon as its own have all stopped. One kernel template serves
+// every width; escape_dispatch.cc instantiates it once per instruction set.
 #pragma once
 
 #include <immintrin.h>
 
 #include <cstdint>
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -108,7 +107,7 @@ OMBRITH_AVX512 inline Lanes<8> Select(unsigned bits, const Lanes<8>& a, const La
   return Lanes<8>(_mm512_mask_mov_pd(a.v, static_cast<__mmask8>(bits), b.v));
 }
 
-/// N values from in, and N values to out.
+/// N values from in (LoadLanesOf<N>), and N values to out (StoreLanes).
 template <int N>
 Lanes<N> LoadLanesOf(const double* in);
 template <>
@@ -165,7 +164,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
     uint8_t* out;      // the chunk's first count, or null once no chunk is left
     int32_t lanes;     // pixels in the chunk
   };
-  Register registers[Groups];
+  Register registers[Groups] = {};
   int32_t working = Groups;
 
   auto writeCounts = [](const Register& r) {

@@ -62,9 +62,12 @@ bool RenderRows(PictureFile& out, bool matrix) {
     } else {
       // counts[c] % kColourCycle, for counts of at most kStepCap < 2 x kColourCycle:
       // a subtraction the compiler turns into vector code, not a division per pixel.
+      // Locals, so that the byte stores cannot alias the loop's bounds.
       static_assert(kStepCap < 2 * kColourCycle);
-      for (int32_t c = 0; c < width; ++c)
-        row[c] = static_cast<char>(counts[c] >= kColourCycle ? counts[c] - kColourCycle : counts[c]);
+      char* const pixels = row.data();
+      const int32_t n = width;
+      for (int32_t c = 0; c < n; ++c)
+        pixels[c] = static_cast<char>(counts[c] >= kColourCycle ? counts[c] - kColourCycle : counts[c]);
     }
     BufferedWriter(row.data(), length, out.stream(), buffer.data(), used, kPixelBufferSize);
     out.CheckStream();
