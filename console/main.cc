@@ -5,6 +5,7 @@
 
 #include "console/options.h"
 #include "console/screen_batch.h"
+#include "console/terminal_guard.h"
 #include "engine/bitmap.h"
 #include "engine/engine_state.h"
 #include "engine/run_log.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // Registered first so that it runs last: the summary EndRun sends at exit
   // reaches the screen too.
   atexit(FinishScreen);
+  InstallTerminalGuard();
   if (!ParseCommandLine(argc, argv)) return 0;
   if (!SizeAcceptable()) return 0;
   atexit(EndRunAtExit);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 /// Sizes of the text fields of EngineSettings, terminator included.
 constexpr size_t kSpecificCodeSize = 13;
@@ -61,6 +62,7 @@ struct RunLog {
   FILE* file = nullptr;
   char* buffer = nullptr;
   size_t used = 0;
+  std::string path;  ///< for the message when the log cannot be written
   bool IsOpen() const { return file != nullptr && buffer != nullptr; }
 };
 

@@ -1,0 +1,132 @@
+// The main dialog: the form that holds every setting of a run, its buttons,
+// the parameter-set files and file pickers, the command line, and the About
+// entry of its context menu.
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <cstdint>
+
+#include "windowed/form_values.h"
+
+class DataExchange;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+/// Control ids of the form, kept as the controls' object names
+/// ("control1005") so that tests and tools find them.
+enum MainDialogControl : int {
+  kIdGenerate = 1,
+  kIdQuit = 2,
+  kIdRightBound = 1004,
+  kIdTopBound = 1005,
+  kIdLeftBound = 1006,
+  kIdBottomBound = 1007,
+  kIdWidth = 1008,
+  kIdHeight = 1009,
+  kIdRandomBox = 1010,
+  kIdSpecificFractal = 1011,
+  kIdDiskLevel = 1012,
+  kIdScreenLevel = 1013,
+  kIdMatlabBox = 1014,
+  kIdLimitBox = 1015,
+  kIdMaximumNumber = 1016,
+  kIdInfoBox = 1017,
+  kIdOutputToFileBox = 1018,
+  kIdOutputFile = 1019,
+  kIdBrowseOutput = 1020,
+  kIdSaveParameterSet = 1021,
+  kIdLoadParameterSet = 1022,
+  kIdColormapBox = 1026,
+  kIdColormapFile = 1027,
+  kIdBrowseColormap = 1028,
+};
+
+/// The About command of the context menu; every id from it to 31 opens the
+/// About box.
+constexpr unsigned kAboutCommand = 16;
+/// Text of the About entry.
+constexpr const char* kAboutEntryText = "&About Drovik...";
+
+/// The object name of the control with this id.
+QString ControlName(int id);
+
+class MainDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// arguments: the program's command line after its name.
+  explicit MainDialog(const QStringList& arguments, QWidget* parent = nullptr);
+  ~MainDialog() override;
+
+  /// Initialises the dialog (defaults, then the command line) and runs it
+  /// modally unless the command line already closed it; the result code.
+  int DoModal();
+
+  /// Binds the eighteen form members to their controls, in the form's order.
+  virtual void DoDataExchange(DataExchange& dx);
+  /// Reads the form into the members (true) or shows them (false). A field
+  /// that does not read is reported, gets the focus, and gives false.
+  bool UpdateData(bool saveAndValidate);
+
+  /// Defaults shown, then the command line processed.
+  bool OnInitDialog();
+  /// "&Generate!": a run, then the quit question.
+  void OnOK();
+  /// "&Quit", Esc and the close box: the dialog ends with the Cancel result.
+  void OnCancel();
+  /// Copies the form into the run settings and runs the engine with the status
+  /// window; returns when that window has closed.
+  void GenerateFromForm();
+
+  bool SaveParameterSet(const QString& path);
+  bool LoadParameterSet(const QString& path);
+  void OnSaveParameterSet();
+  void OnLoadParameterSet();
+  void OnBrowseOutputFile();
+  void OnBrowseColormapFile();
+  void ProcessCommandLine();
+
+  /// A window-menu command: ids 16 to 31 open the About box.
+  void OnSysCommand(unsigned id, intptr_t parameter);
+  /// Activation (active true) brings back a status window that minimizing hid.
+  void OnActivate(bool active);
+
+  FormValues form;              ///< the eighteen members
+  bool restorePending = false;  ///< the status window was minimized away
+
+ protected:
+  void accept() override { OnOK(); }
+  void reject() override { OnCancel(); }
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void CreateControls();
+  /// Restores the status window when a run is under way; true then, so that
+  /// the caller leaves the form alone.
+  bool RunInProgress();
+
+  QStringList arguments_;
+  bool endedDuringInit_ = false;
+  QLineEdit* topEdit_ = nullptr;
+  QLineEdit* leftEdit_ = nullptr;
+  QLineEdit* rightEdit_ = nullptr;
+  QLineEdit* bottomEdit_ = nullptr;
+  QLineEdit* widthEdit_ = nullptr;
+  QLineEdit* heightEdit_ = nullptr;
+  QCheckBox* matlabBox_ = nullptr;
+  QCheckBox* infoBox_ = nullptr;
+  QCheckBox* randomBox_ = nullptr;
+  QCheckBox* limitBox_ = nullptr;
+  QLineEdit* specificEdit_ = nullptr;
+  QLineEdit* maximumEdit_ = nullptr;
+  QCheckBox* outputToFileBox_ = nullptr;
+  QLineEdit* outputEdit_ = nullptr;
+  QComboBox* diskList_ = nullptr;
+  QComboBox* screenList_ = nullptr;
+  QCheckBox* colormapBox_ = nullptr;
+  QLineEdit* colormapEdit_ = nullptr;
+};

@@ -1,0 +1,117 @@
+#include "windowed/status_window.h"
+
+#include <QEvent>
+#include <QFontDatabase>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+#include <string>
+
+#include "windowed/dialog_units.h"
+#include "windowed/generation.h"
+#include "windowed/main_dialog.h"
+#include "windowed/message_lines.h"
+#include "windowed/program_icon.h"
+
+namespace {
+
+constexpr int kStatusFontPoints = 10;
+constexpr int kListId = 1023;
+
+/// The line rules' view of the list widget.
+class ListWidgetLines : public LineList {
+ public:
+  explicit ListWidgetLines(QListWidget* list) : list_(list) {}
+  int Count() const override { return list_->count(); }
+  std::string Line(int index) const override {
+    return list_->item(index)->text().toStdString();
+  }
+  void Delete(int index) override { delete list_->takeItem(index); }
+  void Add(const std::string& line) override {
+    list_->addItem(QString::fromStdString(line));
+  }
+  void SelectLast() override { list_->setCurrentRow(list_->count() - 1); }
+
+ private:
+  QListWidget* list_;
+};
+
+}  // namespace
+
+StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
+  setWindowTitle(QStringLiteral("Ombrith Status"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(ProgramIcon());
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(kStatusFontPoints);
+  setFont(fixed);
+  const DialogUnits units(fixed);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(ControlName(kListId));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setTextElideMode(Qt::ElideNone);  // long lines run past the edge, uncut
+  list_->setWordWrap(false);
+  list_->setUniformItemSizes(true);
+  list_->setGeometry(units.ToPixels(7, 7, 298, 112));
+
+  button_ = new QPushButton(QStringLiteral("Abort"), this);
+  button_->setObjectName(ControlName(kIdQuit));
+  units.Place(button_, 255, 128, 50, 14, DialogUnits::Growth::kBothSides);
+  connect(button_, &QPushButton::clicked, this, &StatusWindow::OnCancel);
+  setFixedSize(units.ToPixels(0, 0, 312, 150).size());
+}
+
+StatusWindow::~StatusWindow() = default;
+
+void StatusWindow::OnUiThread(const std::function<void()>& work) {
+  if (QThread::currentThread() == thread()) {
+    work();
+  } else {
+    QMetaObject::invokeMethod(this, work, Qt::BlockingQueuedConnection);
+  }
+}
+
+void StatusWindow::AppendMessage(const char* text) {
+  const std::string copy(text);
+  OnUiThread([&] {
+    ListWidgetLines lines(list_);
+    AddMessageText(lines, lineOpen_, copy);
+  });
+}
+
+void StatusWindow::RunFinished() {
+  running = false;
+  if (!commandLineDone) {
+    OnUiThread([this] { OnCancel(); });
+  } else {
+    OnUiThread([this] { button_->setText(QStringLiteral("OK")); });
+  }
+}
+
+void StatusWindow::OnCancel() {
+  if (running) {
+    abortRequested = true;
+    return;
+  }
+  QDialog::reject();
+}
+
+void StatusWindow::OnSize(int type) {
+  if (type != kSizeMinimized) return;
+  hide();
+  if (auto* main = qobject_cast<MainDialog*>(parentWidget())) {
+    main->showMinimized();
+    main->restorePending = true;
+  }
+  hide();
+}
+
+void StatusWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange)
+    OnSize(isMinimized() ? kSizeMinimized : kSizeRestored);
+}

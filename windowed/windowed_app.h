@@ -1,0 +1,19 @@
+// The application object of drovik: one modal main dialog, and the program
+// ends when it closes.
+#pragma once
+
+#include <QApplication>
+
+class WindowedApp : public QApplication {
+  Q_OBJECT
+
+ public:
+  /// Takes Qt's own options out of the command line; numbers are formatted
+  /// the same whatever the user's locale; the log goes beside the program.
+  WindowedApp(int& argc, char** argv);
+  ~WindowedApp() override;
+
+  /// Runs the main dialog with the program's arguments. Returns false: the
+  /// program has nothing left to do when the dialog has closed.
+  bool InitInstance();
+};
