@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kPictures = 20;
 constexpr uint32_t kSeed = 1;
 
-void RandomRun(benchmark::State& state, bool fast) {
+void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   ResetEngine();
   ScratchFolder folder;
   DrainedPipe screen;
@@ -26,7 +26,7 @@ void RandomRun(benchmark::State& state, bool fast) {
   engineSettings.screenLevel = 2;
   engineSettings.countLimit = kPictures;
   engineSettings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
-  engineSettings.renderThreads = fast ? 0 : 1;
+  engineSettings.renderThreads = threads;
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());
     LookThrottle throttle;
@@ -51,5 +51,6 @@ void RandomRun(benchmark::State& state, bool fast) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(RandomRun, straightforward, false)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(RandomRun, fast, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RandomRun, straightforward, false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RandomRun, fast_1_thread, true, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(RandomRun, fast, true, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
