@@ -269,11 +269,12 @@ class StatusWindowTest : public QObject {
     logPath = folder.Path("no-such-folder/OmbrithLog.txt").toStdString();
     OpenDialog open;
     open.Set(kIdMaximumNumber, "1");
+    open.Set(kIdOutputFile, "second");
     QStringList lines;
     CloseWhenOver(&lines);
     open.dialog.GenerateFromForm();
     QVERIFY(lines.contains("Program generated 1 fractal(s)"));
-    QCOMPARE(folder.Pictures().size(), 2);
+    QVERIFY(folder.Pictures().contains("second"));
   }
 };
 
