@@ -1,11 +1,14 @@
 #include "windowed/gui_test_support.h"
 
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdlib>
 
 #include "windowed/generation.h"
+#include "windowed/status_window.h"
 
 QMessageBox::StandardButton ScriptedPrompts::Message(QWidget*, const QString& text,
                                                      QMessageBox::Icon icon,
@@ -50,6 +53,22 @@ void When(std::function<bool()> condition, std::function<void()> action) {
     action();
   });
   timer->start();
+}
+
+bool RunOver() {
+  return currentStatusWindow != nullptr && !currentStatusWindow->running &&
+         currentStatusWindow->Button()->text() == "OK";
+}
+
+void CloseWhenOver(QStringList* lines) {
+  When(RunOver, [lines] {
+    if (lines != nullptr) {
+      lines->clear();
+      QListWidget* list = currentStatusWindow->List();
+      for (int i = 0; i < list->count(); ++i) *lines << list->item(i)->text();
+    }
+    QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+  });
 }
 
 TestFolder::TestFolder() : previous_(QDir::currentPath()) {

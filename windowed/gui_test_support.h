@@ -47,6 +47,12 @@ void When(std::function<bool()> condition, std::function<void()> action);
 /// so that no action outlives the test whose variables it uses.
 void CancelPendingActions();
 
+/// True once the run's worker has ended its run and the button reads "OK".
+bool RunOver();
+/// Once the run is over: its list lines into lines (when not null), then the
+/// status window closed with its button.
+void CloseWhenOver(QStringList* lines);
+
 /// A new temporary folder as the working folder (pictures land there) and as
 /// the log's folder, for the life of the object.
 class TestFolder {

@@ -30,20 +30,6 @@ bool RunUnderWay(int lines = 1) {
   return currentStatusWindow != nullptr && currentStatusWindow->List()->count() >= lines;
 }
 
-bool RunOver() {
-  return currentStatusWindow != nullptr && !currentStatusWindow->running &&
-         currentStatusWindow->Button()->text() == "OK";
-}
-
-/// Once the run is over: its lines into lines, then the window closed with
-/// its button.
-void CloseWhenOver(QStringList* lines) {
-  When(RunOver, [lines] {
-    if (lines != nullptr) *lines = Lines(currentStatusWindow);
-    QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
-  });
-}
-
 template <typename T>
 T* Control(QWidget& dialog, int id) {
   T* control = dialog.findChild<T*>(ControlName(id));
