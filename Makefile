@@ -1,9 +1,25 @@
 # make run: install what is missing, build, and run a short random search.
-# make test: install what is missing, build, and run every test.
+# make test: install what is missing, build, and run every test; then the
+#   suite again under AddressSanitizer+UndefinedBehaviorSanitizer, the
+#   threaded parts under ThreadSanitizer, and a short run of each fuzz target.
+# make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
 BUILD ?= build
 JOBS := $(shell nproc)
+FUZZ_SECONDS ?= 300
+TEST_FUZZ_SECONDS ?= 20
+FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz
+# Sanitized builds: optimised a little, with line numbers for the reports.
+SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
+# Tests that run threads; ThreadSanitizer runs only these.
+TSAN_TESTS := engine_tests
+# Inputs read by one colormap read are at most 120 x 255 bytes; allow more.
+colormap_fuzz_FLAGS := -max_len=32768
 
-.PHONY: deps build run test bench
+export ASAN_OPTIONS := detect_leaks=1:strict_string_checks=1:check_initialization_order=1
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1
+
+.PHONY: deps build run test test-asan test-tsan fuzz bench
 
 deps:
 	@tools/install-deps
@@ -18,3 +34,35 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory test-asan
+	@$(MAKE) --no-print-directory test-tsan
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+
+test-asan: deps
+	@cmake -S . -B build-asan -DSANITIZE=address $(SANITIZED) > /dev/null
+	@cmake --build build-asan -j$(JOBS)
+	cd build-asan && ctest --output-on-failure -j$(JOBS)
+
+test-tsan: deps
+	@cmake -S . -B build-tsan -DSANITIZE=thread $(SANITIZED) > /dev/null
+	@cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
+	cd build-tsan && ctest --output-on-failure -j$(JOBS) -R '^($(subst $() ,|,$(TSAN_TESTS)))$$'
+
+# Each target starts from its seed corpus in fuzz/corpus (read only) and
+# keeps what it learns in build-fuzz/corpus; a finding is saved under
+# build-fuzz/findings and fails the run. Keep a fixed finding in fuzz/corpus.
+define fuzz_one
+	@mkdir -p build-fuzz/corpus/$(1) build-fuzz/findings
+	@echo "fuzzing $(1) for $(FUZZ_SECONDS) s"
+	@build-fuzz/fuzz/$(1) -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  -artifact_prefix=build-fuzz/findings/$(1)- $($(1)_FLAGS) \
+	  build-fuzz/corpus/$(1) fuzz/corpus/$(1) > build-fuzz/$(1).log 2>&1 \
+	  || { tail -n 60 build-fuzz/$(1).log; echo "$(1): finding saved in build-fuzz/findings"; exit 1; }
+	@grep -E '^stat::number_of_executed_units' build-fuzz/$(1).log
+
+endef
+
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=fuzzer $(SANITIZED) > /dev/null
+	@cmake --build build-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
+	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_one,$(t)))

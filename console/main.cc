@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/options.h"
+#include "console/terminal_guard.h"
 #include "engine/bitmap.h"
 #include "engine/engine_state.h"
 #include "engine/run_log.h"
@@ -28,6 +29,7 @@ bool SizeAcceptable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  InstallTerminalGuard();
   if (!ParseCommandLine(argc, argv)) return 0;
   if (!SizeAcceptable()) return 0;
   atexit(EndRunAtExit);

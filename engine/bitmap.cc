@@ -1,5 +1,6 @@
 #include "engine/bitmap.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "engine/engine_state.h"
@@ -22,6 +23,37 @@ void SetEntry(Palette& palette, int entry, int red, int green, int blue) {
 struct Colour {
   int red = 0, green = 0, blue = 0;
 };
+
+bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+/// Reads one colour from a line as "%d %d %d" reads it: up to three signed
+/// decimal numbers, each after optional white space, stopping at the first
+/// that does not match; a number not read keeps its value. Each number is
+/// kept modulo 256 digit by digit, so a number of any length wraps to its
+/// low 8 bits as a short one does, with no overflow and no clamping.
+void ScanColour(const char* line, Colour& colour) {
+  int* fields[] = {&colour.red, &colour.green, &colour.blue};
+  const char* p = line;
+  for (int* field : fields) {
+    while (IsScanSpace(*p)) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    if (*p < '0' || *p > '9') return;
+    unsigned low = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) low = (low * 10 + static_cast<unsigned>(*p - '0')) & 0xFF;
+    *field = static_cast<int>(negative ? (256 - low) & 0xFF : low);
+  }
+}
+
+void ReportColormap(const char* problem, const char* path, const char* reason) {
+  LogMessage(problem, kNormal);
+  LogMessage(path, kNormal);
+  if (reason != nullptr) {
+    LogMessage(" - ", kNormal);
+    LogMessage(reason, kNormal);
+  }
+  LogMessage(" - using default colormap\n", kNormal);
+}
 
 }  // namespace
 
@@ -79,21 +111,28 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
   // before's value. Past the last line the last text read counts again. A
   // line shorter than six characters (line break included) ends the colour
   // data early: the last colour read then stands for the missing ones, and a
-  // file that ends before its first colour gives the built-in palette.
+  // file that ends before its first colour gives the built-in palette. So
+  // does a file that cannot be read (a folder): its colours are unknown.
   Colour colours[kColourCycle];
   Colour current;
   char line[kColormapLineChars + 1] = "";
   int read = 0;
+  errno = 0;
   while (read < kColourCycle) {
-    if (fgets(line, sizeof line, colormap) == nullptr && read == 0) line[0] = '\0';
+    if (fgets(line, sizeof line, colormap) == nullptr) {
+      if (ferror(colormap)) {
+        ReportColormap("Error: could not read colormap ", pathForMessages,
+                       strerror(errno != 0 ? errno : EIO));
+        return BuiltinPalette();
+      }
+      if (read == 0) line[0] = '\0';
+    }
     if (strlen(line) < 6) break;
-    sscanf(line, "%d %d %d", &current.red, &current.green, &current.blue);
+    ScanColour(line, current);
     colours[read++] = current;
   }
   if (read == 0) {
-    LogMessage("Error: no colours in colormap ", kNormal);
-    LogMessage(pathForMessages, kNormal);
-    LogMessage(" - using default colormap\n", kNormal);
+    ReportColormap("Error: no colours in colormap ", pathForMessages, nullptr);
     return BuiltinPalette();
   }
   for (int i = read; i < kColourCycle; ++i) colours[i] = colours[read - 1];
@@ -102,7 +141,7 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
   const Colour& last = colours[kColourCycle - 1];
   for (int entry = 0; entry < kPaletteEntries; ++entry) {
     const Colour& c = entry < kColourCycle ? colours[kColourCycle - 1 - entry] : last;
-    SetEntry(palette, entry, c.red & 0xFF, c.green & 0xFF, c.blue & 0xFF);
+    SetEntry(palette, entry, c.red, c.green, c.blue);
   }
   return palette;
 }
@@ -123,9 +162,7 @@ void WritePalette(FILE* bitmap) {
   }
   FILE* colormap = fopen(engineSettings.colormapPath, "r");
   if (colormap == nullptr) {
-    LogMessage("Error: could not open colormap ", kNormal);
-    LogMessage(engineSettings.colormapPath, kNormal);
-    LogMessage(" - using default colormap\n", kNormal);
+    ReportColormap("Error: could not open colormap ", engineSettings.colormapPath, nullptr);
     WriteBuiltinPalette(bitmap);
     return;
   }

@@ -1,6 +1,7 @@
 #include "engine/bitmap.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/engine_state.h"
@@ -130,6 +131,9 @@ TEST(ColormapPalette, LinesAsRealFilesHaveThem) {
       {"tabs and CR LF", "7\t8\t9\r\n", 0, {7, 8, 9}},
       {"first line without numbers starts at zero", "# head\n", 0, {0, 0, 0}},
       {"first line with one number", "99 abc\n", 0, {99, 0, 0}},
+      {"numbers of any length wrap like short ones (2^64 + 300, -(2^64 + 1), -(2^70 + 3))",
+       "18446744073709551916 -18446744073709551617 -1180591620717411303427\n", 0, {44, 255, 253}},
+      {"a sign without digits ends the scan", "1 2 3\n- 5 6\n", 1, {1, 2, 3}},
       {"a long line counts in 255-character pieces",
        "1 1 1" + std::string(300, ' ') + "\n2 2 2\n", 1, {1, 1, 1}},
   };
@@ -173,15 +177,29 @@ TEST_F(OpenBitmapTest, WritesHeadersAndPaletteAndStopsAtThePixelData) {
   EXPECT_EQ(bytes.substr(54), std::string(builtin.begin(), builtin.end()));
 }
 
-TEST_F(OpenBitmapTest, MissingColormapIsReportedAndTheBuiltinPaletteUsed) {
-  engineSettings.useColormap = 1;
-  SetField(engineSettings.colormapPath, "no%such.map");
-  FILE* file = OpenBitmap("x.bmp");
-  ASSERT_NE(file, nullptr);
-  fclose(file);
-  EXPECT_EQ(screenText, "Error: could not open colormap no%such.map - using default colormap\n");
+TEST_F(OpenBitmapTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
+  std::filesystem::create_directory("folder.map");
+  WriteFile("empty.map", "");
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"no%such.map", "Error: could not open colormap no%such.map - using default colormap\n"},
+      {"folder.map",
+       "Error: could not read colormap folder.map - Is a directory - using default colormap\n"},
+      {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
+  };
   const Palette builtin = BuiltinPalette();
-  EXPECT_EQ(ReadFile("x.bmp").substr(54), std::string(builtin.begin(), builtin.end()));
+  engineSettings.useColormap = 1;
+  for (const auto& c : cases) {
+    screenText.clear();
+    SetField(engineSettings.colormapPath, c.path);
+    FILE* file = OpenBitmap("x.bmp");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_EQ(screenText, c.message);
+    EXPECT_EQ(ReadFile("x.bmp").substr(54), std::string(builtin.begin(), builtin.end())) << c.path;
+  }
 }
 
 TEST_F(OpenBitmapTest, ColormapIsReadAnewForEveryBitmap) {

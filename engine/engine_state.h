@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 /// Sizes of the text fields of EngineSettings, terminator included.
 constexpr size_t kSpecificCodeSize = 13;
@@ -17,6 +18,10 @@ constexpr size_t kColormapPathSize = 260;
 constexpr int32_t kRandomOff = 0;
 constexpr int32_t kRandomNotGiven = 1;
 constexpr int32_t kRandomOn = 2;
+
+/// Which escape iteration renders: the plain scalar reference, one SIMD
+/// width, or (kAuto) the widest the processor has.
+enum class RenderKernel : int32_t { kAuto, kScalar, kSse2, kAvx2, kAvx512 };
 
 /// The run settings, filled by a front end before a run and only read by the
 /// engine while it lasts. Start values are the console program's defaults.
@@ -32,6 +37,8 @@ struct EngineSettings {
   char outputName[kOutputNameSize] = {};
   int32_t useColormap = 0;
   char colormapPath[kColormapPathSize] = {};
+  RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
+  int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
 };
 
 /// Copies text into a fixed field, cut to fit, always terminated.
@@ -55,6 +62,7 @@ struct RunLog {
   FILE* file = nullptr;
   char* buffer = nullptr;
   size_t used = 0;
+  std::string path;  ///< for the message when the log cannot be written
   bool IsOpen() const { return file != nullptr && buffer != nullptr; }
 };
 

@@ -7,7 +7,9 @@
 #include "engine/buffered_writer.h"
 #include "engine/engine_state.h"
 #include "engine/escape.h"
+#include "engine/escape_dispatch.h"
 #include "engine/picture_file.h"
+#include "engine/row_pipeline.h"
 #include "engine/run_log.h"
 
 namespace {
@@ -18,24 +20,37 @@ void SendName(const char* intro, const char* name) {
   LogMessage("\n", kNormal);
 }
 
+/// The start x of every column: the same for every row, so computed once.
+std::vector<double> ColumnStarts(const View& view, int32_t width) {
+  std::vector<double> xs(static_cast<size_t>(width));
+  for (int32_t c = 0; c < width; ++c) xs[c] = view.X(c);
+  return xs;
+}
+
 /// Writes the rows from the bottom up into out, with a progress dot where
-/// one is due. Returns false as soon as the stream reports a write error.
+/// one is due. Rows are computed on the render threads with the kernel the
+/// settings choose and reach the file in order on this thread. Returns false
+/// as soon as the stream reports a write error.
 bool RenderRows(PictureFile& out, bool matrix) {
   const EngineSettings& s = engineSettings;
   const View view = View::Of(s);
   const int32_t width = s.width > 0 ? s.width : 0;
   const size_t rowBytes = matrix ? static_cast<size_t>(width) * 5 + 1
                                  : static_cast<size_t>(PaddedRowLength(s.width));
-  std::vector<uint8_t> counts(static_cast<size_t>(width));
+  const RenderKernel kernel = ResolveKernel(s.renderKernel);
+  const CoefficientSet set = currentSet;
+  const std::vector<double> xs = ColumnStarts(view, width);
   std::vector<char> row(rowBytes, 0);
   std::vector<char> buffer(kPixelBufferSize);
   size_t used = 0;
-  for (int32_t r = s.height - 1; r >= 0; --r) {
+  const auto compute = [&](int32_t r, uint8_t* counts) {
+    ComputeRow(kernel, set, xs.data(), view.Y(r), width, counts);
+  };
+  const auto deliver = [&](int32_t r, const uint8_t* counts) {
     if (ProgressDotAt(r, s.height)) LogMessage(".", kNormal);
-    ComputeRowScalar(currentSet, view, r, width, counts.data());
     size_t length = rowBytes;
     if (matrix) {
-      length = FormatMatrixRow(counts.data(), width, row.data());
+      length = FormatMatrixRow(counts, width, row.data());
     } else {
       for (int32_t c = 0; c < width; ++c) row[c] = static_cast<char>(counts[c] % kColourCycle);
     }
@@ -43,7 +58,10 @@ bool RenderRows(PictureFile& out, bool matrix) {
     out.CheckStream();
     if (!out.ok()) return false;
     if (r == 0 && width > 0) iterationCount = counts[width - 1];
-  }
+    return true;
+  };
+  if (!ComputeRowsBottomUp(s.height, width, RenderThreadCount(s.renderThreads), compute, deliver))
+    return false;
   if (used > 0) fwrite(buffer.data(), 1, used, out.stream());
   out.CheckStream();
   return out.ok();

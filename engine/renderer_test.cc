@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
 
 #include "engine/bitmap.h"
 #include "engine/escape.h"
+#include "engine/escape_dispatch.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -201,4 +203,65 @@ TEST_F(RenderTest, UnwritableInfoFileIsReportedButThePictureIsStillMade) {
   EXPECT_NE(screenText.find("Error: could not write KJNXBNCBWHEQ.TXT - Is a directory\n"), std::string::npos);
   EXPECT_EQ(fractalCount, 1);
   EXPECT_TRUE(FileExists("KJNXBNCBWHEQ.BMP"));
+}
+
+namespace {
+
+/// Everything one render leaves behind: the file, the messages, the count.
+struct Rendered {
+  std::string file, screen;
+  int32_t iterationCount;
+};
+
+Rendered RenderWith(RenderKernel kernel, int32_t threads) {
+  engineSettings.renderKernel = kernel;
+  engineSettings.renderThreads = threads;
+  screenText.clear();
+  iterationCount = -1;
+  RenderFractal();
+  const std::string name = engineSettings.writeMatrix ? "out.MAT" : "out.BMP";
+  std::regex elapsed("Elapsed Time \\(seconds\\): [0-9]+");
+  return {ReadFile(name), std::regex_replace(screenText, elapsed, "Elapsed"), iterationCount};
+}
+
+}  // namespace
+
+TEST_F(RenderTest, EveryKernelAndThreadCountWritesTheScalarFilesByteForByte) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    double left, right, top, bottom;
+  } views[] = {
+      {-5, 5, 5, -5},          // the default
+      {-0.3, 0.1, 0.25, -0.2},  // a close look: long orbits
+      {-1500, 1500, 900, -900}, // starts beyond the limit
+      {nan, 5, 5, -5},          // NaN starts never stop
+      {-1e200, 1e200, 1e200, -1e200},
+      {2, 2, 3, 3},             // no extent: infinite scales
+  };
+  const RenderKernel kernels[] = {RenderKernel::kSse2, RenderKernel::kAvx2, RenderKernel::kAvx512,
+                                  RenderKernel::kAuto};
+  std::mt19937 random(480640);
+  SetField(engineSettings.outputName, "out");
+  for (int trial = 0; trial < 120; ++trial) {
+    for (double& a : currentSet.a) a = CoefficientOf(static_cast<int>(random() % 25) - 12);
+    const auto& view = views[random() % std::size(views)];
+    engineSettings.left = view.left, engineSettings.right = view.right;
+    engineSettings.top = view.top, engineSettings.bottom = view.bottom;
+    engineSettings.width = 1 + static_cast<int32_t>(random() % 37);
+    engineSettings.height = 1 + static_cast<int32_t>(random() % 10);
+    engineSettings.writeMatrix = static_cast<int32_t>(random() % 2);
+    const Rendered reference = RenderWith(RenderKernel::kScalar, 1);
+    for (RenderKernel kernel : kernels) {
+      if (!KernelSupported(kernel)) continue;
+      for (int32_t threads : {1, 2, 5}) {
+        const Rendered fast = RenderWith(kernel, threads);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " kernel " << static_cast<int>(kernel)
+                                        << " threads " << threads << " size " << engineSettings.width
+                                        << "x" << engineSettings.height);
+        ASSERT_EQ(fast.file, reference.file);
+        EXPECT_EQ(fast.screen, reference.screen);
+        EXPECT_EQ(fast.iterationCount, reference.iterationCount);
+      }
+    }
+  }
 }

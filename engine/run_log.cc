@@ -1,5 +1,6 @@
 #include "engine/run_log.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,16 @@ void ShowOnScreen(const char* text) {
   ScreenSink(copy.c_str());
 }
 
+/// A log the user asked for (disk level 1 or more) that cannot be opened or
+/// written is reported on the screen: its messages would be lost unseen.
+void ReportLogFailure(const char* what, const std::string& path, int error) {
+  LogMessage(what, kNormal);
+  LogMessage(path.c_str(), kNormal);
+  LogMessage(" - ", kNormal);
+  LogMessage(strerror(error != 0 ? error : EIO), kNormal);
+  LogMessage("\n", kNormal);
+}
+
 }  // namespace
 
 void LogMessage(const char* text, int32_t level) {
@@ -56,7 +67,10 @@ TimeText LocalTimeText(time_t when) {
 
 void BeginRun(const char* logPath, int pauseMs) {
   SeedRandom(static_cast<uint32_t>(time(nullptr)));
+  runLog.path = logPath;
+  errno = 0;
   runLog.file = fopen(logPath, "a");
+  const int openError = errno;
   if (runLog.file != nullptr) runLog.buffer = new char[kLogBufferSize];
   runLog.used = 0;
   runStart = time(nullptr);
@@ -64,6 +78,8 @@ void BeginRun(const char* logPath, int pauseMs) {
   LogMessage(kProgramTitle, kNormal);
   LogMessage(" Starting Up On ", kNormal);
   LogMessage(LocalTimeText(runStart).text, kNormal);
+  if (runLog.file == nullptr && engineSettings.diskLevel >= kNormal)
+    ReportLogFailure("Error: could not open log file ", runLog.path, openError);
 }
 
 void EndRun() {
@@ -78,10 +94,22 @@ void EndRun() {
            kProgramTitle, LocalTimeText(now).text, static_cast<long>(elapsed),
            static_cast<long>(fractalCount), average);
   LogMessage(summary, kNormal);
+  // A write that failed during the run stays marked on the stream, so one
+  // look at the end finds it; the report goes to the screen only.
+  int writeError = 0;
+  bool written = true;
   if (runLog.file != nullptr) {
+    errno = 0;
     if (runLog.used > 0) fwrite(runLog.buffer, 1, runLog.used, runLog.file);
-    fclose(runLog.file);
+    written = fflush(runLog.file) == 0 && !ferror(runLog.file);
+    writeError = errno;
+    if (fclose(runLog.file) != 0 && written) {
+      written = false;
+      writeError = errno;
+    }
   }
+  const std::string path = runLog.path;
   delete[] runLog.buffer;
   runLog = RunLog{};
+  if (!written) ReportLogFailure("Error: could not write log file ", path, writeError);
 }

@@ -1,6 +1,7 @@
 #include "engine/run_log.h"
 
 #include <cmath>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -91,13 +92,38 @@ TEST_F(RunLogTest, MessagesOutsideARunReachTheScreenOnly) {
   EXPECT_FALSE(FileExists("OmbrithLog.txt"));
 }
 
-TEST_F(RunLogTest, LogThatCannotBeOpenedLetsTheRunGoOn) {
-  engineSettings.diskLevel = 2;
-  BeginRun("no/such/folder/OmbrithLog.txt", 0);
-  LogMessage("still shown\n", kNormal);
-  EndRun();
-  EXPECT_NE(screenText.find("still shown\n"), std::string::npos);
-  EXPECT_NE(screenText.find("Done.\n"), std::string::npos);
+TEST_F(RunLogTest, LogThatCannotBeOpenedOrWrittenLetsTheRunGoOnAndIsReported) {
+  std::filesystem::create_directory("folder");
+  std::filesystem::create_symlink("/dev/full", "full.txt");
+  // A log that was asked for (disk level 1 or more) and is lost is reported:
+  // an open failure under the banner, a write failure after the summary.
+  const struct {
+    const char* path;
+    int32_t disk;
+    std::string underBanner, afterSummary;
+  } cases[] = {
+      {"no/such/folder/OmbrithLog.txt", 2,
+       "Error: could not open log file no/such/folder/OmbrithLog.txt - No such file or directory\n", ""},
+      {"folder", 1, "Error: could not open log file folder - Is a directory\n", ""},
+      {"folder", 0, "", ""},
+      {"full.txt", 1, "", "Error: could not write log file full.txt - No space left on device\n"},
+      {"full.txt", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string where = std::string(c.path) + " at disk level " + std::to_string(c.disk);
+    engineSettings.diskLevel = c.disk;
+    screenText.clear();
+    BeginRun(c.path, 0);
+    LogMessage("still shown\n", kNormal);
+    EndRun();
+    const size_t bannerEnd = screenText.find('\n') + 1;
+    EXPECT_EQ(screenText.substr(bannerEnd, c.underBanner.size() + 12), c.underBanner + "still shown\n")
+        << where;
+    const size_t done = screenText.find("Done.\n");
+    ASSERT_NE(done, std::string::npos) << where;
+    EXPECT_EQ(screenText.substr(done + 6), c.afterSummary) << where;
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(RunLogTest, LogIsWrittenOnlyWhenTheBufferOverflowsAndAtTheEnd) {

@@ -1,0 +1,89 @@
+"""The terminal after ombrith is killed in the middle of a picture.
+
+A random run switches its terminal to single keys without echo; whatever
+signal ends it (SIGTERM, SIGHUP, or SIGINT, which lets the picture finish
+first), the terminal's settings afterwards are the ones from before. Driven
+through a pseudo-terminal that the program takes as its controlling terminal.
+"""
+import fcntl
+import os
+import re
+import resource
+import select
+import signal
+import subprocess
+import termios
+import time
+import unittest
+
+from ombrith_test import OMBRITH, InFolder
+
+LFLAG = 3  # index of the local modes in a termios attribute list
+
+
+class KilledMidPicture(InFolder):
+    def start(self, size):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        before = termios.tcgetattr(slave)
+
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT would dump one
+
+        process = subprocess.Popen([OMBRITH, size], cwd=self.folder, stdin=slave, stdout=slave,
+                                   stderr=slave, start_new_session=True, preexec_fn=take_terminal)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        return process, master, slave, before
+
+    def read_until(self, master, pattern, seconds=120):
+        text = b""
+        deadline = time.time() + seconds
+        while not re.search(pattern, text) and time.time() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.2)
+            if ready:
+                try:
+                    text += os.read(master, 65536)
+                except OSError:
+                    break
+        return text.decode("latin-1")
+
+    def in_mid_picture(self, size):
+        """Starts a random run and waits until a picture is under way; returns
+        also the output so far, which ends with that picture's progress line."""
+        process, master, slave, before = self.start(size)
+        text = self.read_until(master, rb"Each '\.' is 10% Complete:")
+        self.assertIn("Complete:", text)
+        during = termios.tcgetattr(slave)
+        self.assertFalse(during[LFLAG] & (termios.ECHO | termios.ICANON),
+                         "single keys without echo while the run lasts")
+        return process, master, slave, before, text
+
+    def test_ending_signals_end_it_with_the_terminal_as_before(self):
+        # SIGQUIT comes from Ctrl-\, SIGPIPE from a reader of the output that
+        # went away (ombrith | head), SIGXFSZ from a file size limit.
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE,
+                       signal.SIGXFSZ, signal.SIGUSR1):
+            process, master, slave, before, _ = self.in_mid_picture("/X6000,6000")
+            process.send_signal(number)
+            self.assertEqual(process.wait(timeout=60), -number, number)
+            self.assertEqual(termios.tcgetattr(slave), before, number)
+
+    def test_sigint_finishes_the_picture_then_ends_with_the_terminal_as_before(self):
+        process, master, slave, before, text = self.in_mid_picture("/X2000,1500")
+        process.send_signal(signal.SIGINT)
+        text += self.read_until(master, rb"Done\.\r?\n")
+        self.assertEqual(process.wait(timeout=300), 0)
+        self.assertEqual(termios.tcgetattr(slave), before)
+        text = text.replace("\r\n", "\n")
+        under_way = re.findall(r"Writing\.\.\.(\S+)\n", text)
+        done = re.findall(r"Done writing\.\.\.(\S+)\n", text)
+        self.assertEqual(done, under_way, "the picture under way is finished, no other started")
+        written = int(re.search(r"Program generated (\d+) fractal\(s\)", text).group(1))
+        self.assertEqual(written, len(done))
+        self.assertEqual([f for f in self.files() if f.endswith(".BMP")], sorted(set(done)))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,100 @@
+#include "engine/escape_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "engine/coefficients.h"
+#include "engine/escape.h"
+
+namespace {
+
+constexpr RenderKernel kEveryKernel[] = {RenderKernel::kScalar, RenderKernel::kSse2,
+                                         RenderKernel::kAvx2, RenderKernel::kAvx512};
+
+const char* NameOf(RenderKernel kernel) {
+  switch (kernel) {
+    case RenderKernel::kScalar: return "scalar";
+    case RenderKernel::kSse2: return "sse2";
+    case RenderKernel::kAvx2: return "avx2";
+    case RenderKernel::kAvx512: return "avx512";
+    default: return "auto";
+  }
+}
+
+/// A set of whole tenths, as the search draws them.
+CoefficientSet RandomSet(std::mt19937& random) {
+  CoefficientSet set;
+  for (double& a : set.a) a = CoefficientOf(static_cast<int>(random() % 25) - 12);
+  return set;
+}
+
+/// Start points that exercise every way a lane can stop or not stop: plain
+/// views of the plane, points beyond the limit, a sum of exactly the limit,
+/// infinities and NaNs (which never stop), huge and subnormal coordinates.
+std::vector<double> OddStarts(std::mt19937& random, int32_t width) {
+  const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             1000.0, -1000.0, 600.0, 1e300, -1e-310, 0.0, -0.0};
+  std::vector<double> xs(static_cast<size_t>(width));
+  std::uniform_real_distribution<double> plane(-3, 3);
+  for (double& x : xs) x = random() % 4 == 0 ? specials[random() % std::size(specials)] : plane(random);
+  return xs;
+}
+
+}  // namespace
+
+TEST(ComputeRow, EveryKernelGivesTheScalarCountsOnRandomSetsAndStarts) {
+  std::mt19937 random(20261216);
+  for (RenderKernel kernel : kEveryKernel) {
+    if (!KernelSupported(kernel)) continue;
+    SCOPED_TRACE(NameOf(kernel));
+    for (int trial = 0; trial < 3000; ++trial) {
+      const CoefficientSet set = RandomSet(random);
+      const int32_t width = static_cast<int32_t>(random() % 70);  // below, at and past any lane count
+      const std::vector<double> xs = OddStarts(random, width);
+      const double ys[] = {0.0, 800.0, std::numeric_limits<double>::quiet_NaN(), 1.5, -0.7};
+      const double y = ys[random() % std::size(ys)];
+      std::vector<uint8_t> fast(static_cast<size_t>(width) + 1, 0xEE);
+      ComputeRow(kernel, set, xs.data(), y, width, fast.data());
+      for (int32_t c = 0; c < width; ++c) {
+        ASSERT_EQ(fast[c], EscapeCount(set, xs[c], y))
+            << "trial " << trial << " column " << c << " x " << xs[c] << " y " << y << " code "
+            << EncodeLetters(set).text;
+      }
+      EXPECT_EQ(fast[width], 0xEE) << "nothing written past the row";
+    }
+  }
+}
+
+TEST(ComputeRow, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
+  // YMYMMMMMMMMM maps x to 1.2 + 1.2 x*x and leaves y at 0.
+  const CoefficientSet set = DecodeLetters("YMYMMMMMMMMM", 12);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double xs[] = {1000.0, nan, 999.9999999, 0.0, 1000.0, nan, 0.0, 1000.0, nan, 2000.0, 0.0};
+  const int32_t width = static_cast<int32_t>(std::size(xs));
+  for (RenderKernel kernel : kEveryKernel) {
+    if (!KernelSupported(kernel)) continue;
+    uint8_t counts[std::size(xs)];
+    ComputeRow(kernel, set, xs, 0.0, width, counts);
+    for (int32_t c = 0; c < width; ++c)
+      EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << NameOf(kernel) << " column " << c;
+    EXPECT_EQ(counts[0], 0) << "a sum of exactly the limit stops";
+    EXPECT_EQ(counts[1], kStepCap) << "a NaN sum never stops";
+  }
+}
+
+TEST(ResolveKernel, AutoIsTheWidestSupportedAndNothingUnsupportedIsChosen) {
+  const RenderKernel chosen = ResolveKernel(RenderKernel::kAuto);
+  EXPECT_TRUE(KernelSupported(chosen));
+  EXPECT_NE(chosen, RenderKernel::kScalar);
+  if (KernelSupported(RenderKernel::kAvx512)) {
+    EXPECT_EQ(chosen, RenderKernel::kAvx512);
+  }
+  for (RenderKernel kernel : kEveryKernel) EXPECT_TRUE(KernelSupported(ResolveKernel(kernel))) << NameOf(kernel);
+  EXPECT_EQ(ResolveKernel(RenderKernel::kScalar), RenderKernel::kScalar);
+}
