@@ -3,6 +3,7 @@
 #   suite again under AddressSanitizer+UndefinedBehaviorSanitizer, the
 #   threaded parts under ThreadSanitizer, and a short run of each fuzz target.
 # make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
+# make bench: install what is missing, build, and run the benchmarks.
 BUILD ?= build
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 300
@@ -71,3 +72,6 @@ fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=fuzzer $(SANITIZED) > /dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
 	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_one,$(t)))
+
+bench: build
+	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true
