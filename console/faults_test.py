@@ -1,5 +1,6 @@
 """Faults from outside, end to end: outputs that cannot be written, a full
-disk, a log that cannot be kept, colormaps that are not colormaps.
+disk, a file size limit, a log that cannot be kept, colormaps that are not
+colormaps.
 
 For each: the message the user sees, what is on disk afterwards, and that the
 summary counts exactly the pictures really written. CI runs as root, for whom
@@ -10,6 +11,7 @@ allowed).
 """
 import os
 import re
+import resource
 import shutil
 import stat
 import subprocess
@@ -24,9 +26,9 @@ PICTURE_BYTES = 308278  # a 640 x 480 bitmap
 
 
 class Faults(InFolder):
-    def run_in(self, folder, *args):
+    def run_in(self, folder, *args, limits=None):
         done = subprocess.run([OMBRITH, *args], cwd=folder, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=300)
+                              capture_output=True, timeout=300, preexec_fn=limits)
         self.assertEqual(done.returncode, 0, done.stderr)
         return done.stdout.decode("latin-1")
 
@@ -76,6 +78,15 @@ class OutputThatCannotBeWritten(Faults):
             self.assertEqual(self.count(out), 0, args)
             self.assertEqual(self.files(), ["OmbrithLog.txt", "pic.bmp"], args)
             self.assertEqual(os.listdir(self.path("pic.bmp")), [], args)
+
+    def test_file_size_limit_fails_the_picture_like_a_full_disk(self):
+        def limit_file_size():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (100000, 100000))
+
+        out = self.run_in(self.folder, "/FYYY", limits=limit_file_size)
+        self.assertIn("Error: could not write YYYMMMMMMMMM.BMP - File too large\n", out)
+        self.assertEqual(self.count(out), 0)
+        self.assertEqual(self.files(), ["OmbrithLog.txt"])
 
     def test_read_only_folder_writes_nothing_and_the_run_gives_up(self):
         folder = self.mount_tmpfs("readonly", "ro,size=64k")

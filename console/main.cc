@@ -5,7 +5,7 @@
 
 #include "console/options.h"
 #include "console/screen_batch.h"
-#include "console/terminal_guard.h"
+#include "console/ending_signals.h"
 #include "engine/bitmap.h"
 #include "engine/engine_state.h"
 #include "engine/run_log.h"
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   // Registered first so that it runs last: the summary EndRun sends at exit
   // reaches the screen too.
   atexit(FinishScreen);
-  InstallTerminalGuard();
+  InstallEndingSignalHandlers();
   if (!ParseCommandLine(argc, argv)) return 0;
   if (!SizeAcceptable()) return 0;
   atexit(EndRunAtExit);

@@ -62,13 +62,21 @@ class KilledMidPicture(InFolder):
 
     def test_ending_signals_end_it_with_the_terminal_as_before(self):
         # SIGQUIT comes from Ctrl-\, SIGPIPE from a reader of the output that
-        # went away (ombrith | head), SIGXFSZ from a file size limit.
+        # went away (ombrith | head).
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE,
-                       signal.SIGXFSZ, signal.SIGUSR1):
+                       signal.SIGUSR1):
             process, master, slave, before, _ = self.in_mid_picture("/X6000,6000")
             process.send_signal(number)
             self.assertEqual(process.wait(timeout=60), -number, number)
             self.assertEqual(termios.tcgetattr(slave), before, number)
+
+    def test_picture_cut_short_by_an_ending_signal_is_removed(self):
+        for number in (signal.SIGQUIT, signal.SIGPIPE, signal.SIGUSR1):
+            process, master, slave, before, text = self.in_mid_picture("/X6000,6000")
+            self.assertRegex(text, r"Writing\.\.\.\w{12}\.BMP")
+            process.send_signal(number)
+            self.assertEqual(process.wait(timeout=60), -number, number)
+            self.assertEqual([f for f in self.files() if f.endswith(".BMP")], [], number)
 
     def test_sigint_finishes_the_picture_then_ends_with_the_terminal_as_before(self):
         process, master, slave, before, text = self.in_mid_picture("/X2000,1500")

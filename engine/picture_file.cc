@@ -1,5 +1,6 @@
 #include "engine/picture_file.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -20,7 +21,31 @@ void ReportFailure(const char* name, int error) {
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
+/// The picture being written, for RemoveUnfinishedPicture: plain memory that
+/// a signal handler may read, published by the flag (a lock-free atomic).
+struct Unfinished {
+  char name[4096];
+  dev_t device;
+  ino_t inode;
+};
+Unfinished unfinished{};
+std::atomic<bool> unfinishedSet{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+/// Same regular file as when it was opened: never a device such as
+/// /dev/full, nor a file that took the name since.
+bool StillOurs(const char* name, dev_t device, ino_t inode) {
+  struct stat info {};
+  return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device &&
+         info.st_ino == inode;
+}
+
 }  // namespace
+
+void RemoveUnfinishedPicture() {
+  if (!unfinishedSet.exchange(false, std::memory_order_acquire)) return;
+  if (StillOurs(unfinished.name, unfinished.device, unfinished.inode)) unlink(unfinished.name);
+}
 
 PictureFile::PictureFile(const char* name, bool bitmap) : name_(name) {
   errno = 0;
@@ -35,12 +60,20 @@ PictureFile::PictureFile(const char* name, bool bitmap) : name_(name) {
     regular_ = true;
     device_ = info.st_dev;
     inode_ = info.st_ino;
+    if (name_.size() < sizeof unfinished.name) {
+      name_.copy(unfinished.name, name_.size());
+      unfinished.name[name_.size()] = '\0';
+      unfinished.device = device_;
+      unfinished.inode = inode_;
+      unfinishedSet.store(true, std::memory_order_release);
+    }
   }
   CheckStream();
 }
 
 PictureFile::~PictureFile() {
   if (stream_ != nullptr) fclose(stream_);
+  unfinishedSet.store(false, std::memory_order_release);
 }
 
 void PictureFile::CheckStream() {
@@ -55,21 +88,20 @@ bool PictureFile::Finish() {
   errno = 0;
   if (fclose(stream_) != 0 && error_ == 0) error_ = ErrnoOr(EIO);
   stream_ = nullptr;
-  if (error_ == 0) return true;
+  if (error_ == 0) {
+    unfinishedSet.store(false, std::memory_order_release);
+    return true;
+  }
   Report();
   RemoveIfOurs();
+  unfinishedSet.store(false, std::memory_order_release);
   return false;
 }
 
 void PictureFile::Report() const { ReportFailure(name_.c_str(), error_); }
 
 void PictureFile::RemoveIfOurs() const {
-  // Only the regular file this picture opened: never a device such as
-  // /dev/full, nor a file that took the name since.
-  struct stat info {};
-  if (regular_ && stat(name_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-      info.st_dev == device_ && info.st_ino == inode_)
-    unlink(name_.c_str());
+  if (regular_ && StillOurs(name_.c_str(), device_, inode_)) unlink(name_.c_str());
 }
 
 bool AppendToTextFile(const char* name, const char* text) {

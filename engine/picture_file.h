@@ -36,6 +36,11 @@ class PictureFile {
   ino_t inode_ = 0;
 };
 
+/// Removes the picture being written, if it is a regular file this process
+/// created, so that a program ended by a signal leaves no cut-off picture.
+/// Async-signal-safe: meant for a handler of a signal that ends the program.
+void RemoveUnfinishedPicture();
+
 /// Appends text to the file name (an info file). On failure reports it at
 /// level 1 and cuts the file back to its length before, so a failed append
 /// leaves no partial block.

@@ -1,0 +1,12 @@
+// What ombrith does about the signals that would end it, beyond the key
+// watch's own (SIGINT, SIGTERM, SIGHUP).
+#pragma once
+
+/// Installs the handlers. A file size limit (SIGXFSZ) is ignored, so that a
+/// picture over the limit fails to write and is reported like any other
+/// write failure. Ctrl-\ (SIGQUIT), a closed pipe on standard output
+/// (SIGPIPE), a CPU limit (SIGXCPU), alarms and the user signals still end
+/// the program, by the same signal, but first the terminal is put back and
+/// the picture being written, if any, is removed. A signal that the program
+/// was started with ignored stays ignored.
+void InstallEndingSignalHandlers();
