@@ -4,7 +4,7 @@
 // the run's own picture files in a temporary folder.
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include "windowed/message_list.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   QTimer during;
   during.setSingleShot(true);
   QObject::connect(&during, &QTimer::timeout, [&] {
-    if (currentStatusWindow != nullptr && currentStatusWindow->List()->count() >= 4)
+    if (currentStatusWindow != nullptr && currentStatusWindow->List()->Count() >= 4)
       Save(currentStatusWindow, out.filePath("status-running.png"));
     else
       during.start(10);

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include "windowed/message_list.h"
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -22,12 +22,12 @@ namespace {
 
 QStringList Lines(const StatusWindow* window) {
   QStringList lines;
-  for (int i = 0; i < window->List()->count(); ++i) lines << window->List()->item(i)->text();
+  for (int i = 0; i < window->List()->Count(); ++i) lines << window->List()->Line(i);
   return lines;
 }
 
 bool RunUnderWay(int lines = 1) {
-  return currentStatusWindow != nullptr && currentStatusWindow->List()->count() >= lines;
+  return currentStatusWindow != nullptr && currentStatusWindow->List()->Count() >= lines;
 }
 
 template <typename T>
@@ -217,12 +217,12 @@ class StatusWindowTest : public QObject {
       pending = open.dialog.restorePending;
       open.dialog.OnActivate(false);
       deactivationIgnored = !window->isVisible() && open.dialog.restorePending;
-      const int linesBefore = window->List()->count();
-      QTRY_VERIFY(window->List()->count() > linesBefore);  // the run goes on meanwhile
+      const int linesBefore = window->List()->Count();
+      QTRY_VERIFY(window->List()->Count() > linesBefore);  // the run goes on meanwhile
       QApplication::setActiveWindow(&open.dialog);
       restored = !open.dialog.restorePending && window->isVisible() &&
                  !window->isMinimized() && !open.dialog.isMinimized();
-      ranOn = window->running && window->List()->item(0)->text().startsWith("Durediv");
+      ranOn = window->running && window->List()->Line(0).startsWith("Durediv");
       window->OnCancel();
     });
     CloseWhenOver(nullptr);
