@@ -20,6 +20,31 @@ MessageList::MessageList(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAutoFillBackground(true);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
           qOverload<>(&QWidget::update));
+  repaintTimer_.setSingleShot(true);
+  connect(&repaintTimer_, &QTimer::timeout, this, &MessageList::Flush);
+}
+
+void MessageList::Flush() {
+  repaintTimer_.stop();
+  sinceRepaint_.start();
+  UpdateScrollRange();
+  if (current_ >= 0) {
+    QScrollBar* bar = verticalScrollBar();
+    if (current_ < bar->value()) bar->setValue(current_);
+    if (current_ >= bar->value() + VisibleRows()) bar->setValue(current_ - VisibleRows() + 1);
+  }
+  viewport()->update();
+}
+
+/// Between two repaints any number of changes may come, and not even the
+/// scroll bar is touched for them; the timer makes sure the last of them is
+/// shown even when no further change follows.
+void MessageList::ScheduleRepaint() {
+  if (!sinceRepaint_.isValid() || sinceRepaint_.elapsed() >= kRepaintIntervalMs) {
+    Flush();
+  } else if (!repaintTimer_.isActive()) {
+    repaintTimer_.start(kRepaintIntervalMs - static_cast<int>(sinceRepaint_.elapsed()));
+  }
 }
 
 void MessageList::Delete(int index) {
@@ -27,24 +52,17 @@ void MessageList::Delete(int index) {
   lines_.erase(lines_.begin() + index);
   if (current_ == index) current_ = -1;
   else if (current_ > index) --current_;
-  UpdateScrollRange();
-  viewport()->update();
+  ScheduleRepaint();
 }
 
 void MessageList::Add(const QString& line) {
   lines_.push_back(line);
-  UpdateScrollRange();
-  viewport()->update();
+  ScheduleRepaint();
 }
 
 void MessageList::SetCurrentRow(int row) {
   current_ = row >= 0 && row < Count() ? row : -1;
-  if (current_ >= 0) {
-    QScrollBar* bar = verticalScrollBar();
-    if (current_ < bar->value()) bar->setValue(current_);
-    if (current_ >= bar->value() + VisibleRows()) bar->setValue(current_ - VisibleRows() + 1);
-  }
-  viewport()->update();
+  ScheduleRepaint();
 }
 
 int MessageList::LineHeight() const { return std::max(1, fontMetrics().height()); }
@@ -89,9 +107,13 @@ void MessageList::keyPressEvent(QKeyEvent* event) {
     default: QAbstractScrollArea::keyPressEvent(event); return;
   }
   SetCurrentRow(row);
+  Flush();
 }
 
 void MessageList::mousePressEvent(QMouseEvent* event) {
   const int row = verticalScrollBar()->value() + event->position().toPoint().y() / LineHeight();
-  if (row < Count()) SetCurrentRow(row);
+  if (row < Count()) {
+    SetCurrentRow(row);
+    Flush();
+  }
 }

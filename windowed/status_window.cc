@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kStatusFontPoints = 10;
 constexpr int kListId = 1023;
-constexpr qint64 kRepaintIntervalMs = 40;
 
 /// The line rules' view of the list widget.
 class ListLines : public LineList {
@@ -69,10 +68,7 @@ void StatusWindow::OnUiThread(const std::function<void()>& work) {
 
 /// The list is changed by the user-interface thread while the caller waits,
 /// so lineOpen_ is only ever touched by one thread at a time. A text of line
-/// ends alone changes nothing but lineOpen_ and needs no call at all. The
-/// list is repainted at most every kRepaintIntervalMs: a search at screen
-/// level 2 sends thousands of messages a second, and painting each one would
-/// hold the run back far more than the list work itself.
+/// ends alone changes nothing but lineOpen_ and needs no call at all.
 void StatusWindow::AppendMessage(const char* text) {
   const std::string_view view(text);
   if (view.find_first_not_of('\n') == std::string_view::npos) {
@@ -80,9 +76,6 @@ void StatusWindow::AppendMessage(const char* text) {
     return;
   }
   OnUiThread([&] {
-    const bool paint = !sincePaint_.isValid() || sincePaint_.elapsed() >= kRepaintIntervalMs;
-    if (paint) sincePaint_.start();
-    list_->setUpdatesEnabled(paint);
     ListLines lines(list_);
     AddMessageText(lines, lineOpen_, view);
   });
@@ -91,15 +84,9 @@ void StatusWindow::AppendMessage(const char* text) {
 void StatusWindow::RunFinished() {
   running = false;
   if (!commandLineDone) {
-    OnUiThread([this] {
-      list_->setUpdatesEnabled(true);
-      OnCancel();
-    });
+    OnUiThread([this] { OnCancel(); });
   } else {
-    OnUiThread([this] {
-      list_->setUpdatesEnabled(true);
-      button_->setText(QStringLiteral("OK"));
-    });
+    OnUiThread([this] { button_->setText(QStringLiteral("OK")); });
   }
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <atomic>
 #include <functional>
 
@@ -52,5 +51,4 @@ class StatusWindow : public QDialog {
   MessageList* list_;
   QPushButton* button_;
   bool lineOpen_ = false;  ///< the list's last line is unfinished
-  QElapsedTimer sincePaint_;  ///< since the list was last let repaint
 };
