@@ -21,8 +21,9 @@ class MessageListTest : public QObject {
     }
     QCOMPARE(list.Count(), 100);
     QCOMPARE(list.CurrentRow(), 99);
-    QVERIFY(list.verticalScrollBar()->maximum() > 0);
-    QCOMPARE(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
+    // The scroll position follows with the next repaint, at most a moment later.
+    QTRY_VERIFY(list.verticalScrollBar()->maximum() > 0);
+    QTRY_COMPARE(list.verticalScrollBar()->value(), list.verticalScrollBar()->maximum());
     QTest::keyClick(&list, Qt::Key_Home);
     QCOMPARE(list.CurrentRow(), 0);
     QCOMPARE(list.verticalScrollBar()->value(), 0);
