@@ -3,11 +3,13 @@
 #   suite again under AddressSanitizer+UndefinedBehaviorSanitizer, the
 #   threaded parts under ThreadSanitizer, and a short run of each fuzz target.
 # make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
+# make bench: install what is missing, build, and run the benchmarks.
 BUILD ?= build
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz
+FUZZ_TARGETS += $(if $(wildcard windowed/parameter_set.h),parameter_set_fuzz)
 # Sanitized builds: optimised a little, with line numbers for the reports.
 SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
 # Tests that run threads; ThreadSanitizer runs only these.
@@ -66,3 +68,6 @@ fuzz: deps
 	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=fuzzer $(SANITIZED) > /dev/null
 	@cmake --build build-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
 	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_one,$(t)))
+
+bench: build
+	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true

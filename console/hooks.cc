@@ -1,14 +1,9 @@
 // The console program's two engine hooks.
 #include "engine/hooks.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "console/key_watch.h"
+#include "console/screen_batch.h"
 
-void ScreenSink(const char* text) {
-  fwrite(text, 1, strlen(text), stdout);
-  fflush(stdout);
-}
+void ScreenSink(const char* text) { ShowOnScreen(text); }
 
 bool StopRequested() { return KeyStopRequested(); }

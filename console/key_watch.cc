@@ -17,8 +17,7 @@ int terminalFd = -1;
 termios savedSettings{};
 volatile sig_atomic_t settingsChanged = 0;
 volatile sig_atomic_t interrupts = 0;
-unsigned pollsSinceClockLook = 0;
-long lastLook = 0;  // microseconds, monotonic
+LookThrottle terminalLooks;
 
 long NowMicroseconds() {
   timespec now{};
@@ -80,29 +79,28 @@ void OpenTerminal() {
   atexit(RestoreTerminal);
 }
 
-bool KeyWaiting() {
-  int waiting = 0;
-  return ioctl(terminalFd, FIONREAD, &waiting) == 0 && waiting > 0;
+}  // namespace
+
+bool LookThrottle::Due() {
+  if (looked_ && ++pollsSinceClockLook_ < kPollsPerClockLook) return false;
+  pollsSinceClockLook_ = 0;
+  const long now = NowMicroseconds();
+  if (looked_ && now - lastLook_ < kTerminalLookMicroseconds) return false;
+  looked_ = true;
+  lastLook_ = now;
+  return true;
 }
 
-}  // namespace
+bool InputWaiting(int fd) {
+  int waiting = 0;
+  return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
+}
 
 void RestoreTerminal() { RestoreFromAnywhere(); }
 
 bool KeyStopRequested() {
   if (interrupts > 0) return true;
-  if (terminalState == Terminal::kNotTried) {
-    OpenTerminal();
-    if (terminalState == Terminal::kOpen) {
-      lastLook = NowMicroseconds();
-      return KeyWaiting();
-    }
-  }
+  if (terminalState == Terminal::kNotTried) OpenTerminal();
   if (terminalState != Terminal::kOpen) return false;
-  if (++pollsSinceClockLook < kPollsPerClockLook) return false;
-  pollsSinceClockLook = 0;
-  const long now = NowMicroseconds();
-  if (now - lastLook < kTerminalLookMicroseconds) return false;
-  lastLook = now;
-  return KeyWaiting();
+  return terminalLooks.Due() && InputWaiting(terminalFd);
 }

@@ -8,6 +8,23 @@ constexpr long kTerminalLookMicroseconds = 2000;
 /// Polls between two looks at the clock.
 constexpr unsigned kPollsPerClockLook = 1024;
 
+/// Decides when a poll may look at the terminal: the first time at once,
+/// then at most every kTerminalLookMicroseconds, reading a cheap clock only
+/// every kPollsPerClockLook polls, so that a poll is nearly always a count.
+class LookThrottle {
+ public:
+  /// True when this poll is to look.
+  bool Due();
+
+ private:
+  unsigned pollsSinceClockLook_ = 0;
+  long lastLook_ = 0;  // microseconds, monotonic
+  bool looked_ = false;
+};
+
+/// True when input waits at fd, left unread: one system call.
+bool InputWaiting(int fd);
+
 /// True when a key press waits at the terminal or SIGINT arrived. The first
 /// call opens /dev/tty, switches it to single keys without echo (restored when
 /// the process ends, also by SIGINT, SIGTERM or SIGHUP) and looks at once.

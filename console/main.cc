@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "console/options.h"
+#include "console/screen_batch.h"
 #include "console/terminal_guard.h"
 #include "engine/bitmap.h"
 #include "engine/engine_state.h"
@@ -29,6 +30,9 @@ bool SizeAcceptable() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Registered first so that it runs last: the summary EndRun sends at exit
+  // reaches the screen too.
+  atexit(FinishScreen);
   InstallTerminalGuard();
   if (!ParseCommandLine(argc, argv)) return 0;
   if (!SizeAcceptable()) return 0;

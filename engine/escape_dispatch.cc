@@ -7,31 +7,33 @@ namespace {
 
 /// Registers in flight per kernel: enough independent chains to keep both
 /// floating-point pipes busy through the latency of one step.
-constexpr int kGroups = 4;
+constexpr int kGroups = 3;
 
 // One entry per instruction set. flatten inlines the kernel, StepPoint and the
 // lane operations into the entry, so that all of it is compiled for that set.
-__attribute__((flatten)) void RowSse2(const CoefficientSet& set, const double* xs, double y,
-                                      int32_t width, uint8_t* counts, RowScratch& scratch) {
-  EscapeRowLanes<2, kGroups>(set, xs, y, width, counts, scratch);
+__attribute__((flatten)) void BandSse2(const CoefficientSet& set, const double* xs, int32_t width,
+                                       const double* ys, int32_t rows, uint8_t* counts,
+                                       BandScratch& scratch) {
+  EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts, scratch);
 }
 
-__attribute__((target("avx2"), flatten)) void RowAvx2(const CoefficientSet& set, const double* xs,
-                                                      double y, int32_t width, uint8_t* counts,
-                                                      RowScratch& scratch) {
-  EscapeRowLanes<4, kGroups>(set, xs, y, width, counts, scratch);
+__attribute__((target("avx2"), flatten)) void BandAvx2(const CoefficientSet& set, const double* xs,
+                                                       int32_t width, const double* ys, int32_t rows,
+                                                       uint8_t* counts, BandScratch& scratch) {
+  EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts, scratch);
 }
 
-__attribute__((target("avx512f"), flatten)) void RowAvx512(const CoefficientSet& set,
-                                                           const double* xs, double y,
-                                                           int32_t width, uint8_t* counts,
-                                                           RowScratch& scratch) {
-  EscapeRowLanes<8, kGroups>(set, xs, y, width, counts, scratch);
+__attribute__((target("avx512f"), flatten)) void BandAvx512(const CoefficientSet& set,
+                                                            const double* xs, int32_t width,
+                                                            const double* ys, int32_t rows,
+                                                            uint8_t* counts, BandScratch& scratch) {
+  EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts, scratch);
 }
 
-void RowScalar(const CoefficientSet& set, const double* xs, double y, int32_t width,
-               uint8_t* counts) {
-  for (int32_t c = 0; c < width; ++c) counts[c] = static_cast<uint8_t>(EscapeCount(set, xs[c], y));
+void BandScalar(const CoefficientSet& set, const double* xs, int32_t width, const double* ys,
+                int32_t rows, uint8_t* counts) {
+  for (int32_t i = 0; i < rows; ++i, counts += width)
+    for (int32_t c = 0; c < width; ++c) counts[c] = static_cast<uint8_t>(EscapeCount(set, xs[c], ys[i]));
 }
 
 }  // namespace
@@ -54,19 +56,19 @@ RenderKernel ResolveKernel(RenderKernel wanted) {
   return RenderKernel::kSse2;
 }
 
-void ComputeRow(RenderKernel kernel, const CoefficientSet& set, const double* xs, double y,
-                int32_t width, uint8_t* counts) {
-  // Each rendering thread gathers its rows' start points in its own room,
-  // which grows to the widest row once and is then reused.
-  thread_local RowScratch scratch;
+void ComputeBand(RenderKernel kernel, const CoefficientSet& set, const double* xs, int32_t width,
+                 const double* ys, int32_t rows, uint8_t* counts) {
+  // Each rendering thread gathers its bands' start points in its own room,
+  // which grows to the largest band once and is then reused.
+  thread_local BandScratch scratch;
   switch (kernel) {
     case RenderKernel::kAvx512:
-      return RowAvx512(set, xs, y, width, counts, scratch);
+      return BandAvx512(set, xs, width, ys, rows, counts, scratch);
     case RenderKernel::kAvx2:
-      return RowAvx2(set, xs, y, width, counts, scratch);
+      return BandAvx2(set, xs, width, ys, rows, counts, scratch);
     case RenderKernel::kSse2:
-      return RowSse2(set, xs, y, width, counts, scratch);
+      return BandSse2(set, xs, width, ys, rows, counts, scratch);
     default:
-      return RowScalar(set, xs, y, width, counts);
+      return BandScalar(set, xs, width, ys, rows, counts);
   }
 }

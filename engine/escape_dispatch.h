@@ -14,7 +14,8 @@ bool KernelSupported(RenderKernel kernel);
 /// narrower width it has.
 RenderKernel ResolveKernel(RenderKernel wanted);
 
-/// Escape counts of the width pixels of one row whose start points are
-/// (xs[c], y), by a resolved kernel. Every kernel gives EscapeCount's counts.
-void ComputeRow(RenderKernel kernel, const CoefficientSet& set, const double* xs, double y,
-                int32_t width, uint8_t* counts);
+/// Escape counts of a band of rows by a resolved kernel: pixel c of row i
+/// starts at (xs[c], ys[i]) and its count goes to counts[i x width + c].
+/// Every kernel gives EscapeCount's counts.
+void ComputeBand(RenderKernel kernel, const CoefficientSet& set, const double* xs, int32_t width,
+                 const double* ys, int32_t rows, uint8_t* counts);

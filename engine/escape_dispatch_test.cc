@@ -48,30 +48,35 @@ std::vector<double> OddStarts(std::mt19937& random, int32_t width) {
 
 }  // namespace
 
-TEST(ComputeRow, EveryKernelGivesTheScalarCountsOnRandomSetsAndStarts) {
+TEST(ComputeBand, EveryKernelGivesTheScalarCountsOnRandomSetsAndStarts) {
   std::mt19937 random(20261216);
+  const double specialYs[] = {0.0, 800.0, std::numeric_limits<double>::quiet_NaN(), 1.5, -0.7, 1e-320};
   for (RenderKernel kernel : kEveryKernel) {
     if (!KernelSupported(kernel)) continue;
     SCOPED_TRACE(NameOf(kernel));
     for (int trial = 0; trial < 3000; ++trial) {
       const CoefficientSet set = RandomSet(random);
       const int32_t width = static_cast<int32_t>(random() % 70);  // below, at and past any lane count
+      const int32_t rows = 1 + static_cast<int32_t>(random() % 4);
       const std::vector<double> xs = OddStarts(random, width);
-      const double ys[] = {0.0, 800.0, std::numeric_limits<double>::quiet_NaN(), 1.5, -0.7};
-      const double y = ys[random() % std::size(ys)];
-      std::vector<uint8_t> fast(static_cast<size_t>(width) + 1, 0xEE);
-      ComputeRow(kernel, set, xs.data(), y, width, fast.data());
-      for (int32_t c = 0; c < width; ++c) {
-        ASSERT_EQ(fast[c], EscapeCount(set, xs[c], y))
-            << "trial " << trial << " column " << c << " x " << xs[c] << " y " << y << " code "
-            << EncodeLetters(set).text;
+      std::vector<double> ys(static_cast<size_t>(rows));
+      for (double& y : ys) y = specialYs[random() % std::size(specialYs)];
+      const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
+      std::vector<uint8_t> fast(pixels + 1, 0xEE);
+      ComputeBand(kernel, set, xs.data(), width, ys.data(), rows, fast.data());
+      for (int32_t i = 0; i < rows; ++i) {
+        for (int32_t c = 0; c < width; ++c) {
+          ASSERT_EQ(fast[static_cast<size_t>(i) * width + c], EscapeCount(set, xs[c], ys[i]))
+              << "trial " << trial << " row " << i << " column " << c << " x " << xs[c] << " y "
+              << ys[i] << " code " << EncodeLetters(set).text;
+        }
       }
-      EXPECT_EQ(fast[width], 0xEE) << "nothing written past the row";
+      EXPECT_EQ(fast[pixels], 0xEE) << "nothing written past the band";
     }
   }
 }
 
-TEST(ComputeRow, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
+TEST(ComputeBand, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
   // YMYMMMMMMMMM maps x to 1.2 + 1.2 x*x and leaves y at 0.
   const CoefficientSet set = DecodeLetters("YMYMMMMMMMMM", 12);
   const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -80,7 +85,8 @@ TEST(ComputeRow, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
   for (RenderKernel kernel : kEveryKernel) {
     if (!KernelSupported(kernel)) continue;
     uint8_t counts[std::size(xs)];
-    ComputeRow(kernel, set, xs, 0.0, width, counts);
+    const double y = 0.0;
+    ComputeBand(kernel, set, xs, width, &y, 1, counts);
     for (int32_t c = 0; c < width; ++c)
       EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << NameOf(kernel) << " column " << c;
     EXPECT_EQ(counts[0], 0) << "a sum of exactly the limit stops";

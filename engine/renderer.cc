@@ -1,5 +1,6 @@
 #include "engine/renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +14,11 @@
 #include "engine/run_log.h"
 
 namespace {
+
+/// Pixels a thread takes at a time, in whole rows: enough that the end of a
+/// band, where SIMD lanes wait for its slowest pixels, is short against it.
+constexpr int32_t kBandPixels = 8192;
+constexpr int32_t kMostRowsPerBand = 16;
 
 void SendName(const char* intro, const char* name) {
   LogMessage(intro, kNormal);
@@ -43,8 +49,10 @@ bool RenderRows(PictureFile& out, bool matrix) {
   std::vector<char> row(rowBytes, 0);
   std::vector<char> buffer(kPixelBufferSize);
   size_t used = 0;
-  const auto compute = [&](int32_t r, uint8_t* counts) {
-    ComputeRow(kernel, set, xs.data(), view.Y(r), width, counts);
+  const auto compute = [&](int32_t firstRow, int32_t rows, uint8_t* counts) {
+    double ys[kMostRowsPerBand];
+    for (int32_t i = 0; i < rows; ++i) ys[i] = view.Y(firstRow - i);
+    ComputeBand(kernel, set, xs.data(), width, ys, rows, counts);
   };
   const auto deliver = [&](int32_t r, const uint8_t* counts) {
     if (ProgressDotAt(r, s.height)) LogMessage(".", kNormal);
@@ -52,7 +60,14 @@ bool RenderRows(PictureFile& out, bool matrix) {
     if (matrix) {
       length = FormatMatrixRow(counts, width, row.data());
     } else {
-      for (int32_t c = 0; c < width; ++c) row[c] = static_cast<char>(counts[c] % kColourCycle);
+      // counts[c] % kColourCycle, for counts of at most kStepCap < 2 x kColourCycle:
+      // a subtraction the compiler turns into vector code, not a division per pixel.
+      // Locals, so that the byte stores cannot alias the loop's bounds.
+      static_assert(kStepCap < 2 * kColourCycle);
+      char* const pixels = row.data();
+      const int32_t n = width;
+      for (int32_t c = 0; c < n; ++c)
+        pixels[c] = static_cast<char>(counts[c] >= kColourCycle ? counts[c] - kColourCycle : counts[c]);
     }
     BufferedWriter(row.data(), length, out.stream(), buffer.data(), used, kPixelBufferSize);
     out.CheckStream();
@@ -60,7 +75,9 @@ bool RenderRows(PictureFile& out, bool matrix) {
     if (r == 0 && width > 0) iterationCount = counts[width - 1];
     return true;
   };
-  if (!ComputeRowsBottomUp(s.height, width, RenderThreadCount(s.renderThreads), compute, deliver))
+  const int32_t rowsPerBand = std::clamp(kBandPixels / std::max(width, 1), 1, kMostRowsPerBand);
+  if (!ComputeRowsBottomUp(s.height, width, RenderThreadCount(s.renderThreads), rowsPerBand, compute,
+                           deliver))
     return false;
   if (used > 0) fwrite(buffer.data(), 1, used, out.stream());
   out.CheckStream();

@@ -247,8 +247,11 @@ TEST_F(RenderTest, EveryKernelAndThreadCountWritesTheScalarFilesByteForByte) {
     const auto& view = views[random() % std::size(views)];
     engineSettings.left = view.left, engineSettings.right = view.right;
     engineSettings.top = view.top, engineSettings.bottom = view.bottom;
-    engineSettings.width = 1 + static_cast<int32_t>(random() % 37);
-    engineSettings.height = 1 + static_cast<int32_t>(random() % 10);
+    // Mostly tiny pictures; every fifth one wide and tall enough for several
+    // bands of rows and a short last band.
+    const bool large = trial % 5 == 0;
+    engineSettings.width = 1 + static_cast<int32_t>(random() % (large ? 900 : 37));
+    engineSettings.height = 1 + static_cast<int32_t>(random() % (large ? 60 : 10));
     engineSettings.writeMatrix = static_cast<int32_t>(random() % 2);
     const Rendered reference = RenderWith(RenderKernel::kScalar, 1);
     for (RenderKernel kernel : kernels) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -18,14 +17,17 @@ void Fill(int32_t row, uint8_t* counts, int32_t width) {
 
 TEST(ComputeRowsBottomUp, DeliversEveryRowOnceBottomUpWithFewRowsHeld) {
   const struct {
-    int32_t height, width, threads;
-  } cases[] = {{1, 5, 1}, {10, 3, 1}, {10, 3, 2}, {7, 1, 8}, {200, 17, 3}, {64, 0, 4}, {500, 9, 2}};
+    int32_t height, width, threads, rowsPerBand;
+  } cases[] = {{1, 5, 1, 1},    {10, 3, 1, 1},   {10, 3, 2, 1},  {7, 1, 8, 1},   {200, 17, 3, 1},
+               {64, 0, 4, 2},   {500, 9, 2, 16}, {13, 4, 2, 5},  {5, 6, 3, 40},  {1, 2, 2, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.height << " rows, " << c.threads << " threads");
+    SCOPED_TRACE(testing::Message() << c.height << " rows, " << c.threads << " threads, bands of "
+                                    << c.rowsPerBand);
     std::atomic<int32_t> held{0}, mostHeld{0};
-    const RowCompute compute = [&](int32_t row, uint8_t* counts) {
-      Fill(row, counts, c.width);
-      const int32_t now = ++held;
+    const BandCompute compute = [&](int32_t firstRow, int32_t rows, uint8_t* counts) {
+      EXPECT_GE(firstRow - rows + 1, 0);
+      for (int32_t i = 0; i < rows; ++i) Fill(firstRow - i, counts + i * c.width, c.width);
+      const int32_t now = held += rows;
       for (int32_t seen = mostHeld; now > seen && !mostHeld.compare_exchange_weak(seen, now);) {
       }
     };
@@ -38,10 +40,10 @@ TEST(ComputeRowsBottomUp, DeliversEveryRowOnceBottomUpWithFewRowsHeld) {
       --held;
       return true;
     };
-    EXPECT_TRUE(ComputeRowsBottomUp(c.height, c.width, c.threads, compute, deliver));
+    EXPECT_TRUE(ComputeRowsBottomUp(c.height, c.width, c.threads, c.rowsPerBand, compute, deliver));
     ASSERT_EQ(order.size(), static_cast<size_t>(c.height));
     for (int32_t i = 0; i < c.height; ++i) EXPECT_EQ(order[i], c.height - 1 - i);
-    EXPECT_LE(mostHeld.load(), std::max(1, c.threads * kRowsPerThread));
+    EXPECT_LE(mostHeld.load(), std::max(1, c.threads * kBandsPerThread) * std::max(1, c.rowsPerBand));
   }
 }
 
@@ -50,14 +52,14 @@ TEST(ComputeRowsBottomUp, AFalseFromDeliverStopsThePictureThere) {
     std::atomic<int32_t> computed{0};
     int32_t delivered = 0;
     const bool complete = ComputeRowsBottomUp(
-        1000, 4, threads, [&](int32_t, uint8_t*) { ++computed; },
+        1000, 4, threads, 3, [&](int32_t, int32_t rows, uint8_t*) { computed += rows; },
         [&](int32_t row, const uint8_t*) {
           ++delivered;
           return row != 990;
         });
     EXPECT_FALSE(complete);
     EXPECT_EQ(delivered, 10) << threads << " threads";
-    EXPECT_LE(computed.load(), 10 + threads * kRowsPerThread) << "no rows computed far past the stop";
+    EXPECT_LE(computed.load(), 12 + threads * kBandsPerThread * 3) << "no rows computed far past the stop";
   }
 }
 
@@ -65,7 +67,8 @@ TEST(ComputeRowsBottomUp, NothingForHeightsBelowOne) {
   for (int32_t height : {0, -4}) {
     int calls = 0;
     EXPECT_TRUE(ComputeRowsBottomUp(
-        height, 3, 2, [&](int32_t, uint8_t*) { ++calls; }, [&](int32_t, const uint8_t*) { return ++calls > 0; }));
+        height, 3, 2, 4, [&](int32_t, int32_t, uint8_t*) { ++calls; },
+        [&](int32_t, const uint8_t*) { return ++calls > 0; }));
     EXPECT_EQ(calls, 0);
   }
 }

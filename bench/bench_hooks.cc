@@ -1,0 +1,75 @@
+#include "bench/bench_hooks.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "engine/engine_state.h"
+#include "engine/hooks.h"
+
+std::function<void(const char*)> benchScreen;
+std::function<bool()> benchStop;
+
+void ScreenSink(const char* text) {
+  if (benchScreen) benchScreen(text);
+}
+
+bool StopRequested() { return benchStop ? benchStop() : false; }
+
+const char* const kAcceptedSets[9] = {"EVXFOXJHWWNR", "NEPHIQPNFLCJ", "OVMAYDKDFCAX",
+                                      "KJNXBNCBWHEQ", "UIESNULXLARA", "PNOFUYIXOETS",
+                                      "PTIIXRELJCXO", "PILLSOYJAJTB", "MVYTMEVFDWJN"};
+
+void ResetEngine() {
+  engineSettings = EngineSettings{};
+  engineSettings.screenLevel = 0;
+  iterationCount = 0;
+  fractalCount = 0;
+  orbitX = orbitY = 0.0;
+  benchScreen = nullptr;
+  benchStop = nullptr;
+}
+
+ScratchFolder::ScratchFolder() {
+  char pattern[] = "/tmp/ombrith_bench_XXXXXX";
+  path_ = mkdtemp(pattern);
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::filesystem::current_path(previous_);
+  std::filesystem::remove_all(path_);
+}
+
+DrainedPipe::DrainedPipe() {
+  int ends[2];
+  if (pipe(ends) != 0) return;
+  reader_ = ends[0];
+  stream_ = fdopen(ends[1], "w");
+  drain_ = new std::thread([fd = reader_] {
+    char chunk[65536];
+    while (read(fd, chunk, sizeof chunk) > 0) {
+    }
+  });
+}
+
+DrainedPipe::~DrainedPipe() {
+  if (stream_ != nullptr) fclose(stream_);  // the reader sees the end
+  if (drain_ != nullptr) {
+    drain_->join();
+    delete drain_;
+  }
+  if (reader_ >= 0) close(reader_);
+}
+
+QuietInput::QuietInput() {
+  if (pipe(ends_) != 0) ends_[0] = ends_[1] = -1;
+}
+
+QuietInput::~QuietInput() {
+  for (int fd : ends_)
+    if (fd >= 0) close(fd);
+}

@@ -1,0 +1,40 @@
+// The search loop alone: sets drawn and stepped per second, with the
+// console's stop test before every map step and with a stop hook that does
+// nothing. Accepted sets are rendered as one pixel, so the search is the work.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench/bench_hooks.h"
+#include "console/key_watch.h"
+#include "engine/engine_state.h"
+#include "engine/search.h"
+
+namespace {
+
+constexpr int32_t kAcceptedPerRun = 20;
+
+void SearchLoop(benchmark::State& state, bool consoleStopTest) {
+  ResetEngine();
+  engineSettings.width = engineSettings.height = 1;
+  engineSettings.countLimit = kAcceptedPerRun;
+  engineSettings.screenLevel = 2;  // to count the draws by their "Thinking..."
+  SetField(engineSettings.outputName, "/dev/null");
+  long drawn = 0;
+  benchScreen = [&](const char* text) { drawn += strcmp(text, "Thinking...") == 0; };
+  QuietInput input;
+  LookThrottle throttle;
+  if (consoleStopTest) benchStop = [&] { return throttle.Due() && InputWaiting(input.fd()); };
+  uint32_t seed = 1;
+  for (auto _ : state) {
+    SeedRandom(seed++);
+    iterationCount = 0;
+    RunRandom();
+  }
+  state.counters["sets/s"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(SearchLoop, stop_hook_doing_nothing, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, console_stop_test, true)->Unit(benchmark::kMillisecond);
