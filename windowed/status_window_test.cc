@@ -124,6 +124,42 @@ class StatusWindowTest : public QObject {
     QVERIFY(currentStatusWindow == nullptr);
   }
 
+  void AbortDuringASpecificRunFinishesThePicture() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.SetLevel(kIdScreenLevel, 1);
+    Control<QCheckBox>(open.dialog, kIdRandomBox)->setChecked(false);
+    open.Set(kIdSpecificFractal, "ABCDEFGHIJKL");
+    open.Set(kIdWidth, "400");
+    open.Set(kIdHeight, "300");
+    bool abortedWhileWriting = false;
+    When([] { return RunUnderWay(2); }, [&] {
+      QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+      abortedWhileWriting = currentStatusWindow->running;
+    });
+    QStringList lines;
+    CloseWhenOver(&lines);
+    open.dialog.GenerateFromForm();
+    QVERIFY(abortedWhileWriting);
+    QVERIFY(lines.contains("Program generated 1 fractal(s)"));
+    QCOMPARE(folder.Pictures().size(), 1);
+  }
+
+  void RunWithoutPicturesStillListsBannerAndSummary() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.Set(kIdMaximumNumber, "0");
+    QStringList lines;
+    CloseWhenOver(&lines);
+    open.dialog.GenerateFromForm();
+    QVERIFY(lines.value(0).startsWith("Durediv Ededovovu 1.6 Starting Up On "));
+    QVERIFY(lines.contains("Program generated 0 fractal(s)"));
+    QCOMPARE(lines.last(), QString("Done."));
+    QCOMPARE(folder.Pictures(), QStringList());
+  }
+
   void EscEnterAndTheCloseBoxDoNotCloseARunningWindow() {
     TestFolder folder;
     ScriptedPrompts prompts;
