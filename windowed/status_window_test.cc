@@ -131,17 +131,18 @@ class StatusWindowTest : public QObject {
     open.SetLevel(kIdScreenLevel, 1);
     Control<QCheckBox>(open.dialog, kIdRandomBox)->setChecked(false);
     open.Set(kIdSpecificFractal, "ABCDEFGHIJKL");
-    open.Set(kIdWidth, "400");
-    open.Set(kIdHeight, "300");
-    bool abortedWhileWriting = false;
-    When([] { return RunUnderWay(2); }, [&] {
+    bool abortedBeforeThePicture = false;
+    // The window exists before the worker's first message: an Abort pressed
+    // then comes before the picture is even begun.
+    When([] { return currentStatusWindow != nullptr; }, [&] {
       QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
-      abortedWhileWriting = currentStatusWindow->running;
+      abortedBeforeThePicture =
+          currentStatusWindow->running && currentStatusWindow->List()->Count() == 0;
     });
     QStringList lines;
     CloseWhenOver(&lines);
     open.dialog.GenerateFromForm();
-    QVERIFY(abortedWhileWriting);
+    QVERIFY(abortedBeforeThePicture);
     QVERIFY(lines.contains("Program generated 1 fractal(s)"));
     QCOMPARE(folder.Pictures().size(), 1);
   }
