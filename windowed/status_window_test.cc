@@ -96,11 +96,10 @@ class StatusWindowTest : public QObject {
     TestFolder folder;
     ScriptedPrompts prompts;
     OpenDialog open;
-    open.SetLevel(kIdScreenLevel, 1);
     StatusWindow* window = nullptr;
     bool secondRunRefused = false;
     QStringList lines;
-    When([] { return RunUnderWay(); }, [&] {
+    When([] { return RunUnderWay(200); }, [&] {
       window = currentStatusWindow;
       QCOMPARE(window->Button()->text(), QString("Abort"));
       // No second run while this one lasts.
