@@ -151,7 +151,8 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   scratch.x.assign(xs, xs + width);
   scratch.x.resize(static_cast<size_t>(width) + N, 0.0);
   const double* const startX = scratch.x.data();
-  int32_t nextRow = 0, nextColumn = 0;  // where the next chunk begins
+  int32_t nextRow = 0;
+  int64_t nextColumn = 0;  // where the next chunk begins; 64 bits, as it may pass the width
 
   const CoefficientSet set = coefficients;  // a local copy: stores to counts cannot alias it
   const L limit(kEscapeLimit), one(1.0), zero(0.0);
@@ -176,7 +177,8 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   // step (those are written at once), or marks r as out of work.
   auto takeChunk = [&](Register& r) {
     while (nextRow < rows) {
-      const int32_t row = nextRow, column = nextColumn;
+      const int32_t row = nextRow;
+      const int64_t column = nextColumn;
       nextColumn += N;
       if (nextColumn >= width) {
         nextColumn = 0;
@@ -187,7 +189,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
       r.steps = zero;
       r.taken = 0;
       r.out = counts + static_cast<int64_t>(row) * width + column;
-      r.lanes = width - column < N ? width - column : N;
+      r.lanes = width - column < N ? static_cast<int32_t>(width - column) : N;
       const unsigned idle = kAllLanes & ~((1u << r.lanes) - 1);
       r.stopped = idle | LanesAtLeast(r.x * r.x + r.y * r.y, limit);
       if (r.stopped != kAllLanes) return;
