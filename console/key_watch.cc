@@ -81,8 +81,7 @@ long LookThrottle::MonotonicMicroseconds() {
   return now.tv_sec * 1000000L + now.tv_nsec / 1000;
 }
 
-bool LookThrottle::Due() {
-  if (looked_ && ++pollsSinceClockLook_ < kPollsPerClockLook) return false;
+bool LookThrottle::ClockSaysDue() {
   pollsSinceClockLook_ = 0;
   const long now = clock_();
   if (looked_ && now - lastLook_ < kTerminalLookMicroseconds) return false;

@@ -17,14 +17,21 @@ class LookThrottle {
   using Clock = long (*)();
   /// clock: the system's coarse monotonic clock unless a test gives its own.
   explicit LookThrottle(Clock clock = MonotonicMicroseconds) : clock_(clock) {}
-  /// True when this poll is to look.
-  bool Due();
+  /// True when this poll is to look. Inline, as it runs before every map step
+  /// of a search: nearly always one count and one comparison.
+  bool Due() {
+    if (looked_ && ++pollsSinceClockLook_ < kPollsPerClockLook) return false;
+    return ClockSaysDue();
+  }
 
   /// The clock LookThrottle reads by default: cheap (no system call), with
   /// the resolution of the system's tick, a few milliseconds at most.
   static long MonotonicMicroseconds();
 
  private:
+  /// The end of a round of polls: reads the clock.
+  bool ClockSaysDue();
+
   Clock clock_;
   unsigned pollsSinceClockLook_ = 0;
   long lastLook_ = 0;
