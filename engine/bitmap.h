@@ -32,7 +32,9 @@ std::array<uint8_t, 54> BitmapHeaders(int32_t width, int32_t height);
 Palette BuiltinPalette();
 
 /// The palette of a colormap text file: its first 120 colours in reverse
-/// order, then the 120th colour repeated. colormap is open for reading.
+/// order, then the 120th colour repeated. colormap is open for reading. A
+/// file without a colour, or one that cannot be read (a folder), gives the
+/// built-in palette and a message naming pathForMessages.
 Palette ColormapPalette(FILE* colormap, const char* pathForMessages);
 
 /// Creates name (truncating it), writes headers and palette for the current

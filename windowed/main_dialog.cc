@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,14 @@ constexpr const char* kColormapNote =
     "line contains the rgb values for the color separated by whitespace.";
 
 std::string FileName(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+/// Options begin with "/" or "-". A full path begins with "/" as well, so an
+/// argument with a further "/" in it, or naming an existing file, is a path.
+bool IsOption(const QString& argument) {
+  if (argument.startsWith('-')) return true;
+  if (!argument.startsWith('/')) return false;
+  return argument.indexOf('/', 1) < 0 && !QFileInfo(argument).isFile();
+}
 
 }  // namespace
 
@@ -304,7 +313,7 @@ void MainDialog::ProcessCommandLine() {
   if (arguments_.isEmpty()) return;
   show();
   for (const QString& argument : arguments_) {
-    if (argument.startsWith('/') || argument.startsWith('-')) {
+    if (IsOption(argument)) {
       const QChar option = argument.size() > 1 ? argument[1] : QChar();
       if (option == 'P' || option == 'p') {
         GenerateFromForm();

@@ -1,0 +1,103 @@
+#include "windowed/gui_test_support.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdlib>
+
+#include "windowed/generation.h"
+#include "windowed/status_window.h"
+
+QMessageBox::StandardButton ScriptedPrompts::Message(QWidget*, const QString& text,
+                                                     QMessageBox::Icon icon,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton) {
+  messages.push_back({text, icon, buttons, defaultButton});
+  if (answers.empty()) return defaultButton;
+  const QMessageBox::StandardButton answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+QString ScriptedPrompts::FilePath(QWidget*, const FileDialogKind& kind) {
+  fileDialogs.push_back(&kind);
+  if (paths.empty()) return {};
+  const QString path = paths.front();
+  paths.pop_front();
+  return path;
+}
+
+namespace {
+
+/// Parent of the timers of actions not yet taken.
+QObject* PendingActions() {
+  static QObject* pending = new QObject(qApp);
+  return pending;
+}
+
+}  // namespace
+
+void CancelPendingActions() {
+  for (QTimer* timer : PendingActions()->findChildren<QTimer*>()) delete timer;
+}
+
+void When(std::function<bool()> condition, std::function<void()> action) {
+  auto* timer = new QTimer(PendingActions());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, condition, action] {
+    if (!condition()) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+  });
+  timer->start();
+}
+
+bool RunOver() {
+  return currentStatusWindow != nullptr && !currentStatusWindow->running &&
+         currentStatusWindow->Button()->text() == "OK";
+}
+
+void CloseWhenOver(QStringList* lines) {
+  When(RunOver, [lines] {
+    if (lines != nullptr) {
+      lines->clear();
+      QListWidget* list = currentStatusWindow->List();
+      for (int i = 0; i < list->count(); ++i) *lines << list->item(i)->text();
+    }
+    QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+  });
+}
+
+TestFolder::TestFolder() : previous_(QDir::currentPath()) {
+  QDir::setCurrent(dir_.path());
+  logPath = Path("OmbrithLog.txt").toStdString();
+}
+
+TestFolder::~TestFolder() { QDir::setCurrent(previous_); }
+
+QString TestFolder::Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+QStringList TestFolder::Pictures() const {
+  QStringList files = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
+  files.removeAll("OmbrithLog.txt");
+  return files.filter(QRegularExpression("^(?!.*\\.kvp$)"));
+}
+
+namespace {
+
+char runtimeFolder[] = "/tmp/drovik-gui-test.XXXXXX";
+
+void RemoveRuntimeFolder() { QDir(QString::fromLatin1(runtimeFolder)).removeRecursively(); }
+
+}  // namespace
+
+void PrepareGuiTestEnvironment() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (mkdtemp(runtimeFolder) != nullptr) {
+    setenv("XDG_RUNTIME_DIR", runtimeFolder, 1);
+    atexit(RemoveRuntimeFolder);
+  }
+}

@@ -1,0 +1,268 @@
+// A run as the user sees it: the status window's lines, Abort, Esc and the
+// close box during a run, the quit question, runs from the command line,
+// minimizing the status window, and the log.
+#include "windowed/status_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "engine/engine_state.h"
+#include "engine/renderer.h"
+#include "windowed/generation.h"
+#include "windowed/gui_test_support.h"
+#include "windowed/main_dialog.h"
+#include "windowed/parameter_set.h"
+#include "windowed/windowed_app.h"
+
+namespace {
+
+QStringList Lines(const StatusWindow* window) {
+  QStringList lines;
+  for (int i = 0; i < window->List()->count(); ++i) lines << window->List()->item(i)->text();
+  return lines;
+}
+
+bool RunUnderWay(int lines = 1) {
+  return currentStatusWindow != nullptr && currentStatusWindow->List()->count() >= lines;
+}
+
+template <typename T>
+T* Control(QWidget& dialog, int id) {
+  T* control = dialog.findChild<T*>(ControlName(id));
+  if (control == nullptr) qFatal("no control %d", id);
+  return control;
+}
+
+/// A main dialog with its defaults, shown, with a small picture size.
+struct OpenDialog {
+  OpenDialog() : dialog({}) {
+    dialog.OnInitDialog();
+    dialog.show();
+    Control<QLineEdit>(dialog, kIdWidth)->setText("32");
+    Control<QLineEdit>(dialog, kIdHeight)->setText("24");
+  }
+  void Set(int id, const QString& text) { Control<QLineEdit>(dialog, id)->setText(text); }
+  /// Screen level 1 spares the user-interface thread the search's flood of
+  /// testing lines, so that the test's own actions get their turn.
+  void SetLevel(int id, int level) { Control<QComboBox>(dialog, id)->setCurrentIndex(level); }
+  MainDialog dialog;
+};
+
+}  // namespace
+
+class StatusWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { CancelPendingActions(); }
+
+  void GenerateWithCountLimitOfOneListsTheWholeRun() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.Set(kIdMaximumNumber, "1");
+    QStringList lines;
+    CloseWhenOver(&lines);
+    QTest::mouseClick(Control<QPushButton>(open.dialog, kIdGenerate), Qt::LeftButton);
+
+    QCOMPARE(folder.Pictures().size(), 1);
+    QVERIFY(lines.size() >= 6);
+    QVERIFY2(QRegularExpression("^Durediv Ededovovu 1\\.6 Starting Up On "
+                                "[A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\d{4}$")
+                 .match(lines[0])
+                 .hasMatch(),
+             qPrintable(lines[0]));
+    int dots = 0;
+    for (int row = 0; row < 24; ++row) dots += ProgressDotAt(row, 24) ? 1 : 0;
+    QVERIFY(lines.contains("Each '.' is 10% Complete:" + QString(dots, '.')));
+    QVERIFY(lines.contains("Program generated 1 fractal(s)"));
+    QCOMPARE(lines.last(), QString("Done."));
+    QVERIFY(lines.filter(QRegularExpression("^Durediv Ededovovu 1\\.6 Terminating On ")).size() ==
+            1);
+    // The window has gone and the quit question followed, No preselected.
+    QVERIFY(currentStatusWindow == nullptr);
+    QCOMPARE(prompts.messages.size(), size_t{1});
+    QCOMPARE(prompts.messages[0].text, QString("Fractal Generation Complete, Quit?"));
+    QCOMPARE(prompts.messages[0].icon, QMessageBox::Question);
+    QCOMPARE(prompts.messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
+  }
+
+  void AbortStopsAnUnlimitedRandomRun() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.SetLevel(kIdScreenLevel, 1);
+    StatusWindow* window = nullptr;
+    bool secondRunRefused = false;
+    QStringList lines;
+    When([] { return RunUnderWay(); }, [&] {
+      window = currentStatusWindow;
+      QCOMPARE(window->Button()->text(), QString("Abort"));
+      // No second run while this one lasts.
+      open.dialog.GenerateFromForm();
+      secondRunRefused = currentStatusWindow == window;
+      QTest::mouseClick(window->Button(), Qt::LeftButton);
+      QTest::mouseClick(window->Button(), Qt::LeftButton);  // twice is as once
+      QVERIFY(window->isVisible());
+      When(RunOver, [&] {
+        lines = Lines(window);
+        QVERIFY(window->isVisible());  // stays until the user presses OK
+        QTest::mouseClick(window->Button(), Qt::LeftButton);
+      });
+    });
+    open.dialog.OnOK();
+    QVERIFY(secondRunRefused);
+    QCOMPARE(lines.last(), QString("Done."));
+    const QString generated =
+        QString("Program generated %1 fractal(s)").arg(folder.Pictures().size());
+    QVERIFY2(lines.contains(generated), qPrintable(lines.join('\n')));
+    QVERIFY(currentStatusWindow == nullptr);
+  }
+
+  void EscEnterAndTheCloseBoxDoNotCloseARunningWindow() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.SetLevel(kIdScreenLevel, 1);
+    bool stayedOpen = false;
+    bool closedAfter = false;
+    When([] { return RunUnderWay(); }, [&] {
+      StatusWindow* window = currentStatusWindow;
+      QTest::keyClick(window, Qt::Key_Escape);
+      QTest::keyClick(window->List(), Qt::Key_Return);
+      const bool closeRefused = !window->close();
+      stayedOpen = closeRefused && window->isVisible() && window->abortRequested;
+      When(RunOver, [&, window] {
+        QTest::keyClick(window, Qt::Key_Escape);  // after the run Esc closes
+        closedAfter = !window->isVisible();
+      });
+    });
+    open.dialog.GenerateFromForm();
+    QVERIFY(stayedOpen);
+    QVERIFY(closedAfter);
+  }
+
+  void QuitQuestionAnswers_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("dialogOpen");
+    QTest::newRow("No keeps the form") << int(QMessageBox::No) << true;
+    QTest::newRow("Yes ends the program") << int(QMessageBox::Yes) << false;
+  }
+
+  void QuitQuestionAnswers() {
+    QFETCH(int, answer);
+    QFETCH(bool, dialogOpen);
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    prompts.answers.push_back(QMessageBox::StandardButton(answer));
+    OpenDialog open;
+    Control<QCheckBox>(open.dialog, kIdRandomBox)->setChecked(false);
+    open.Set(kIdSpecificFractal, "ABCDEFGHIJKL");
+    open.Set(kIdOutputFile, "pic");
+    CloseWhenOver(nullptr);
+    open.dialog.OnOK();
+    QCOMPARE(folder.Pictures(), QStringList{"pic"});
+    QCOMPARE(open.dialog.isVisible(), dialogOpen);
+    if (dialogOpen) {
+      QCOMPARE(Control<QLineEdit>(open.dialog, kIdSpecificFractal)->text(),
+               QString("ABCDEFGHIJKL"));
+      QCOMPARE(Control<QLineEdit>(open.dialog, kIdWidth)->text(), QString("32"));
+    } else {
+      QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
+    }
+  }
+
+  void CommandLineRunsUnattended_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("/P /Q") << QStringList{"/P", "/Q"};
+    QTest::newRow("/q /p still runs") << QStringList{"/q", "/p"};
+    QTest::newRow("-Pxyz -quit") << QStringList{"-Pxyz", "-quit"};
+  }
+
+  void CommandLineRunsUnattended() {
+    QFETCH(QStringList, options);
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    FormValues job = DefaultFormValues();
+    job.maximumNumber = 1;
+    job.width = 32;
+    job.height = 24;
+    QVERIFY(WriteParameterSetFile(folder.Path("job.kvp").toStdString(), job));
+    MainDialog dialog(QStringList{folder.Path("job.kvp")} + options);
+    QCOMPARE(dialog.DoModal(), int(QDialog::Rejected));
+    QCOMPARE(folder.Pictures().size(), 1);
+    QVERIFY(prompts.messages.empty());  // no quit question, no message
+    QVERIFY(currentStatusWindow == nullptr);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(commandLineDone);
+  }
+
+  void MinimizingTheStatusWindowMinimizesTheMainDialog() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.SetLevel(kIdScreenLevel, 1);
+    bool hidden = false, mainMinimized = false, pending = false, deactivationIgnored = false;
+    bool restored = false, ranOn = false;
+    When([] { return RunUnderWay(); }, [&] {
+      StatusWindow* window = currentStatusWindow;
+      window->setWindowState(Qt::WindowMinimized);  // as the window manager does
+      hidden = !window->isVisible();
+      mainMinimized = open.dialog.isMinimized();
+      pending = open.dialog.restorePending;
+      open.dialog.OnActivate(false);
+      deactivationIgnored = !window->isVisible() && open.dialog.restorePending;
+      const int linesBefore = window->List()->count();
+      QTRY_VERIFY(window->List()->count() > linesBefore);  // the run goes on meanwhile
+      QApplication::setActiveWindow(&open.dialog);
+      restored = !open.dialog.restorePending && window->isVisible() &&
+                 !window->isMinimized() && !open.dialog.isMinimized();
+      ranOn = window->running && window->List()->item(0)->text().startsWith("Durediv");
+      window->OnCancel();
+    });
+    CloseWhenOver(nullptr);
+    open.dialog.GenerateFromForm();
+    QVERIFY(hidden);
+    QVERIFY(mainMinimized);
+    QVERIFY(pending);
+    QVERIFY(deactivationIgnored);
+    QVERIFY(restored);
+    QVERIFY(ranOn);
+  }
+
+  void LogLiesAtTheLogPathOrIsSkipped() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    {
+      OpenDialog open;
+      open.Set(kIdMaximumNumber, "1");
+      open.SetLevel(kIdDiskLevel, 1);
+      CloseWhenOver(nullptr);
+      open.dialog.GenerateFromForm();
+    }
+    QFile log(folder.Path("OmbrithLog.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    QVERIFY(text.startsWith("Durediv Ededovovu 1.6 Starting Up On "));
+    QVERIFY(text.contains("Program generated 1 fractal(s)\n"));
+
+    // A log that cannot be opened: the run goes on and lists everything.
+    logPath = folder.Path("no-such-folder/OmbrithLog.txt").toStdString();
+    OpenDialog open;
+    open.Set(kIdMaximumNumber, "1");
+    open.Set(kIdOutputFile, "second");
+    QStringList lines;
+    CloseWhenOver(&lines);
+    open.dialog.GenerateFromForm();
+    QVERIFY(lines.contains("Program generated 1 fractal(s)"));
+    QVERIFY(folder.Pictures().contains("second"));
+  }
+};
+
+DROVIK_GUI_TEST_MAIN(StatusWindowTest)
+#include "status_window_test.moc"
