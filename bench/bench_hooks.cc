@@ -10,13 +10,13 @@
 #include "engine/hooks.h"
 
 std::function<void(const char*)> benchScreen;
-std::function<bool()> benchStop;
+bool (*benchStop)() = nullptr;
 
 void ScreenSink(const char* text) {
   if (benchScreen) benchScreen(text);
 }
 
-bool StopRequested() { return benchStop ? benchStop() : false; }
+bool StopRequested() { return benchStop != nullptr && benchStop(); }
 
 const char* const kAcceptedSets[9] = {"EVXFOXJHWWNR", "NEPHIQPNFLCJ", "OVMAYDKDFCAX",
                                       "KJNXBNCBWHEQ", "UIESNULXLARA", "PNOFUYIXOETS",

@@ -8,9 +8,11 @@
 #include <string>
 #include <thread>
 
-/// What ScreenSink and StopRequested do; by default nothing and never stop.
+/// What ScreenSink does; by default nothing.
 extern std::function<void(const char*)> benchScreen;
-extern std::function<bool()> benchStop;
+/// What StopRequested does; by default never stop. A plain function, as the
+/// console's hook is, since it runs before every map step.
+extern bool (*benchStop)();
 
 /// Accepted sets of seeded random runs, the fixed work of the benchmarks.
 extern const char* const kAcceptedSets[9];

@@ -18,6 +18,10 @@ namespace {
 constexpr int32_t kPictures = 20;
 constexpr uint32_t kSeed = 1;
 
+/// The stop tests, on a pipe no key ever reaches.
+LookThrottle throttle;
+int quietFd = -1;
+
 void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   ResetEngine();
   ScratchFolder folder;
@@ -27,18 +31,19 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   engineSettings.countLimit = kPictures;
   engineSettings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
   engineSettings.renderThreads = threads;
+  quietFd = input.fd();
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());
-    LookThrottle throttle;
+    throttle = LookThrottle();
     if (fast) {
       benchScreen = [&](const char* text) { batch.Add(text); };
-      benchStop = [&] { return throttle.Due() && InputWaiting(input.fd()); };
+      benchStop = [] { return throttle.Due() && InputWaiting(quietFd); };
     } else {
       benchScreen = [&](const char* text) {
         fwrite(text, 1, strlen(text), screen.stream());
         fflush(screen.stream());
       };
-      benchStop = [&] { return InputWaiting(input.fd()); };
+      benchStop = [] { return InputWaiting(quietFd); };
     }
     SeedRandom(kSeed);
     iterationCount = 0;

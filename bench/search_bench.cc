@@ -14,6 +14,10 @@ namespace {
 
 constexpr int32_t kAcceptedPerRun = 20;
 
+/// The console's stop test, on a pipe no key ever reaches.
+LookThrottle throttle;
+int quietFd = -1;
+
 void SearchLoop(benchmark::State& state, bool consoleStopTest) {
   ResetEngine();
   engineSettings.width = engineSettings.height = 1;
@@ -23,8 +27,9 @@ void SearchLoop(benchmark::State& state, bool consoleStopTest) {
   long drawn = 0;
   benchScreen = [&](const char* text) { drawn += strcmp(text, "Thinking...") == 0; };
   QuietInput input;
-  LookThrottle throttle;
-  if (consoleStopTest) benchStop = [&] { return throttle.Due() && InputWaiting(input.fd()); };
+  quietFd = input.fd();
+  throttle = LookThrottle();
+  if (consoleStopTest) benchStop = [] { return throttle.Due() && InputWaiting(quietFd); };
   uint32_t seed = 1;
   for (auto _ : state) {
     SeedRandom(seed++);

@@ -19,12 +19,6 @@ volatile sig_atomic_t settingsChanged = 0;
 volatile sig_atomic_t interrupts = 0;
 LookThrottle terminalLooks;
 
-long NowMicroseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-  return now.tv_sec * 1000000L + now.tv_nsec / 1000;
-}
-
 /// Async-signal-safe: tcsetattr is, and it only runs when settings were saved.
 void RestoreFromAnywhere() {
   if (settingsChanged) {
@@ -81,10 +75,15 @@ void OpenTerminal() {
 
 }  // namespace
 
-bool LookThrottle::Due() {
-  if (looked_ && ++pollsSinceClockLook_ < kPollsPerClockLook) return false;
+long LookThrottle::MonotonicMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return now.tv_sec * 1000000L + now.tv_nsec / 1000;
+}
+
+bool LookThrottle::ClockSaysDue() {
   pollsSinceClockLook_ = 0;
-  const long now = NowMicroseconds();
+  const long now = clock_();
   if (looked_ && now - lastLook_ < kTerminalLookMicroseconds) return false;
   looked_ = true;
   lastLook_ = now;

@@ -13,12 +13,28 @@ constexpr unsigned kPollsPerClockLook = 1024;
 /// every kPollsPerClockLook polls, so that a poll is nearly always a count.
 class LookThrottle {
  public:
-  /// True when this poll is to look.
-  bool Due();
+  /// Microseconds of a monotonic clock.
+  using Clock = long (*)();
+  /// clock: the system's coarse monotonic clock unless a test gives its own.
+  explicit LookThrottle(Clock clock = MonotonicMicroseconds) : clock_(clock) {}
+  /// True when this poll is to look. Inline, as it runs before every map step
+  /// of a search: nearly always one count and one comparison.
+  bool Due() {
+    if (looked_ && ++pollsSinceClockLook_ < kPollsPerClockLook) return false;
+    return ClockSaysDue();
+  }
+
+  /// The clock LookThrottle reads by default: cheap (no system call), with
+  /// the resolution of the system's tick, a few milliseconds at most.
+  static long MonotonicMicroseconds();
 
  private:
+  /// The end of a round of polls: reads the clock.
+  bool ClockSaysDue();
+
+  Clock clock_;
   unsigned pollsSinceClockLook_ = 0;
-  long lastLook_ = 0;  // microseconds, monotonic
+  long lastLook_ = 0;
   bool looked_ = false;
 };
 

@@ -6,7 +6,11 @@
 
 namespace {
 
-/// Polls until the throttle says to look; how many polls that took.
+/// A clock that moves only when the test moves it.
+long fakeNow = 0;
+long FakeClock() { return fakeNow; }
+
+/// Polls until the throttle says to look; how many polls that took, or -1.
 long PollsUntilDue(LookThrottle& throttle, long most) {
   for (long polls = 1; polls <= most; ++polls)
     if (throttle.Due()) return polls;
@@ -15,17 +19,29 @@ long PollsUntilDue(LookThrottle& throttle, long most) {
 
 }  // namespace
 
-TEST(LookThrottle, LooksAtOnceThenOnlyAfterItsIntervalAndItsPolls) {
-  LookThrottle throttle;
+TEST(LookThrottle, LooksAtOnceThenOncePerIntervalAfterARoundOfPolls) {
+  fakeNow = 5000000;
+  LookThrottle throttle(FakeClock);
   EXPECT_TRUE(throttle.Due()) << "the first poll looks, so a key typed ahead stops the run at once";
-  // Right after a look, a whole round of polls passes without another.
-  for (unsigned i = 0; i < kPollsPerClockLook; ++i) EXPECT_FALSE(throttle.Due());
-  // Once the interval has passed (the sleep is long enough for any tick of a
-  // coarse clock), the next round of polls looks once.
-  usleep(20000);
-  const long polls = PollsUntilDue(throttle, 10L * kPollsPerClockLook);
+  // While the interval has not passed, no number of polls looks again.
+  fakeNow += kTerminalLookMicroseconds - 1;
+  EXPECT_EQ(PollsUntilDue(throttle, 5L * kPollsPerClockLook), -1);
+  // Once it has, the clock is read at the end of the current round of polls.
+  fakeNow += 1;
+  const long polls = PollsUntilDue(throttle, 5L * kPollsPerClockLook);
   EXPECT_GT(polls, 0);
   EXPECT_LE(polls, static_cast<long>(kPollsPerClockLook));
+  // And the interval starts again from that look.
+  fakeNow += kTerminalLookMicroseconds / 2;
+  EXPECT_EQ(PollsUntilDue(throttle, 3L * kPollsPerClockLook), -1);
+}
+
+TEST(LookThrottle, TheSystemClockIsMonotonicAndInMicroseconds) {
+  const long before = LookThrottle::MonotonicMicroseconds();
+  usleep(30000);  // longer than any tick of a coarse clock
+  const long after = LookThrottle::MonotonicMicroseconds();
+  EXPECT_GE(after - before, 10000);
+  EXPECT_LT(after - before, 60000000) << "microseconds, not nanoseconds";
 }
 
 TEST(InputWaiting, SeesWaitingBytesAndLeavesThemUnread) {

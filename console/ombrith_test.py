@@ -218,10 +218,11 @@ class KeyStop(InFolder):
         self.assertEqual(termios.tcgetattr(slave), before)
 
         # A picture far too large to finish: the second Ctrl-C must not wait for it.
-        process, master, slave, before = self.start("/X16000,16000")
+        # 576 million pixels: seconds of work even for the fastest renderer.
+        process, master, slave, before = self.start("/X24000,24000")
         self.read_until(master, rb"Each '\.' is 10% Complete:")
         os.write(master, b"\x03")
-        time.sleep(0.3)
+        time.sleep(0.05)
         os.write(master, b"\x03")
         self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
         self.assertEqual(termios.tcgetattr(slave), before)

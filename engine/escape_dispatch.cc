@@ -58,8 +58,8 @@ RenderKernel ResolveKernel(RenderKernel wanted) {
 
 void ComputeBand(RenderKernel kernel, const CoefficientSet& set, const double* xs, int32_t width,
                  const double* ys, int32_t rows, uint8_t* counts) {
-  // Each rendering thread gathers its bands' start points in its own room,
-  // which grows to the largest band once and is then reused.
+  // Each rendering thread keeps its padded copy of the column starts in its
+  // own room, which grows to the widest picture once and is then reused.
   thread_local BandScratch scratch;
   switch (kernel) {
     case RenderKernel::kAvx512:

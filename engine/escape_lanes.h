@@ -120,6 +120,26 @@ inline void StoreLanes(const Lanes<2>& a, double* out) { _mm_storeu_pd(out, a.v)
 OMBRITH_AVX2 inline void StoreLanes(const Lanes<4>& a, double* out) { _mm256_storeu_pd(out, a.v); }
 OMBRITH_AVX512 inline void StoreLanes(const Lanes<8>& a, double* out) { _mm512_storeu_pd(out, a.v); }
 
+/// Writes the N lane values of a, whole numbers from 0 to 255, as N bytes:
+/// one conversion and one store instead of one of each per lane.
+inline void StoreCountBytes(const Lanes<2>& a, uint8_t* out) {
+  const __m128i words = _mm_packs_epi32(_mm_cvttpd_epi32(a.v), _mm_setzero_si128());
+  const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+  __builtin_memcpy(out, &bytes, 2);
+}
+OMBRITH_AVX2 inline void StoreCountBytes(const Lanes<4>& a, uint8_t* out) {
+  const __m128i words = _mm_packs_epi32(_mm256_cvttpd_epi32(a.v), _mm_setzero_si128());
+  const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+  __builtin_memcpy(out, &bytes, 4);
+}
+OMBRITH_AVX512 inline void StoreCountBytes(const Lanes<8>& a, uint8_t* out) {
+  // The zeroing form: the plain one starts from an undefined register, which
+  // the compiler warns about.
+  const __m256i whole = _mm512_maskz_cvttpd_epi32(0xFF, a.v);
+  const __m128i words = _mm_packs_epi32(_mm256_castsi256_si128(whole), _mm256_extracti128_si256(whole, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+}
+
 /// Room for a band's column starts, with idle entries after them.
 struct BandScratch {
   std::vector<double> x;
@@ -151,7 +171,8 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   scratch.x.assign(xs, xs + width);
   scratch.x.resize(static_cast<size_t>(width) + N, 0.0);
   const double* const startX = scratch.x.data();
-  int32_t nextRow = 0, nextColumn = 0;  // where the next chunk begins
+  int32_t nextRow = 0;
+  int64_t nextColumn = 0;  // where the next chunk begins; 64 bits, as it may pass the width
 
   const CoefficientSet set = coefficients;  // a local copy: stores to counts cannot alias it
   const L limit(kEscapeLimit), one(1.0), zero(0.0);
@@ -168,7 +189,8 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   int32_t working = Groups;
 
   auto writeCounts = [](const Register& r) {
-    double done[N];
+    if (r.lanes == N) return StoreCountBytes(r.steps, r.out);
+    double done[N];  // the end of a row: only the chunk's own pixels
     StoreLanes(r.steps, done);
     for (int32_t i = 0; i < r.lanes; ++i) r.out[i] = static_cast<uint8_t>(done[i]);
   };
@@ -176,7 +198,8 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   // step (those are written at once), or marks r as out of work.
   auto takeChunk = [&](Register& r) {
     while (nextRow < rows) {
-      const int32_t row = nextRow, column = nextColumn;
+      const int32_t row = nextRow;
+      const int64_t column = nextColumn;
       nextColumn += N;
       if (nextColumn >= width) {
         nextColumn = 0;
@@ -187,7 +210,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
       r.steps = zero;
       r.taken = 0;
       r.out = counts + static_cast<int64_t>(row) * width + column;
-      r.lanes = width - column < N ? width - column : N;
+      r.lanes = width - column < N ? static_cast<int32_t>(width - column) : N;
       const unsigned idle = kAllLanes & ~((1u << r.lanes) - 1);
       r.stopped = idle | LanesAtLeast(r.x * r.x + r.y * r.y, limit);
       if (r.stopped != kAllLanes) return;

@@ -65,8 +65,14 @@ void RunWithStatusWindow(QWidget* owner, RunEntry entry) {
   QEventLoop workerLoop;
   QObject::connect(worker, &QThread::finished, &workerLoop, &QEventLoop::quit);
   worker->start();
+  const bool started = worker->isRunning() || worker->isFinished();
+  if (!started) {
+    // No thread, no run: the window closes and the form stays usable.
+    window->running = false;
+    window->OnCancel();
+  }
   if (!closed) windowLoop.exec();
-  if (!worker->isFinished()) workerLoop.exec();
+  if (started && !worker->isFinished()) workerLoop.exec();
   worker->wait();
   delete worker;
   delete window;

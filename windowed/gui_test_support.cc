@@ -1,7 +1,7 @@
 #include "windowed/gui_test_support.h"
 
 #include <QDir>
-#include <QListWidget>
+#include "windowed/message_list.h"
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -64,8 +64,8 @@ void CloseWhenOver(QStringList* lines) {
   When(RunOver, [lines] {
     if (lines != nullptr) {
       lines->clear();
-      QListWidget* list = currentStatusWindow->List();
-      for (int i = 0; i < list->count(); ++i) *lines << list->item(i)->text();
+      MessageList* list = currentStatusWindow->List();
+      for (int i = 0; i < list->Count(); ++i) *lines << list->Line(i);
     }
     QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
   });

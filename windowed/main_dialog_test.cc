@@ -266,6 +266,25 @@ class MainDialogTest : public QObject {
     QVERIFY(commandLineDone);
   }
 
+  void RealMessageBoxCarriesTheProgramsCaption() {
+    SetPrompts(nullptr);  // the real message box
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::Critical;
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+           caption = box->windowTitle();
+           text = box->text();
+           icon = box->icon();
+           QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+         });
+    MainDialog dialog({"/z"});
+    dialog.OnInitDialog();
+    QCOMPARE(caption, QString("Durediv Ededovovu 1.6"));
+    QCOMPARE(text, QString("Bad Command Line Argument >/z<"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+  }
+
   void LayoutKeepsTheFormsArrangementWithoutClipping_data() {
     QTest::addColumn<double>("fontScale");
     QTest::newRow("default font") << 1.0;

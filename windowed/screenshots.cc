@@ -4,7 +4,7 @@
 // the run's own picture files in a temporary folder.
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
+#include "windowed/message_list.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: drovik_screenshots OUTPUT_FOLDER\n");
     return 2;
   }
-  const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
   QTemporaryDir work;
   QDir::setCurrent(work.path());
   logPath = QDir(work.path()).filePath("OmbrithLog.txt").toStdString();
@@ -55,39 +55,43 @@ int main(int argc, char** argv) {
   dialog.OnInitDialog();
   dialog.show();
   QApplication::processEvents();
-  Save(&dialog, out.filePath("main-dialog.png"));
+  Save(&dialog, out.filePath("drovik-main-dialog.png"));
 
   {
     AboutDialog about(&dialog);
     QTimer::singleShot(200, &about, [&] {
-      Save(&about, out.filePath("about-box.png"));
+      Save(&about, out.filePath("drovik-about-box.png"));
       about.accept();
     });
     about.DoModal();
   }
 
-  // A random run of three small pictures: one picture during the run, one
-  // when it is over, then the window is closed.
-  dialog.form.width = 320;
-  dialog.form.height = 240;
-  dialog.form.maximumNumber = 3;
+  // An unlimited random run of large pictures at screen level 1: one
+  // picture while the first is being written, then Abort, and one when the
+  // run is over; then the window is closed.
+  dialog.form.width = 1600;
+  dialog.form.height = 1200;
+  dialog.form.screenLevelIndex = 1;
   dialog.UpdateData(false);
   QTimer during;
-  during.setSingleShot(true);
   QObject::connect(&during, &QTimer::timeout, [&] {
-    if (currentStatusWindow != nullptr && currentStatusWindow->List()->count() >= 4)
-      Save(currentStatusWindow, out.filePath("status-running.png"));
-    else
-      during.start(10);
+    if (currentStatusWindow == nullptr) return;
+    const MessageList* list = currentStatusWindow->List();
+    const QString last = list->Count() > 0 ? list->Line(list->Count() - 1) : QString();
+    if (!last.startsWith("Each") || last.count('.') < 8) return;
+    during.stop();
+    Save(currentStatusWindow, out.filePath("drovik-status-running.png"));
+    currentStatusWindow->OnCancel();  // Abort
   });
   QTimer after;
   QObject::connect(&after, &QTimer::timeout, [&] {
     if (currentStatusWindow == nullptr || currentStatusWindow->running) return;
     after.stop();
-    Save(currentStatusWindow, out.filePath("status-finished.png"));
+    QApplication::processEvents();
+    Save(currentStatusWindow, out.filePath("drovik-status-finished.png"));
     currentStatusWindow->OnCancel();
   });
-  during.start(300);
+  during.start(5);
   after.start(50);
   dialog.GenerateFromForm();
   return 0;

@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFontDatabase>
-#include <QListWidget>
 #include <QPushButton>
 #include <QThread>
 #include <string>
@@ -11,6 +10,7 @@
 #include "windowed/generation.h"
 #include "windowed/main_dialog.h"
 #include "windowed/message_lines.h"
+#include "windowed/message_list.h"
 #include "windowed/program_icon.h"
 
 namespace {
@@ -19,21 +19,17 @@ constexpr int kStatusFontPoints = 10;
 constexpr int kListId = 1023;
 
 /// The line rules' view of the list widget.
-class ListWidgetLines : public LineList {
+class ListLines : public LineList {
  public:
-  explicit ListWidgetLines(QListWidget* list) : list_(list) {}
-  int Count() const override { return list_->count(); }
-  std::string Line(int index) const override {
-    return list_->item(index)->text().toStdString();
-  }
-  void Delete(int index) override { delete list_->takeItem(index); }
-  void Add(const std::string& line) override {
-    list_->addItem(QString::fromStdString(line));
-  }
-  void SelectLast() override { list_->setCurrentRow(list_->count() - 1); }
+  explicit ListLines(MessageList* list) : list_(list) {}
+  int Count() const override { return list_->Count(); }
+  std::string Line(int index) const override { return list_->Line(index).toStdString(); }
+  void Delete(int index) override { list_->Delete(index); }
+  void Add(const std::string& line) override { list_->Add(QString::fromStdString(line)); }
+  void SelectLast() override { list_->SetCurrentRow(list_->Count() - 1); }
 
  private:
-  QListWidget* list_;
+  MessageList* list_;
 };
 
 }  // namespace
@@ -49,13 +45,8 @@ StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
   setFont(fixed);
   const DialogUnits units(fixed);
 
-  list_ = new QListWidget(this);
+  list_ = new MessageList(this);
   list_->setObjectName(ControlName(kListId));
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  list_->setTextElideMode(Qt::ElideNone);  // long lines run past the edge, uncut
-  list_->setWordWrap(false);
-  list_->setUniformItemSizes(true);
   list_->setGeometry(units.ToPixels(7, 7, 298, 112));
 
   button_ = new QPushButton(QStringLiteral("Abort"), this);
@@ -75,11 +66,18 @@ void StatusWindow::OnUiThread(const std::function<void()>& work) {
   }
 }
 
+/// The list is changed by the user-interface thread while the caller waits,
+/// so lineOpen_ is only ever touched by one thread at a time. A text of line
+/// ends alone changes nothing but lineOpen_ and needs no call at all.
 void StatusWindow::AppendMessage(const char* text) {
-  const std::string copy(text);
+  const std::string_view view(text);
+  if (view.find_first_not_of('\n') == std::string_view::npos) {
+    if (!view.empty()) lineOpen_ = false;
+    return;
+  }
   OnUiThread([&] {
-    ListWidgetLines lines(list_);
-    AddMessageText(lines, lineOpen_, copy);
+    ListLines lines(list_);
+    AddMessageText(lines, lineOpen_, view);
   });
 }
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <functional>
 
-class QListWidget;
+class MessageList;
 class QPushButton;
 
 /// Window-size types of OnSize.
@@ -33,7 +33,7 @@ class StatusWindow : public QDialog {
   /// Minimizing the window hides it and minimizes the main dialog instead.
   void OnSize(int type);
 
-  QListWidget* List() const { return list_; }
+  MessageList* List() const { return list_; }
   QPushButton* Button() const { return button_; }
 
   std::atomic<bool> running{true};          ///< the run is in progress
@@ -48,7 +48,7 @@ class StatusWindow : public QDialog {
   /// Runs work on the user-interface thread and waits until it is done.
   void OnUiThread(const std::function<void()>& work);
 
-  QListWidget* list_;
+  MessageList* list_;
   QPushButton* button_;
   bool lineOpen_ = false;  ///< the list's last line is unfinished
 };

@@ -6,7 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include "windowed/message_list.h"
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -22,12 +22,12 @@ namespace {
 
 QStringList Lines(const StatusWindow* window) {
   QStringList lines;
-  for (int i = 0; i < window->List()->count(); ++i) lines << window->List()->item(i)->text();
+  for (int i = 0; i < window->List()->Count(); ++i) lines << window->List()->Line(i);
   return lines;
 }
 
 bool RunUnderWay(int lines = 1) {
-  return currentStatusWindow != nullptr && currentStatusWindow->List()->count() >= lines;
+  return currentStatusWindow != nullptr && currentStatusWindow->List()->Count() >= lines;
 }
 
 template <typename T>
@@ -96,11 +96,10 @@ class StatusWindowTest : public QObject {
     TestFolder folder;
     ScriptedPrompts prompts;
     OpenDialog open;
-    open.SetLevel(kIdScreenLevel, 1);
     StatusWindow* window = nullptr;
     bool secondRunRefused = false;
     QStringList lines;
-    When([] { return RunUnderWay(); }, [&] {
+    When([] { return RunUnderWay(200); }, [&] {
       window = currentStatusWindow;
       QCOMPARE(window->Button()->text(), QString("Abort"));
       // No second run while this one lasts.
@@ -122,6 +121,43 @@ class StatusWindowTest : public QObject {
         QString("Program generated %1 fractal(s)").arg(folder.Pictures().size());
     QVERIFY2(lines.contains(generated), qPrintable(lines.join('\n')));
     QVERIFY(currentStatusWindow == nullptr);
+  }
+
+  void AbortDuringASpecificRunFinishesThePicture() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.SetLevel(kIdScreenLevel, 1);
+    Control<QCheckBox>(open.dialog, kIdRandomBox)->setChecked(false);
+    open.Set(kIdSpecificFractal, "ABCDEFGHIJKL");
+    bool abortedBeforeThePicture = false;
+    // The window exists before the worker's first message: an Abort pressed
+    // then comes before the picture is even begun.
+    When([] { return currentStatusWindow != nullptr; }, [&] {
+      QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+      abortedBeforeThePicture =
+          currentStatusWindow->running && currentStatusWindow->List()->Count() == 0;
+    });
+    QStringList lines;
+    CloseWhenOver(&lines);
+    open.dialog.GenerateFromForm();
+    QVERIFY(abortedBeforeThePicture);
+    QVERIFY(lines.contains("Program generated 1 fractal(s)"));
+    QCOMPARE(folder.Pictures().size(), 1);
+  }
+
+  void RunWithoutPicturesStillListsBannerAndSummary() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenDialog open;
+    open.Set(kIdMaximumNumber, "0");
+    QStringList lines;
+    CloseWhenOver(&lines);
+    open.dialog.GenerateFromForm();
+    QVERIFY(lines.value(0).startsWith("Durediv Ededovovu 1.6 Starting Up On "));
+    QVERIFY(lines.contains("Program generated 0 fractal(s)"));
+    QCOMPARE(lines.last(), QString("Done."));
+    QCOMPARE(folder.Pictures(), QStringList());
   }
 
   void EscEnterAndTheCloseBoxDoNotCloseARunningWindow() {
@@ -217,12 +253,12 @@ class StatusWindowTest : public QObject {
       pending = open.dialog.restorePending;
       open.dialog.OnActivate(false);
       deactivationIgnored = !window->isVisible() && open.dialog.restorePending;
-      const int linesBefore = window->List()->count();
-      QTRY_VERIFY(window->List()->count() > linesBefore);  // the run goes on meanwhile
+      const int linesBefore = window->List()->Count();
+      QTRY_VERIFY(window->List()->Count() > linesBefore);  // the run goes on meanwhile
       QApplication::setActiveWindow(&open.dialog);
       restored = !open.dialog.restorePending && window->isVisible() &&
                  !window->isMinimized() && !open.dialog.isMinimized();
-      ranOn = window->running && window->List()->item(0)->text().startsWith("Durediv");
+      ranOn = window->running && window->List()->Line(0).startsWith("Durediv");
       window->OnCancel();
     });
     CloseWhenOver(nullptr);
