@@ -6,18 +6,18 @@
 #include "console/key_watch.h"
 #include "engine/picture_file.h"
 
-namespace {
-
 /// Async-signal-safe: RestoreTerminal only calls tcsetattr, the picture's
 /// removal only stat and unlink, and raise with the default action back in
 /// place ends the program with the signal's own status (and a core dump
 /// where the signal asks for one).
-void CleanUpAndEnd(int signalNumber) {
+void EndBySignal(int signalNumber) {
   RestoreTerminal();
   RemoveUnfinishedPicture();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }
+
+namespace {
 
 bool StartedIgnored(int signalNumber) {
   struct sigaction previous {};
@@ -30,8 +30,8 @@ void InstallEndingSignalHandlers() {
   signal(SIGXFSZ, SIG_IGN);
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = CleanUpAndEnd;
-  for (int number : {SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2}) {
+  action.sa_handler = EndBySignal;
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2}) {
     if (!StartedIgnored(number)) sigaction(number, &action, nullptr);
   }
 }

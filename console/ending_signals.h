@@ -1,12 +1,17 @@
-// What ombrith does about the signals that would end it, beyond the key
-// watch's own (SIGINT, SIGTERM, SIGHUP).
+// What ombrith does about the signals that would end it. Once a random run
+// watches the keys, Ctrl-C (SIGINT) becomes a stop request instead, and only
+// a second one ends the program, through EndBySignal.
 #pragma once
 
 /// Installs the handlers. A file size limit (SIGXFSZ) is ignored, so that a
 /// picture over the limit fails to write and is reported like any other
-/// write failure. Ctrl-\ (SIGQUIT), a closed pipe on standard output
-/// (SIGPIPE), a CPU limit (SIGXCPU), alarms and the user signals still end
-/// the program, by the same signal, but first the terminal is put back and
+/// write failure. Ctrl-C (SIGINT), SIGTERM, SIGHUP, Ctrl-\ (SIGQUIT), a
+/// closed pipe on standard output (SIGPIPE), a CPU limit (SIGXCPU), alarms
+/// and the user signals still end the program, by the same signal, but first the terminal is put back and
 /// the picture being written, if any, is removed. A signal that the program
 /// was started with ignored stays ignored.
 void InstallEndingSignalHandlers();
+
+/// Puts the terminal back, removes the picture being written, if any, and
+/// ends the program by signalNumber. Async-signal-safe: for handlers.
+void EndBySignal(int signalNumber);

@@ -117,6 +117,20 @@ class OutputThatCannotBeWritten(Faults):
             with Image.open(path) as image:
                 image.load()
             self.assertIn("Done writing..." + name + "\n", out)
+        # An info block describes a picture on disk, or none at all.
+        infos = [f for f in os.listdir(folder) if f.endswith(".TXT")]
+        self.assertEqual(sorted(f[:-3] for f in infos), sorted(f[:-3] for f in pictures))
+
+    @unittest.skipIf(os.environ.get("SANITIZE"), "a sanitizer's shadow memory needs more address space than the limit")
+    def test_picture_too_wide_for_memory_is_reported_and_the_run_goes_on(self):
+        def limit_memory():
+            resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
+
+        for args in (["/X1000000000,2", "/M+"], ["/X2147483647,1", "/M+"], ["/X300000000,1"]):
+            out = self.run_in(self.folder, "/FYYY", "/I+", *args, limits=limit_memory)
+            self.assertRegex(out, r"Error: could not write YYYMMMMMMMMM\.(MAT|BMP) - Cannot allocate memory\n")
+            self.assertEqual(self.count(out), 0, args)
+            self.assertEqual(self.files(), ["OmbrithLog.txt"], args)
 
 
 class LogThatCannotBeKept(Faults):

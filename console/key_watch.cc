@@ -1,5 +1,6 @@
 #include "console/key_watch.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -7,6 +8,8 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "console/ending_signals.h"
 
 namespace {
 
@@ -27,49 +30,58 @@ void RestoreFromAnywhere() {
   }
 }
 
-/// A first Ctrl-C asks the run to stop after the picture in progress; a
-/// second one ends the program at once.
-void OnInterrupt(int) {
-  interrupts = interrupts + 1;
-  if (interrupts < 2) return;
-  RestoreFromAnywhere();
-  signal(SIGINT, SIG_DFL);
-  raise(SIGINT);
-}
-
-/// SIGTERM and SIGHUP end the program as usual, with the terminal restored.
-void OnTermination(int signalNumber) {
-  RestoreFromAnywhere();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void InstallSignalHandlers() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnInterrupt;
-  sigaction(SIGINT, &action, nullptr);
-  action.sa_handler = OnTermination;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-}
-
-/// Single key presses, seen at once and not echoed. Input already typed stays
-/// in the queue (TCSANOW flushes nothing).
-void OpenTerminal() {
-  InstallSignalHandlers();
-  terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (terminalFd < 0 || tcgetattr(terminalFd, &savedSettings) != 0) {
-    terminalState = Terminal::kNone;
-    return;
-  }
-  terminalState = Terminal::kOpen;
+/// Saves the terminal's settings and switches it to single keys without
+/// echo. Input already typed stays in the queue (TCSANOW flushes nothing).
+/// Async-signal-safe (tcgetattr and tcsetattr are).
+bool EnterKeyMode() {
+  if (tcgetattr(terminalFd, &savedSettings) != 0) return false;
   termios keys = savedSettings;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   settingsChanged = 1;
   tcsetattr(terminalFd, TCSANOW, &keys);
+  return true;
+}
+
+/// A first Ctrl-C asks the run to stop after the picture in progress; a
+/// second one ends the program at once.
+void OnInterrupt(int) {
+  interrupts = interrupts + 1;
+  if (interrupts >= 2) EndBySignal(SIGINT);
+}
+
+/// Ctrl-Z: the shell gets its terminal settings back while the program is
+/// stopped, and the program takes single keys again when it is continued in
+/// the foreground (in the background it leaves the terminal alone, as
+/// changing it from there would stop the program again).
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  RestoreFromAnywhere();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  raise(SIGTSTP);  // stopped here until continued
+  signal(SIGTSTP, OnSuspend);
+  if (tcgetpgrp(terminalFd) == getpgrp()) EnterKeyMode();
+  errno = savedErrno;
+}
+
+void OpenTerminal() {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = OnInterrupt;
+  sigaction(SIGINT, &action, nullptr);
+  terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminalFd < 0 || !EnterKeyMode()) {
+    terminalState = Terminal::kNone;
+    return;
+  }
+  terminalState = Terminal::kOpen;
+  action.sa_handler = OnSuspend;
+  sigaction(SIGTSTP, &action, nullptr);
   atexit(RestoreTerminal);
 }
 

@@ -2,8 +2,10 @@
 
 A random run switches its terminal to single keys without echo; whatever
 signal ends it (SIGTERM, SIGHUP, or SIGINT, which lets the picture finish
-first), the terminal's settings afterwards are the ones from before. Driven
-through a pseudo-terminal that the program takes as its controlling terminal.
+first), the terminal's settings afterwards are the ones from before, and a
+picture cut short is removed. Ctrl-Z gives the shell its settings back until
+fg. Driven through a pseudo-terminal that the program takes as its
+controlling terminal.
 """
 import fcntl
 import os
@@ -65,14 +67,16 @@ class KilledMidPicture(InFolder):
         # went away (ombrith | head).
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE,
                        signal.SIGUSR1):
-            process, master, slave, before, _ = self.in_mid_picture("/X6000,6000")
+            process, master, slave, before, _ = self.in_mid_picture("/X16000,16000")
             process.send_signal(number)
             self.assertEqual(process.wait(timeout=60), -number, number)
             self.assertEqual(termios.tcgetattr(slave), before, number)
 
     def test_picture_cut_short_by_an_ending_signal_is_removed(self):
-        for number in (signal.SIGQUIT, signal.SIGPIPE, signal.SIGUSR1):
-            process, master, slave, before, text = self.in_mid_picture("/X6000,6000")
+        # 256 million pixels: seconds of work even for the fastest renderer.
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE,
+                       signal.SIGUSR1):
+            process, master, slave, before, text = self.in_mid_picture("/X16000,16000")
             self.assertRegex(text, r"Writing\.\.\.\w{12}\.BMP")
             process.send_signal(number)
             self.assertEqual(process.wait(timeout=60), -number, number)
@@ -91,6 +95,55 @@ class KilledMidPicture(InFolder):
         written = int(re.search(r"Program generated (\d+) fractal\(s\)", text).group(1))
         self.assertEqual(written, len(done))
         self.assertEqual([f for f in self.files() if f.endswith(".BMP")], sorted(set(done)))
+
+    def test_second_ctrl_c_removes_the_picture_cut_short(self):
+        process, master, slave, before, text = self.in_mid_picture("/X16000,16000")
+        os.write(master, b"\x03")
+        time.sleep(0.05)
+        os.write(master, b"\x03")
+        self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
+        self.assertEqual(termios.tcgetattr(slave), before)
+        self.assertEqual([f for f in self.files() if f.endswith(".BMP")], [])
+
+
+class SuspendedAndContinued(InFolder):
+    """Ctrl-Z under a shell with job control: while the run is stopped the
+    shell has its terminal settings back; after fg the run takes single keys
+    again and a key still stops it."""
+
+    def test_ctrl_z_gives_the_terminal_back_and_fg_takes_keys_again(self):
+        master, slave = os.openpty()
+        self.addCleanup(os.close, master)
+        self.addCleanup(os.close, slave)
+        before = termios.tcgetattr(slave)
+
+        def take_terminal():
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        shell = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
+                                 cwd=self.folder, stdin=slave, stdout=slave, stderr=slave,
+                                 start_new_session=True, preexec_fn=take_terminal,
+                                 env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ "})
+        self.addCleanup(lambda: shell.poll() is None and shell.kill())
+        reader = KilledMidPicture.read_until
+        os.write(master, OMBRITH.encode() + b" /X3000,3000\n")
+        reader(self, master, rb"Each '\.' is 10% Complete:")
+        os.write(master, b"\x1a")
+        reader(self, master, rb"Stopped")
+        self.assertEqual(termios.tcgetattr(slave)[LFLAG], before[LFLAG], "the shell's modes while stopped")
+
+        os.write(master, b"fg\n")
+        deadline = time.time() + 30
+        while termios.tcgetattr(slave)[LFLAG] & termios.ECHO and time.time() < deadline:
+            time.sleep(0.01)
+        self.assertFalse(termios.tcgetattr(slave)[LFLAG] & (termios.ECHO | termios.ICANON),
+                         "single keys again after fg")
+        os.write(master, b"q")
+        text = reader(self, master, rb"Done\.\r?\n")
+        self.assertIn("Program generated", text)
+        os.write(master, b"\nexit\n")  # the key stays for the shell: "q" is a line of its own
+        shell.wait(timeout=60)
+        self.assertEqual(termios.tcgetattr(slave)[LFLAG], before[LFLAG])
 
 
 if __name__ == "__main__":

@@ -104,7 +104,9 @@ void PictureFile::RemoveIfOurs() const {
   if (regular_ && StillOurs(name_.c_str(), device_, inode_)) unlink(name_.c_str());
 }
 
-bool AppendToTextFile(const char* name, const char* text) {
+bool AppendToTextFile(const char* name, const char* text, AppendMark* mark) {
+  struct stat existing {};
+  const bool existed = stat(name, &existing) == 0;
   errno = 0;
   FILE* file = fopen(name, "a");
   if (file == nullptr) {
@@ -113,6 +115,8 @@ bool AppendToTextFile(const char* name, const char* text) {
   }
   struct stat before {};
   const bool regular = fstat(fileno(file), &before) == 0 && S_ISREG(before.st_mode);
+  if (mark != nullptr)
+    *mark = AppendMark{regular, !existed, before.st_size, before.st_dev, before.st_ino};
   setvbuf(file, nullptr, _IONBF, 0);  // nothing left buffered once cut back
   fputs(text, file);
   int error = 0;
@@ -123,5 +127,15 @@ bool AppendToTextFile(const char* name, const char* text) {
   if (fclose(file) != 0 && error == 0) error = ErrnoOr(EIO);
   if (error == 0) return true;
   ReportFailure(name, error);
+  if (regular && !existed) TakeBackAppend(name, AppendMark{regular, true, 0, before.st_dev, before.st_ino});
   return false;
+}
+
+void TakeBackAppend(const char* name, const AppendMark& mark) {
+  if (!mark.regular || !StillOurs(name, mark.device, mark.inode)) return;
+  if (mark.created) {
+    unlink(name);
+  } else if (truncate(name, mark.size) != 0) {
+    // The block stays; nothing more can be done about it.
+  }
 }

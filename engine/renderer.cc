@@ -1,7 +1,9 @@
 #include "engine/renderer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "engine/bitmap.h"
@@ -105,7 +107,7 @@ size_t FormatMatrixRow(const uint8_t* counts, int32_t width, char* out) {
   return static_cast<size_t>(p - out);
 }
 
-bool WriteInfoFile(const CoefficientSet& set) {
+bool WriteInfoFile(const CoefficientSet& set, AppendMark* mark) {
   const EngineSettings& s = engineSettings;
   const time_t now = time(nullptr);
   char block[512];
@@ -114,18 +116,15 @@ bool WriteInfoFile(const CoefficientSet& set) {
            "%g\nBottom = %g\nWidth = %d\nHeight = %d\n",
            LocalTimeText(now).text, EncodeLetters(set).text, s.left, s.right, s.top, s.bottom,
            s.width, s.height);
-  return AppendToTextFile(InfoFileName(set).text, block);
+  return AppendToTextFile(InfoFileName(set).text, block, mark);
 }
 
-void RenderFractal() {
+namespace {
+
+/// Writes the current set's picture to name: true when it is whole on disk;
+/// otherwise the failure has been reported and nothing of it is left.
+bool WritePicture(const char* name, bool matrix) {
   const EngineSettings& s = engineSettings;
-  const bool matrix = s.writeMatrix != 0;
-  if (s.writeInfo) {
-    SendName("Writing Info File...", InfoFileName(currentSet).text);
-    WriteInfoFile(currentSet);
-  }
-  const FileName name = ImageFileName(currentSet, matrix);
-  SendName("Writing...", name.text);
   if (!matrix && !BitmapSizeFits(s.width, s.height)) {
     char text[160];
     snprintf(text, sizeof text,
@@ -133,18 +132,45 @@ void RenderFractal() {
              "skipped\n",
              static_cast<long>(s.width), static_cast<long>(s.height));
     LogMessage(text, kNormal);
-    return;
+    return false;
   }
-  const time_t start = time(nullptr);
-  PictureFile out(name.text, !matrix);
+  PictureFile out(name, !matrix);
   if (!out.ok()) {
     out.Finish();
-    return;
+    return false;
   }
   LogMessage("Each '.' is 10%% Complete:", kNormal);
-  const bool written = RenderRows(out, matrix);
+  // A picture so wide that its rows do not fit in memory fails like a full
+  // disk: reported, removed and not counted, and a random run goes on.
+  bool written = false;
+  try {
+    written = RenderRows(out, matrix);
+  } catch (const std::bad_alloc&) {
+    out.Fail(ENOMEM);
+  }
   LogMessage("\n", kNormal);
-  if (!out.Finish() || !written) return;
+  return out.Finish() && written;
+}
+
+}  // namespace
+
+void RenderFractal() {
+  const EngineSettings& s = engineSettings;
+  const bool matrix = s.writeMatrix != 0;
+  AppendMark info;
+  bool infoWritten = false;
+  if (s.writeInfo) {
+    SendName("Writing Info File...", InfoFileName(currentSet).text);
+    infoWritten = WriteInfoFile(currentSet, &info);
+  }
+  const FileName name = ImageFileName(currentSet, matrix);
+  SendName("Writing...", name.text);
+  const time_t start = time(nullptr);
+  if (!WritePicture(name.text, matrix)) {
+    // An info block describes a picture on disk, or none at all.
+    if (infoWritten) TakeBackAppend(InfoFileName(currentSet).text, info);
+    return;
+  }
   ++fractalCount;
   SendName("Done writing...", name.text);
   char elapsed[64];

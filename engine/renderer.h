@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/coefficients.h"
+#include "engine/picture_file.h"
 
 /// Bitmap pixel bytes gathered before a write.
 constexpr size_t kPixelBufferSize = 65536;
@@ -16,8 +17,8 @@ constexpr size_t kPixelBufferSize = 65536;
 void RenderFractal();
 
 /// Appends the set's info block to its info file. False (reported) when it
-/// cannot be written.
-bool WriteInfoFile(const CoefficientSet& set);
+/// cannot be written. mark, when given, records where the file stood before.
+bool WriteInfoFile(const CoefficientSet& set, AppendMark* mark = nullptr);
 
 /// The text of one matrix row: "  %ld" per count, then a line feed. Returns
 /// the number of characters written to out, which holds 5 per count plus 1.

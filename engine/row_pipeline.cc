@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -37,6 +38,7 @@ class BandQueue {
       {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!ready_[Slot(k)]) {
+          if (failure_) std::rethrow_exception(failure_);
           if (taken_ < bands_ && taken_ < delivered_ + slots_) {
             ComputeNext(lock);
           } else {
@@ -50,14 +52,13 @@ class BandQueue {
       std::lock_guard<std::mutex> lock(mutex_);
       ready_[Slot(k)] = false;
       delivered_ = k + 1;
-      stopped_ = !more;
+      stopped_ = stopped_ || !more;
       changed_.notify_all();
       if (!more) return false;
     }
     return true;
   }
 
- private:
   size_t Slot(int32_t k) const { return static_cast<size_t>(k % slots_); }
   int32_t FirstRowOf(int32_t k) const { return height_ - 1 - k * rowsPerBand_; }
   int32_t RowsOf(int32_t k) const { return std::min(rowsPerBand_, FirstRowOf(k) + 1); }
@@ -65,11 +66,30 @@ class BandQueue {
     return counts_.data() + Slot(k) * static_cast<size_t>(rowsPerBand_) * static_cast<size_t>(width_);
   }
 
+  /// Ends the picture early: helpers stop taking bands.
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    changed_.notify_all();
+  }
+
+ private:
   /// Takes the next band, computes it without the lock and marks it ready.
+  /// A band that fails (out of memory for its working room) stops the
+  /// picture; the failure is thrown again on the delivering thread, as a
+  /// helper thread must not end the process with it.
   void ComputeNext(std::unique_lock<std::mutex>& lock) {
     const int32_t k = taken_++;
     lock.unlock();
-    compute_(FirstRowOf(k), RowsOf(k), Counts(k));
+    try {
+      compute_(FirstRowOf(k), RowsOf(k), Counts(k));
+    } catch (...) {
+      lock.lock();
+      if (!failure_) failure_ = std::current_exception();
+      stopped_ = true;
+      changed_.notify_all();
+      return;
+    }
     lock.lock();
     ready_[Slot(k)] = true;
     changed_.notify_all();
@@ -84,6 +104,7 @@ class BandQueue {
   int32_t taken_ = 0;      // bands handed to a thread so far
   int32_t delivered_ = 0;  // bands delivered so far
   bool stopped_ = false;
+  std::exception_ptr failure_;  // the first band that failed, if any
 };
 
 }  // namespace
@@ -113,7 +134,14 @@ bool ComputeRowsBottomUp(int32_t height, int32_t width, int32_t threads, int32_t
       break;
     }
   }
-  const bool complete = queue.DeliverAll(deliver);
+  bool complete = false;
+  try {
+    complete = queue.DeliverAll(deliver);
+  } catch (...) {
+    queue.Stop();
+    for (std::thread& helper : helpers) helper.join();
+    throw;
+  }
   for (std::thread& helper : helpers) helper.join();
   return complete;
 }

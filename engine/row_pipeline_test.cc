@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <vector>
 
 namespace {
@@ -60,6 +61,29 @@ TEST(ComputeRowsBottomUp, AFalseFromDeliverStopsThePictureThere) {
     EXPECT_FALSE(complete);
     EXPECT_EQ(delivered, 10) << threads << " threads";
     EXPECT_LE(computed.load(), 12 + threads * kBandsPerThread * 3) << "no rows computed far past the stop";
+  }
+}
+
+TEST(ComputeRowsBottomUp, ABandThatFailsOnAnyThreadIsThrownOnTheCaller) {
+  // Out of memory for a band's working room, on whichever thread computes it:
+  // the caller gets the failure once every helper has ended, rows after the
+  // failed band are not delivered, and the process goes on.
+  for (int32_t threads : {1, 2, 5}) {
+    std::vector<int32_t> order;
+    const auto run = [&] {
+      return ComputeRowsBottomUp(
+          300, 4, threads, 2,
+          [&](int32_t firstRow, int32_t, uint8_t*) {
+            if (firstRow == 249) throw std::bad_alloc();
+          },
+          [&](int32_t row, const uint8_t*) {
+            order.push_back(row);
+            return true;
+          });
+    };
+    EXPECT_THROW(run(), std::bad_alloc) << threads << " threads";
+    ASSERT_EQ(order.size(), 50u) << threads << " threads";
+    EXPECT_EQ(order.back(), 250);
   }
 }
 
