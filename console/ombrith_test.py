@@ -6,6 +6,7 @@ is driven through a pseudo-terminal like a real keyboard.
 import fcntl
 import os
 import re
+import resource
 import select
 import shutil
 import signal
@@ -148,10 +149,13 @@ class LogLevels(InFolder):
         self.assertEqual(len([f for f in self.files() if f.endswith(".BMP")]), 2)
 
 
-class KeyStop(InFolder):
-    """A random run under a pseudo-terminal, stopped as a user stops it."""
+class OnTerminal(InFolder):
+    """Runs programs under a pseudo-terminal, as from a real keyboard."""
 
-    def start(self, size="/X160,120", typed_ahead=b""):
+    def on_terminal(self, argv, typed_ahead=b"", env=None):
+        """Starts argv in a new session whose controlling terminal is a new
+        pseudo-terminal; returns the process, both ends and the terminal's
+        settings from before."""
         master, slave = os.openpty()
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
@@ -160,13 +164,17 @@ class KeyStop(InFolder):
 
         def take_terminal():
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT would dump one
 
-        process = subprocess.Popen([OMBRITH, size], cwd=self.folder, stdin=slave, stdout=slave,
-                                   stderr=slave, start_new_session=True, preexec_fn=take_terminal)
+        process = subprocess.Popen(argv, cwd=self.folder, stdin=slave, stdout=slave, stderr=slave,
+                                   start_new_session=True, preexec_fn=take_terminal, env=env)
         self.addCleanup(lambda: process.poll() is None and process.kill())
         return process, master, slave, before
 
-    def read_until(self, master, pattern, seconds=60):
+    def start(self, size="/X160,120", typed_ahead=b""):
+        return self.on_terminal([OMBRITH, size], typed_ahead)
+
+    def read_until(self, master, pattern, seconds=120):
         text = b""
         deadline = time.time() + seconds
         while not re.search(pattern, text) and time.time() < deadline:
@@ -189,6 +197,10 @@ class KeyStop(InFolder):
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
         ready, _, _ = select.select([slave], [], [], 1)
         return os.read(slave, 16) if ready else b""
+
+
+class KeyStop(OnTerminal):
+    """A random run under a pseudo-terminal, stopped as a user stops it."""
 
     def test_key_ends_the_run_after_the_picture_and_stays_unread(self):
         process, master, slave, before = self.start()

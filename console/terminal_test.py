@@ -7,50 +7,19 @@ picture cut short is removed. Ctrl-Z gives the shell its settings back until
 fg. Driven through a pseudo-terminal that the program takes as its
 controlling terminal.
 """
-import fcntl
 import os
 import re
-import resource
-import select
 import signal
-import subprocess
 import termios
 import time
 import unittest
 
-from ombrith_test import OMBRITH, InFolder
+from ombrith_test import OMBRITH, OnTerminal
 
 LFLAG = 3  # index of the local modes in a termios attribute list
 
 
-class KilledMidPicture(InFolder):
-    def start(self, size):
-        master, slave = os.openpty()
-        self.addCleanup(os.close, master)
-        self.addCleanup(os.close, slave)
-        before = termios.tcgetattr(slave)
-
-        def take_terminal():
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT would dump one
-
-        process = subprocess.Popen([OMBRITH, size], cwd=self.folder, stdin=slave, stdout=slave,
-                                   stderr=slave, start_new_session=True, preexec_fn=take_terminal)
-        self.addCleanup(lambda: process.poll() is None and process.kill())
-        return process, master, slave, before
-
-    def read_until(self, master, pattern, seconds=120):
-        text = b""
-        deadline = time.time() + seconds
-        while not re.search(pattern, text) and time.time() < deadline:
-            ready, _, _ = select.select([master], [], [], 0.2)
-            if ready:
-                try:
-                    text += os.read(master, 65536)
-                except OSError:
-                    break
-        return text.decode("latin-1")
-
+class KilledMidPicture(OnTerminal):
     def in_mid_picture(self, size):
         """Starts a random run and waits until a picture is under way; returns
         also the output so far, which ends with that picture's progress line."""
@@ -106,30 +75,19 @@ class KilledMidPicture(InFolder):
         self.assertEqual([f for f in self.files() if f.endswith(".BMP")], [])
 
 
-class SuspendedAndContinued(InFolder):
+class SuspendedAndContinued(OnTerminal):
     """Ctrl-Z under a shell with job control: while the run is stopped the
     shell has its terminal settings back; after fg the run takes single keys
     again and a key still stops it."""
 
     def test_ctrl_z_gives_the_terminal_back_and_fg_takes_keys_again(self):
-        master, slave = os.openpty()
-        self.addCleanup(os.close, master)
-        self.addCleanup(os.close, slave)
-        before = termios.tcgetattr(slave)
-
-        def take_terminal():
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-        shell = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
-                                 cwd=self.folder, stdin=slave, stdout=slave, stderr=slave,
-                                 start_new_session=True, preexec_fn=take_terminal,
-                                 env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ "})
-        self.addCleanup(lambda: shell.poll() is None and shell.kill())
-        reader = KilledMidPicture.read_until
+        shell, master, slave, before = self.on_terminal(
+            ["bash", "--norc", "--noprofile", "--noediting", "-i"],
+            env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "PS1": "$ "})
         os.write(master, OMBRITH.encode() + b" /X3000,3000\n")
-        reader(self, master, rb"Each '\.' is 10% Complete:")
+        self.read_until(master, rb"Each '\.' is 10% Complete:")
         os.write(master, b"\x1a")
-        reader(self, master, rb"Stopped")
+        self.read_until(master, rb"Stopped")
         self.assertEqual(termios.tcgetattr(slave)[LFLAG], before[LFLAG], "the shell's modes while stopped")
 
         os.write(master, b"fg\n")
@@ -139,7 +97,7 @@ class SuspendedAndContinued(InFolder):
         self.assertFalse(termios.tcgetattr(slave)[LFLAG] & (termios.ECHO | termios.ICANON),
                          "single keys again after fg")
         os.write(master, b"q")
-        text = reader(self, master, rb"Done\.\r?\n")
+        text = self.read_until(master, rb"Done\.\r?\n")
         self.assertIn("Program generated", text)
         os.write(master, b"\nexit\n")  # the key stays for the shell: "q" is a line of its own
         shell.wait(timeout=60)
