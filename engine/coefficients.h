@@ -17,9 +17,12 @@ inline double CoefficientOf(int k) { return static_cast<double>(k) * kCoefficien
 /// picture, code and search result depends on. Each operation is rounded by
 /// itself (the build forbids fused multiply-add). Real is double for the
 /// scalar paths; the vector renderer instantiates it with its lane type.
-template <typename Real>
-inline void StepPoint(const CoefficientSet& set, Real& x, Real& y) {
-  const double* a = set.a;
+/// Coefficients is anything with twelve entries a[i] that convert to Real: a
+/// CoefficientSet, whose doubles broadcast to every lane, or the search's
+/// look-ahead sets, which hold one coefficient per lane.
+template <typename Real, typename Coefficients>
+inline void StepPoint(const Coefficients& set, Real& x, Real& y) {
+  const auto& a = set.a;
   Real s = Real(a[3]) * y + Real(a[2]) * x;
   s = s + Real(a[1]);
   s = s * x;

@@ -38,6 +38,7 @@ struct EngineSettings {
   int32_t useColormap = 0;
   char colormapPath[kColormapPathSize] = {};
   RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
+  RenderKernel searchKernel = RenderKernel::kAuto;    ///< search look-ahead width; kScalar: none
   int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
 };
 

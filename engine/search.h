@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/engine_state.h"
+
 /// Search outcomes that iterationCount encodes.
 constexpr int32_t kNoCandidate = 0;
 constexpr int32_t kAccepted = 1000;
@@ -17,11 +19,20 @@ constexpr int32_t kMaxFailedPicturesInARow = 10;
 
 /// Seeds the engine's generator.
 void SeedRandom(uint32_t seed);
-/// The next generator output, 0 to 32767.
+/// The next output, 0 to 32767, of a generator whose state is state.
+inline int32_t NextRandomOf(uint32_t& state) {
+  state = state * 214013u + 2531011u;
+  return static_cast<int32_t>((state >> 16) & 0x7FFF);
+}
+/// The next output of the engine's generator.
 int32_t NextRandom();
 
-/// Draws a new current set (k = output mod 25 - 12 for a0..a11) and puts
-/// the orbit point back to the origin.
+/// The set that the next twelve outputs of a generator draw: k = output
+/// mod 25 - 12 for a0..a11.
+CoefficientSet DrawSetOf(uint32_t& state);
+
+/// Draws a new current set from the engine's generator and puts the orbit
+/// point back to the origin.
 void DrawCoefficients();
 
 /// Decides the candidate after a step: count 1000 becomes 0 first; an orbit
@@ -30,7 +41,13 @@ void DrawCoefficients();
 void TestCandidate(double x, double y, int32_t& count);
 
 /// Draws sets, renders those accepted, until StopRequested or the count limit.
+/// Runs RunRandomPlain's steps, with the outcomes of the coming candidates
+/// found ahead in SIMD lanes unless the settings' searchKernel is kScalar.
 void RunRandom();
+
+/// RunRandom as the plain loop: every candidate stepped one step at a time.
+/// The reference that the look-ahead must match in every observable respect.
+void RunRandomPlain();
 
 /// Renders the set named by the settings' specific code once.
 void RunSpecific();

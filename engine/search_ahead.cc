@@ -1,0 +1,175 @@
+#include "engine/search_ahead.h"
+
+#include <immintrin.h>
+
+#include <climits>
+#include <utility>
+
+#include "engine/coefficients.h"
+#include "engine/escape_lanes.h"
+#include "engine/search.h"
+
+// As in escape_lanes.h: the lane types cross no call boundary.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+/// A candidate that has not escaped by this step is dropped: the plain loop
+/// clears the count when it reaches kAccepted.
+constexpr int32_t kLastStep = kAccepted;
+
+/// One bit per lane (lane 0 in bit 0) where a > b, ordered as the scalar
+/// comparison in TestCandidate: a NaN sum never counts as escaped.
+inline unsigned LanesAbove(const Lanes<2>& a, const Lanes<2>& b) {
+  return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(a.v, b.v)));
+}
+__attribute__((target("avx2"))) inline unsigned LanesAbove(const Lanes<4>& a, const Lanes<4>& b) {
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)));
+}
+__attribute__((target("avx512f"))) inline unsigned LanesAbove(const Lanes<8>& a, const Lanes<8>& b) {
+  return _mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ);
+}
+
+/// Twelve coefficients with one value per lane, for StepPoint.
+template <int N>
+struct LaneCoefficients {
+  Lanes<N> a[12];
+};
+
+/// Steps the N x Groups lanes of state until candidate wanted is resolved.
+///
+/// Each register holds N candidates with their own coefficients; all its
+/// lanes step together, each as StepMap and TestCandidate step one candidate:
+/// after every step a lane whose x*x + y*y is above kSearchEscapeLimit, or
+/// that has taken kLastStep steps, is resolved. Its outcome follows from the
+/// step alone (accepted from kFewestSteps + 1 to kLastStep - 1 when it
+/// escaped, else dropped), its orbit point is the plain loop's bit for bit,
+/// and the lane at once draws the next candidate, so no lane waits for
+/// another. Candidates resolve out of order and are handed out in order.
+/// Each register keeps a clock of its steps; a lane's step count is the clock
+/// minus its start, and the register looks at its lanes one by one only when
+/// one has escaped or the earliest cap is due.
+template <int N, int Groups>
+inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
+  using L = Lanes<N>;
+  const L limit(kSearchEscapeLimit);
+  struct Register {
+    L x, y;
+    LaneCoefficients<N> set;
+    int32_t clock;
+    int32_t capAt;  // the clock at which the oldest lane reaches kLastStep
+    int32_t start[N];
+  };
+  Register registers[Groups];
+  bool done = false;
+
+  auto load = [&](Register& r, int base) {
+    r.x = LoadLanesOf<N>(s.x + base);
+    r.y = LoadLanesOf<N>(s.y + base);
+    for (int i = 0; i < 12; ++i) r.set.a[i] = LoadLanesOf<N>(s.a[i] + base);
+    r.capAt = INT_MAX;
+    for (int lane = 0; lane < N; ++lane) {
+      r.start[lane] = r.clock - s.steps[base + lane];
+      if (r.start[lane] + kLastStep < r.capAt) r.capAt = r.start[lane] + kLastStep;
+    }
+  };
+  auto store = [&](const Register& r, int base) {
+    StoreLanes(r.x, s.x + base);
+    StoreLanes(r.y, s.y + base);
+    for (int lane = 0; lane < N; ++lane) s.steps[base + lane] = r.clock - r.start[lane];
+  };
+  auto advance = [&](Register& r, int base) {
+    StepPoint(r.set, r.x, r.y);
+    ++r.clock;
+    const unsigned escaped = LanesAbove(r.x * r.x + r.y * r.y, limit);
+    if (escaped == 0 && r.clock != r.capAt) return;
+    store(r, base);
+    for (int lane = 0; lane < N; ++lane) {
+      const int i = base + lane;
+      const bool out = (escaped >> lane & 1) != 0;
+      const int32_t steps = s.steps[i];
+      if (!out && steps != kLastStep) continue;
+      CandidateOutcome& o = s.outcomes[static_cast<size_t>(s.candidate[i] - s.taken)];
+      o.steps = steps;
+      o.accepted = out && steps > kFewestSteps && steps < kLastStep;
+      o.x = s.x[i];
+      o.y = s.y[i];
+      o.resolved = true;
+      if (s.candidate[i] == wanted) done = true;
+      DrawIntoLane(s, i);
+    }
+    load(r, base);
+  };
+  // Each register by a constant index, so that each lives in registers of its
+  // own rather than in an array in memory.
+  auto eachRegister = [&]<int... g>(auto&& action, std::integer_sequence<int, g...>) {
+    (action(registers[g], g * N), ...);
+  };
+  const auto all = std::make_integer_sequence<int, Groups>();
+  eachRegister([&](Register& r, int base) { r.clock = 0; load(r, base); }, all);
+  while (!done) eachRegister(advance, all);
+  eachRegister(store, all);
+}
+
+// One entry per instruction set; flatten compiles all of it for that set.
+__attribute__((flatten)) void AdvanceSse2(SearchAhead::State& s, int64_t wanted) {
+  AdvanceLanes<2, kAheadGroups>(s, wanted);
+}
+__attribute__((target("avx2"), flatten)) void AdvanceAvx2(SearchAhead::State& s, int64_t wanted) {
+  AdvanceLanes<4, kAheadGroups>(s, wanted);
+}
+__attribute__((target("avx512f"), flatten)) void AdvanceAvx512(SearchAhead::State& s, int64_t wanted) {
+  AdvanceLanes<8, kAheadGroups>(s, wanted);
+}
+
+int LanesOf(RenderKernel kernel) {
+  switch (kernel) {
+    case RenderKernel::kAvx512:
+      return 8 * kAheadGroups;
+    case RenderKernel::kAvx2:
+      return 4 * kAheadGroups;
+    default:
+      return 2 * kAheadGroups;
+  }
+}
+
+}  // namespace
+
+void DrawIntoLane(SearchAhead::State& s, int lane) {
+  CandidateOutcome o;
+  o.stateBefore = s.generator;
+  const CoefficientSet set = DrawSetOf(s.generator);
+  for (int i = 0; i < 12; ++i) s.a[i][lane] = set.a[i];
+  s.x[lane] = 0.0;
+  s.y[lane] = 0.0;
+  s.steps[lane] = 0;
+  s.candidate[lane] = s.drawn++;
+  s.outcomes.push_back(o);
+}
+
+void AdvanceAhead(RenderKernel kernel, SearchAhead::State& s, int64_t wanted) {
+  switch (kernel) {
+    case RenderKernel::kAvx512:
+      return AdvanceAvx512(s, wanted);
+    case RenderKernel::kAvx2:
+      return AdvanceAvx2(s, wanted);
+    default:
+      return AdvanceSse2(s, wanted);
+  }
+}
+
+SearchAhead::SearchAhead(RenderKernel kernel, uint32_t state) : kernel_(kernel) {
+  state_.generator = state;
+  for (int lane = 0; lane < LanesOf(kernel); ++lane) DrawIntoLane(state_, lane);
+}
+
+CandidateOutcome SearchAhead::Take() {
+  if (!state_.outcomes.front().resolved) AdvanceAhead(kernel_, state_, state_.taken);
+  const CandidateOutcome o = state_.outcomes.front();
+  state_.outcomes.pop_front();
+  ++state_.taken;
+  return o;
+}
+
+#pragma GCC diagnostic pop
