@@ -123,7 +123,9 @@ __attribute__((target("avx512f"), flatten)) void AdvanceAvx512(SearchAhead::Stat
   AdvanceLanes<8, kAheadGroups>(s, wanted);
 }
 
-int LanesOf(RenderKernel kernel) {
+}  // namespace
+
+int AheadLanes(RenderKernel kernel) {
   switch (kernel) {
     case RenderKernel::kAvx512:
       return 8 * kAheadGroups;
@@ -133,8 +135,6 @@ int LanesOf(RenderKernel kernel) {
       return 2 * kAheadGroups;
   }
 }
-
-}  // namespace
 
 void DrawIntoLane(SearchAhead::State& s, int lane) {
   CandidateOutcome o;
@@ -161,7 +161,7 @@ void AdvanceAhead(RenderKernel kernel, SearchAhead::State& s, int64_t wanted) {
 
 SearchAhead::SearchAhead(RenderKernel kernel, uint32_t state) : kernel_(kernel) {
   state_.generator = state;
-  for (int lane = 0; lane < LanesOf(kernel); ++lane) DrawIntoLane(state_, lane);
+  for (int lane = 0; lane < AheadLanes(kernel); ++lane) DrawIntoLane(state_, lane);
 }
 
 CandidateOutcome SearchAhead::Take() {

@@ -55,6 +55,8 @@ class SearchAhead {
   State state_;
 };
 
+/// Lanes that kernel steps, over all its registers.
+int AheadLanes(RenderKernel kernel);
 /// Gives lane the next candidate that state's generator draws.
 void DrawIntoLane(SearchAhead::State& state, int lane);
 /// Steps the lanes by kernel until candidate wanted is resolved.

@@ -14,7 +14,12 @@ std::string screenText;
 std::function<bool()> stopHook;
 long stopPolls = 0;
 
-void ScreenSink(const char* text) { screenText += text; }
+std::function<void(const char*)> screenHook;
+
+void ScreenSink(const char* text) {
+  screenText += text;
+  if (screenHook) screenHook(text);
+}
 
 bool StopRequested() {
   ++stopPolls;
@@ -31,6 +36,7 @@ void EngineTest::SetUp() {
   runLog = RunLog{};
   screenText.clear();
   stopHook = nullptr;
+  screenHook = nullptr;
   stopPolls = 0;
   char pattern[] = "/tmp/engine_test_XXXXXX";
   folder_ = mkdtemp(pattern);

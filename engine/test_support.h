@@ -9,6 +9,8 @@
 
 /// Everything the fake ScreenSink was handed, in order.
 extern std::string screenText;
+/// Called with each text the fake ScreenSink is handed, when set.
+extern std::function<void(const char*)> screenHook;
 /// What the fake StopRequested answers; counts its calls in stopPolls.
 extern std::function<bool()> stopHook;
 extern long stopPolls;
