@@ -1,8 +1,8 @@
 // A whole random run of 20 pictures at the default settings, screen level 2,
 // the screen going to a pipe: the straightforward program (scalar iteration
-// on one thread, a write and flush per message, a system call per stop poll)
-// against the fast one (widest kernel on every core, gathered screen text,
-// throttled stop poll). The same seed gives both the same sets and pictures.
+// on one thread, the plain search loop, a write and flush per message, a
+// system call per stop poll) against the fast one (widest kernel on every
+// core, candidates found ahead, gathered screen text, throttled stop poll). The same seed gives both the same sets and pictures.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -30,6 +30,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   engineSettings.screenLevel = 2;
   engineSettings.countLimit = kPictures;
   engineSettings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
+  engineSettings.searchKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
   engineSettings.renderThreads = threads;
   quietFd = input.fd();
   for (auto _ : state) {

@@ -1,6 +1,8 @@
 // The search loop alone: sets drawn and stepped per second, with the
 // console's stop test before every map step and with a stop hook that does
-// nothing. Accepted sets are rendered as one pixel, so the search is the work.
+// nothing, by the plain loop and with the candidates found ahead at the
+// widest width. Accepted sets are rendered as one pixel, so the search is the
+// work.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,8 +20,9 @@ constexpr int32_t kAcceptedPerRun = 20;
 LookThrottle throttle;
 int quietFd = -1;
 
-void SearchLoop(benchmark::State& state, bool consoleStopTest) {
+void SearchLoop(benchmark::State& state, bool consoleStopTest, RenderKernel search) {
   ResetEngine();
+  engineSettings.searchKernel = search;
   engineSettings.width = engineSettings.height = 1;
   engineSettings.countLimit = kAcceptedPerRun;
   engineSettings.screenLevel = 2;  // to count the draws by their "Thinking..."
@@ -41,5 +44,13 @@ void SearchLoop(benchmark::State& state, bool consoleStopTest) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(SearchLoop, stop_hook_doing_nothing, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchLoop, console_stop_test, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, plain_stop_hook_doing_nothing, false, RenderKernel::kScalar)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, plain_console_stop_test, true, RenderKernel::kScalar)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, ahead_stop_hook_doing_nothing, false, RenderKernel::kAuto)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, ahead_console_stop_test, true, RenderKernel::kAuto)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, ahead_sse2_console_stop_test, true, RenderKernel::kSse2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, ahead_avx2_console_stop_test, true, RenderKernel::kAvx2)
+    ->Unit(benchmark::kMillisecond);
