@@ -44,9 +44,11 @@ struct Snapshot {
 
 std::string ToString(const Snapshot& s) {
   std::string text = "gen " + std::to_string(s.generator) + " set";
-  for (double a : s.set.a) text += " " + Bits(a);
-  text += " orbit " + Bits(std::bit_cast<double>(s.x)) + " " + Bits(std::bit_cast<double>(s.y)) + " count " +
-          std::to_string(s.count) + " pictures " + std::to_string(s.pictures);
+  for (double a : s.set.a) text.append(" ").append(Bits(a));
+  text.append(" orbit ").append(Bits(std::bit_cast<double>(s.x)));
+  text.append(" ").append(Bits(std::bit_cast<double>(s.y)));
+  text.append(" count ").append(std::to_string(s.count));
+  text.append(" pictures ").append(std::to_string(s.pictures));
   return text;
 }
 
