@@ -16,6 +16,9 @@ SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO
 # worker where a test drives it); ThreadSanitizer runs only these.
 TSAN_TESTS := engine_tests
 TSAN_TESTS += $(if $(wildcard windowed/status_window_test.cc),status_window_test)
+# Left out under ThreadSanitizer: the long single-threaded comparisons of the
+# search look-ahead with the plain loop (the other builds run them).
+TSAN_SKIP := -SearchAheadTest.*
 # Inputs read by one colormap read are at most 120 x 255 bytes; allow more.
 colormap_fuzz_FLAGS := -max_len=32768
 
@@ -52,7 +55,7 @@ test-asan: deps
 test-tsan: deps
 	@cmake -S . -B build-tsan -DSANITIZE=thread $(SANITIZED) > /dev/null
 	@cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
-	cd build-tsan && ctest --output-on-failure -j$(JOBS) -R '^($(subst $() ,|,$(TSAN_TESTS)))$$'
+	cd build-tsan && GTEST_FILTER='$(TSAN_SKIP)' ctest --output-on-failure -j$(JOBS) -R '^($(subst $() ,|,$(TSAN_TESTS)))$$'
 
 # Each target starts from its seed corpus in fuzz/corpus (read only) and
 # keeps what it learns in build-fuzz/corpus; a finding is saved under
