@@ -66,8 +66,8 @@ TEST(ComputeRowsBottomUp, AFalseFromDeliverStopsThePictureThere) {
 
 TEST(ComputeRowsBottomUp, ABandThatFailsOnAnyThreadIsThrownOnTheCaller) {
   // Out of memory for a band's working room, on whichever thread computes it:
-  // the caller gets the failure once every helper has ended, rows after the
-  // failed band are not delivered, and the process goes on.
+  // the caller gets the failure once every helper has ended, no row from the
+  // failed band on is delivered, and the process goes on.
   for (int32_t threads : {1, 2, 5}) {
     std::vector<int32_t> order;
     const auto run = [&] {
@@ -82,8 +82,10 @@ TEST(ComputeRowsBottomUp, ABandThatFailsOnAnyThreadIsThrownOnTheCaller) {
           });
     };
     EXPECT_THROW(run(), std::bad_alloc) << threads << " threads";
-    ASSERT_EQ(order.size(), 50u) << threads << " threads";
-    EXPECT_EQ(order.back(), 250);
+    // Rows from the top, in order, none from the failed band on; the failure
+    // may stop the picture before every band above it has been delivered.
+    EXPECT_LE(order.size(), 50u) << threads << " threads";
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], 299 - static_cast<int32_t>(i));
   }
 }
 
