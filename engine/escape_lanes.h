@@ -81,6 +81,18 @@ OMBRITH_AVX512 inline unsigned LanesAtLeast(const Lanes<8>& a, const Lanes<8>& b
   return _mm512_cmp_pd_mask(a.v, b.v, _CMP_GE_OQ);
 }
 
+/// One bit per lane where a > b: the search's escape test, ordered as the
+/// scalar one, so a NaN sum never counts as escaped.
+inline unsigned LanesAbove(const Lanes<2>& a, const Lanes<2>& b) {
+  return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(a.v, b.v)));
+}
+OMBRITH_AVX2 inline unsigned LanesAbove(const Lanes<4>& a, const Lanes<4>& b) {
+  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)));
+}
+OMBRITH_AVX512 inline unsigned LanesAbove(const Lanes<8>& a, const Lanes<8>& b) {
+  return _mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ);
+}
+
 /// The blend masks of the widths without masked instructions: for each lane
 /// bit set, all ones in the set lanes.
 template <int N>

@@ -102,8 +102,10 @@ void RunRandomAhead(RenderKernel kernel) {
       ahead = std::make_unique<SearchAhead>(kernel, generatorState);
     const CandidateOutcome o = ahead->Take();
     DrawAndAnnounce();
+    // Within a candidate only a stop can end the run: the count limit was
+    // checked at its first step, and no picture is made before its last.
     for (int32_t step = 2; step <= o.steps; ++step) {
-      if (StopRequested() || CountLimitReached()) {
+      if (StopRequested()) {
         RetraceOrbit(step - 1);
         return;
       }

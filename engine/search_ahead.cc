@@ -19,18 +19,6 @@ namespace {
 /// clears the count when it reaches kAccepted.
 constexpr int32_t kLastStep = kAccepted;
 
-/// One bit per lane (lane 0 in bit 0) where a > b, ordered as the scalar
-/// comparison in TestCandidate: a NaN sum never counts as escaped.
-inline unsigned LanesAbove(const Lanes<2>& a, const Lanes<2>& b) {
-  return static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(a.v, b.v)));
-}
-__attribute__((target("avx2"))) inline unsigned LanesAbove(const Lanes<4>& a, const Lanes<4>& b) {
-  return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a.v, b.v, _CMP_GT_OQ)));
-}
-__attribute__((target("avx512f"))) inline unsigned LanesAbove(const Lanes<8>& a, const Lanes<8>& b) {
-  return _mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ);
-}
-
 /// Twelve coefficients with one value per lane, for StepPoint.
 template <int N>
 struct LaneCoefficients {
