@@ -12,22 +12,24 @@
 std::function<void(const char*)> benchScreen;
 bool (*benchStop)() = nullptr;
 
-void ScreenSink(const char* text) {
+namespace {
+
+void BenchScreenSink(const char* text) {
   if (benchScreen) benchScreen(text);
 }
 
-bool StopRequested() { return benchStop != nullptr && benchStop(); }
+bool BenchStopRequested() { return benchStop != nullptr && benchStop(); }
+
+}  // namespace
 
 const char* const kAcceptedSets[9] = {"EVXFOXJHWWNR", "NEPHIQPNFLCJ", "OVMAYDKDFCAX",
                                       "KJNXBNCBWHEQ", "UIESNULXLARA", "PNOFUYIXOETS",
                                       "PTIIXRELJCXO", "PILLSOYJAJTB", "MVYTMEVFDWJN"};
 
 void ResetEngine() {
-  engineSettings = EngineSettings{};
+  ResetEngineState();
   engineSettings.screenLevel = 0;
-  iterationCount = 0;
-  fractalCount = 0;
-  orbitX = orbitY = 0.0;
+  InstallEngineHooks(EngineHooks{BenchScreenSink, BenchStopRequested});
   benchScreen = nullptr;
   benchStop = nullptr;
 }

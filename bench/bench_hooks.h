@@ -17,7 +17,8 @@ extern bool (*benchStop)();
 /// Accepted sets of seeded random runs, the fixed work of the benchmarks.
 extern const char* const kAcceptedSets[9];
 
-/// Console defaults, nothing on the screen, hooks back to doing nothing.
+/// Console defaults, nothing on the screen, the benchmark hooks installed and
+/// back to doing nothing.
 void ResetEngine();
 
 /// A fresh empty folder under /tmp, made the working folder while it lives.

@@ -7,8 +7,9 @@
 
 #include "bench/bench_hooks.h"
 #include "engine/buffered_writer.h"
-#include "engine/coefficients.h"
-#include "engine/escape.h"
+#include "engine/letter_code.h"
+#include "engine/matrix.h"
+#include "engine/picture_rows.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -18,12 +19,12 @@ constexpr int32_t kWidth = 640, kHeight = 480;
 /// The counts of a real picture, row after row.
 const std::vector<uint8_t>& PictureCounts() {
   static const std::vector<uint8_t> counts = [] {
-    EngineSettings settings;
-    const View view = View::Of(settings);
-    const CoefficientSet set = DecodeLetters(kAcceptedSets[3], 12);
-    std::vector<uint8_t> all(static_cast<size_t>(kWidth) * kHeight);
-    for (int32_t r = 0; r < kHeight; ++r)
-      ComputeRowScalar(set, view, r, kWidth, all.data() + static_cast<size_t>(r) * kWidth);
+    PictureFrame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
+    std::vector<uint8_t> all;
+    RenderToMemory(DecodeLetters(kAcceptedSets[3], 12), frame, RenderMachine{}, RowOrder::kTopFirst,
+                   PixelValues::kEscapeCounts, all);
     return all;
   }();
   return counts;

@@ -11,7 +11,7 @@
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
 #include "engine/engine_state.h"
-#include "engine/search.h"
+#include "engine/run_entries.h"
 
 namespace {
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "bench/bench_hooks.h"
-#include "engine/coefficients.h"
-#include "engine/escape.h"
-#include "engine/escape_dispatch.h"
+#include "engine/letter_code.h"
+#include "engine/picture_rows.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -20,21 +19,15 @@ double StepsOfAllSets(int32_t width, int32_t height) {
   static std::map<std::pair<int32_t, int32_t>, double> known;
   auto [place, fresh] = known.try_emplace({width, height}, 0.0);
   if (!fresh) return place->second;
-  EngineSettings settings;
-  settings.width = width;
-  settings.height = height;
-  const View view = View::Of(settings);
-  std::vector<double> xs(static_cast<size_t>(width));
-  for (int32_t c = 0; c < width; ++c) xs[c] = view.X(c);
-  std::vector<uint8_t> counts(static_cast<size_t>(width));
+  PictureFrame frame;
+  frame.width = width;
+  frame.height = height;
+  std::vector<uint8_t> counts;
   double steps = 0;
   for (const char* code : kAcceptedSets) {
-    const CoefficientSet set = DecodeLetters(code, 12);
-    for (int32_t r = 0; r < height; ++r) {
-      const double y = view.Y(r);
-      ComputeBand(ResolveKernel(RenderKernel::kAuto), set, xs.data(), width, &y, 1, counts.data());
-      for (uint8_t n : counts) steps += n;
-    }
+    RenderToMemory(DecodeLetters(code, 12), frame, RenderMachine{}, RowOrder::kTopFirst,
+                   PixelValues::kEscapeCounts, counts);
+    for (uint8_t n : counts) steps += n;
   }
   return place->second = steps;
 }
@@ -44,16 +37,15 @@ void RenderAcceptedSets(benchmark::State& state, RenderKernel kernel, int32_t th
   const int32_t width = static_cast<int32_t>(state.range(0));
   const int32_t height = static_cast<int32_t>(state.range(1));
   const double steps = StepsOfAllSets(width, height);
-  engineSettings.width = width;
-  engineSettings.height = height;
-  engineSettings.renderKernel = kernel;
-  engineSettings.renderThreads = threads;
-  SetField(engineSettings.outputName, "/dev/null");  // every byte formatted and written, no disk
+  EngineSettings settings;
+  settings.screenLevel = 0;
+  settings.width = width;
+  settings.height = height;
+  settings.renderKernel = kernel;
+  settings.renderThreads = threads;
+  SetField(settings.outputName, "/dev/null");  // every byte formatted and written, no disk
   for (auto _ : state) {
-    for (const char* code : kAcceptedSets) {
-      currentSet = DecodeLetters(code, 12);
-      RenderFractal();
-    }
+    for (const char* code : kAcceptedSets) RenderPicture(settings, DecodeLetters(code, 12), MessageSink{});
   }
   state.counters["steps/s"] = benchmark::Counter(steps * static_cast<double>(state.iterations()),
                                                  benchmark::Counter::kIsRate);

@@ -10,7 +10,7 @@
 #include "bench/bench_hooks.h"
 #include "console/key_watch.h"
 #include "engine/engine_state.h"
-#include "engine/search.h"
+#include "engine/run_entries.h"
 
 namespace {
 

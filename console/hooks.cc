@@ -1,9 +1,7 @@
-// The console program's two engine hooks.
-#include "engine/hooks.h"
+#include "console/hooks.h"
 
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
+#include "engine/hooks.h"
 
-void ScreenSink(const char* text) { ShowOnScreen(text); }
-
-bool StopRequested() { return KeyStopRequested(); }
+void InstallConsoleHooks() { InstallEngineHooks(EngineHooks{ShowOnScreen, KeyStopRequested}); }

@@ -2,14 +2,15 @@
 // renders one map named by its letter code.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "console/ending_signals.h"
+#include "console/hooks.h"
 #include "console/options.h"
 #include "console/screen_batch.h"
-#include "console/ending_signals.h"
-#include "engine/bitmap.h"
 #include "engine/engine_state.h"
-#include "engine/run_log.h"
-#include "engine/search.h"
+#include "engine/renderer.h"
+#include "engine/run_entries.h"
 
 namespace {
 
@@ -17,13 +18,9 @@ void EndRunAtExit() { EndRun(); }
 
 /// A bitmap too large for its format is refused before anything is written.
 bool SizeAcceptable() {
-  const EngineSettings& s = engineSettings;
-  if (s.writeMatrix || BitmapSizeFits(s.width, s.height)) return true;
-  char text[160];
-  snprintf(text, sizeof text,
-           "Error: a bitmap of %ld x %ld pixels is larger than the format allows (4 GB)\n",
-           static_cast<long>(s.width), static_cast<long>(s.height));
-  LogMessage(text, kNormal);
+  const std::string problem = PictureSizeProblem(engineSettings);
+  if (problem.empty()) return true;
+  LogMessage(("Error: " + problem + "\n").c_str(), kNormal);
   return false;
 }
 
@@ -34,6 +31,7 @@ int main(int argc, char** argv) {
   // reaches the screen too.
   atexit(FinishScreen);
   InstallEndingSignalHandlers();
+  InstallConsoleHooks();
   if (!ParseCommandLine(argc, argv)) return 0;
   if (!SizeAcceptable()) return 0;
   atexit(EndRunAtExit);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/engine_state.h"
+#include "engine/run_entries.h"
 #include "engine/run_log.h"
 
 namespace {

@@ -7,8 +7,7 @@
 
 #include "console/options.h"
 #include "engine/engine_state.h"
-#include "engine/run_log.h"
-#include "engine/search.h"
+#include "engine/run_entries.h"
 #include "engine/test_support.h"
 
 namespace {

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/engine_state.h"
-#include "engine/run_log.h"
 
 namespace {
 
@@ -45,14 +43,15 @@ void ScanColour(const char* line, Colour& colour) {
   }
 }
 
-void ReportColormap(const char* problem, const char* path, const char* reason) {
-  LogMessage(problem, kNormal);
-  LogMessage(path, kNormal);
+void ReportColormap(const MessageSink& messages, const char* problem, const char* path,
+                    const char* reason) {
+  messages.Send(problem, kNormal);
+  messages.Send(path, kNormal);
   if (reason != nullptr) {
-    LogMessage(" - ", kNormal);
-    LogMessage(reason, kNormal);
+    messages.Send(" - ", kNormal);
+    messages.Send(reason, kNormal);
   }
-  LogMessage(" - using default colormap\n", kNormal);
+  messages.Send(" - using default colormap\n", kNormal);
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ Palette BuiltinPalette() {
   return palette;
 }
 
-Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
+Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages) {
   // Lines are read as "%d %d %d"; a number a line lacks keeps the line
   // before's value. Past the last line the last text read counts again. A
   // line shorter than six characters (line break included) ends the colour
@@ -121,7 +120,7 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
   while (read < kColourCycle) {
     if (fgets(line, sizeof line, colormap) == nullptr) {
       if (ferror(colormap)) {
-        ReportColormap("Error: could not read colormap ", pathForMessages,
+        ReportColormap(messages, "Error: could not read colormap ", pathForMessages,
                        strerror(errno != 0 ? errno : EIO));
         return BuiltinPalette();
       }
@@ -132,7 +131,7 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
     colours[read++] = current;
   }
   if (read == 0) {
-    ReportColormap("Error: no colours in colormap ", pathForMessages, nullptr);
+    ReportColormap(messages, "Error: no colours in colormap ", pathForMessages, nullptr);
     return BuiltinPalette();
   }
   for (int i = read; i < kColourCycle; ++i) colours[i] = colours[read - 1];
@@ -146,36 +145,28 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages) {
   return palette;
 }
 
-FILE* OpenBitmap(const char* name) {
-  FILE* bitmap = fopen(name, "wb");
-  if (bitmap == nullptr) return nullptr;
-  const auto headers = BitmapHeaders(engineSettings.width, engineSettings.height);
-  fwrite(headers.data(), 1, headers.size(), bitmap);
-  WritePalette(bitmap);
-  return bitmap;
-}
-
-void WritePalette(FILE* bitmap) {
-  if (!engineSettings.useColormap) {
-    WriteBuiltinPalette(bitmap);
-    return;
-  }
-  FILE* colormap = fopen(engineSettings.colormapPath, "r");
+Palette ChosenPalette(bool useColormap, const char* colormapPath, const MessageSink& messages) {
+  if (!useColormap) return BuiltinPalette();
+  FILE* colormap = fopen(colormapPath, "r");
   if (colormap == nullptr) {
-    ReportColormap("Error: could not open colormap ", engineSettings.colormapPath, nullptr);
-    WriteBuiltinPalette(bitmap);
-    return;
+    ReportColormap(messages, "Error: could not open colormap ", colormapPath, nullptr);
+    return BuiltinPalette();
   }
-  ReadColormap(bitmap, colormap);
+  const Palette palette = ColormapPalette(colormap, colormapPath, messages);
   fclose(colormap);
+  return palette;
 }
 
-void WriteBuiltinPalette(FILE* bitmap) {
-  const Palette palette = BuiltinPalette();
+void WriteBitmapHead(FILE* bitmap, int32_t width, int32_t height, const Palette& palette) {
+  const auto headers = BitmapHeaders(width, height);
+  fwrite(headers.data(), 1, headers.size(), bitmap);
   fwrite(palette.data(), 1, palette.size(), bitmap);
 }
 
-void ReadColormap(FILE* bitmap, FILE* colormap) {
-  const Palette palette = ColormapPalette(colormap, engineSettings.colormapPath);
-  fwrite(palette.data(), 1, palette.size(), bitmap);
+void PaletteIndices(const uint8_t* counts, int32_t width, uint8_t* indices) {
+  // A subtraction, not a division per pixel, for counts of at most
+  // kStepCap < 2 x kColourCycle; the compiler turns it into vector code.
+  static_assert(kStepCap < 2 * kColourCycle);
+  for (int32_t c = 0; c < width; ++c)
+    indices[c] = static_cast<uint8_t>(counts[c] >= kColourCycle ? counts[c] - kColourCycle : counts[c]);
 }

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/escape_rules.h"
+#include "engine/run_log.h"
+
 constexpr int kPaletteEntries = 256;
 constexpr int kColourCycle = 120;         ///< colours in use; pixel = count mod 120
 constexpr uint32_t kPixelDataOffset = 1078;  ///< 14 + 40 + 256 x 4
@@ -35,15 +38,16 @@ Palette BuiltinPalette();
 /// order, then the 120th colour repeated. colormap is open for reading. A
 /// file without a colour, or one that cannot be read (a folder), gives the
 /// built-in palette and a message naming pathForMessages.
-Palette ColormapPalette(FILE* colormap, const char* pathForMessages);
+Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages);
 
-/// Creates name (truncating it), writes headers and palette for the current
-/// settings and returns the file positioned at the pixel data, or null when
-/// the file cannot be created (errno tells why).
-FILE* OpenBitmap(const char* name);
+/// The palette a picture takes: the colormap file's when useColormap, read
+/// anew each time, else the built-in one. A colormap that cannot be opened or
+/// read is reported to messages and the built-in palette given.
+Palette ChosenPalette(bool useColormap, const char* colormapPath, const MessageSink& messages);
 
-/// Writes the palette that the settings choose: a colormap file's or the
-/// built-in one (with a message when the colormap cannot be opened).
-void WritePalette(FILE* bitmap);
-void WriteBuiltinPalette(FILE* bitmap);
-void ReadColormap(FILE* bitmap, FILE* colormap);
+/// Writes the headers of a width x height bitmap and its palette at the
+/// start of an open file, which is then at the pixel data.
+void WriteBitmapHead(FILE* bitmap, int32_t width, int32_t height, const Palette& palette);
+
+/// The palette indices of width escape counts: count mod kColourCycle.
+void PaletteIndices(const uint8_t* counts, int32_t width, uint8_t* indices);

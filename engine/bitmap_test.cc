@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engine_state.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -30,12 +29,15 @@ Rgb EntryOf(const Palette& palette, int entry) {
   return Rgb{e[2], e[1], e[0]};
 }
 
+/// Messages at the normal level to the fake screen, whatever other tests did.
+MessageSink ScreenMessages() { return MessageSink{kNormal, 0, FakeHooks().ScreenSink, nullptr}; }
+
 /// The palette of a colormap with the given text.
 Palette PaletteOfText(const std::string& text) {
   FILE* file = tmpfile();
   fwrite(text.data(), 1, text.size(), file);
   rewind(file);
-  const Palette palette = ColormapPalette(file, "test.map");
+  const Palette palette = ColormapPalette(file, "test.map", ScreenMessages());
   fclose(file);
   return palette;
 }
@@ -162,22 +164,32 @@ TEST(ColormapPalette, NoColourAtAllGivesTheBuiltinPalette) {
             std::string::npos);
 }
 
-class OpenBitmapTest : public EngineTest {};
+class BitmapHeadTest : public EngineTest {
+ protected:
+  /// x.bmp with the head of a bitmap whose palette the settings choose.
+  void WriteHead() {
+    FILE* file = fopen("x.bmp", "wb");
+    ASSERT_NE(file, nullptr);
+    WriteBitmapHead(file, settings.width, settings.height,
+                    ChosenPalette(settings.useColormap != 0, settings.colormapPath, Messages()));
+    EXPECT_EQ(ftell(file), 1078);
+    fclose(file);
+  }
+};
 
-TEST_F(OpenBitmapTest, WritesHeadersAndPaletteAndStopsAtThePixelData) {
-  engineSettings.width = 641;
-  engineSettings.height = 3;
-  FILE* file = OpenBitmap("x.bmp");
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(ftell(file), 1078);
-  fclose(file);
+TEST_F(BitmapHeadTest, WritesHeadersAndPaletteAndStopsAtThePixelData) {
+  settings.width = 641;
+  settings.height = 3;
+  WriteHead();
   const std::string bytes = ReadFile("x.bmp");
   ASSERT_EQ(bytes.size(), 1078u);
+  const auto headers = BitmapHeaders(641, 3);
+  EXPECT_EQ(bytes.substr(0, 54), std::string(headers.begin(), headers.end()));
   const Palette builtin = BuiltinPalette();
   EXPECT_EQ(bytes.substr(54), std::string(builtin.begin(), builtin.end()));
 }
 
-TEST_F(OpenBitmapTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
+TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
   std::filesystem::create_directory("folder.map");
   WriteFile("empty.map", "");
   const struct {
@@ -190,25 +202,30 @@ TEST_F(OpenBitmapTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
       {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
   };
   const Palette builtin = BuiltinPalette();
-  engineSettings.useColormap = 1;
+  settings.useColormap = 1;
   for (const auto& c : cases) {
     screenText.clear();
-    SetField(engineSettings.colormapPath, c.path);
-    FILE* file = OpenBitmap("x.bmp");
-    ASSERT_NE(file, nullptr);
-    fclose(file);
+    SetField(settings.colormapPath, c.path);
+    WriteHead();
     EXPECT_EQ(screenText, c.message);
     EXPECT_EQ(ReadFile("x.bmp").substr(54), std::string(builtin.begin(), builtin.end())) << c.path;
   }
 }
 
-TEST_F(OpenBitmapTest, ColormapIsReadAnewForEveryBitmap) {
-  engineSettings.useColormap = 1;
-  SetField(engineSettings.colormapPath, "c.map");
+TEST_F(BitmapHeadTest, ColormapIsReadAnewForEveryBitmap) {
+  settings.useColormap = 1;
+  SetField(settings.colormapPath, "c.map");
   for (int red : {11, 22}) {
     WriteFile("c.map", std::to_string(red) + " 0 0\n");
-    FILE* file = OpenBitmap("x.bmp");
-    fclose(file);
+    WriteHead();
     EXPECT_EQ(static_cast<uint8_t>(ReadFile("x.bmp")[54 + 2]), red);
   }
+}
+
+TEST(PaletteIndices, AreTheCountsModuloTheColourCycle) {
+  const uint8_t counts[] = {0, 1, 119, 120, 121, 127, 128};
+  uint8_t indices[std::size(counts)];
+  PaletteIndices(counts, static_cast<int32_t>(std::size(counts)), indices);
+  const uint8_t expected[] = {0, 1, 119, 0, 1, 7, 8};
+  for (size_t i = 0; i < std::size(counts); ++i) EXPECT_EQ(indices[i], expected[i]) << "count " << int(counts[i]);
 }

@@ -1,73 +1,20 @@
-// The engine's process-wide state: the run settings, the current map, the
-// search's orbit and counters, the run log and the generator. Everything the
-// engine remembers between calls lives here and nowhere else.
+// The engine's process-wide state: the run settings a front end fills, the
+// installed hooks, the current map, the search's orbit and counters, the run
+// log and the generator. Only the run entries (run_entries.h) read or write
+// it; everything below them is handed what it needs.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
-#include <string>
 
-/// Sizes of the text fields of EngineSettings, terminator included.
-constexpr size_t kSpecificCodeSize = 13;
-constexpr size_t kOutputNameSize = 512;
-constexpr size_t kColormapPathSize = 260;
-
-/// Values of EngineSettings::randomMode.
-constexpr int32_t kRandomOff = 0;
-constexpr int32_t kRandomNotGiven = 1;
-constexpr int32_t kRandomOn = 2;
-
-/// Which escape iteration renders: the plain scalar reference, one SIMD
-/// width, or (kAuto) the widest the processor has.
-enum class RenderKernel : int32_t { kAuto, kScalar, kSse2, kAvx2, kAvx512 };
-
-/// The run settings, filled by a front end before a run and only read by the
-/// engine while it lasts. Start values are the console program's defaults.
-struct EngineSettings {
-  double left = -5, right = 5, top = 5, bottom = -5;  ///< view rectangle
-  int32_t width = 640, height = 480;                  ///< picture size in pixels
-  int32_t screenLevel = 2, diskLevel = 0;             ///< logging levels
-  int32_t writeInfo = 0;                              ///< append an info file per picture
-  int32_t writeMatrix = 0;                            ///< text matrix instead of a bitmap
-  int32_t randomMode = kRandomNotGiven;
-  int32_t countLimit = -1;                            ///< pictures per random run; < 0: no limit
-  char specificCode[kSpecificCodeSize] = {};
-  char outputName[kOutputNameSize] = {};
-  int32_t useColormap = 0;
-  char colormapPath[kColormapPathSize] = {};
-  RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
-  RenderKernel searchKernel = RenderKernel::kAuto;    ///< search look-ahead width; kScalar: none
-  int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
-};
-
-/// Copies text into a fixed field, cut to fit, always terminated.
-template <size_t N>
-void SetField(char (&field)[N], const char* text, size_t maxLength = N - 1) {
-  size_t n = 0;
-  while (n < maxLength && n < N - 1 && text[n] != '\0') {
-    field[n] = text[n];
-    ++n;
-  }
-  field[n] = '\0';
-}
-
-/// The twelve coefficients a0..a11 of one quadratic map.
-struct CoefficientSet {
-  double a[12] = {};
-};
-
-/// The open run log: the file and the disk copies not yet written to it.
-struct RunLog {
-  FILE* file = nullptr;
-  char* buffer = nullptr;
-  size_t used = 0;
-  std::string path;  ///< for the message when the log cannot be written
-  bool IsOpen() const { return file != nullptr && buffer != nullptr; }
-};
+#include "engine/hooks.h"
+#include "engine/quadratic_map.h"
+#include "engine/run_log.h"
+#include "engine/run_state.h"
+#include "engine/settings.h"
 
 extern EngineSettings engineSettings;
+extern EngineHooks engineHooks;
 extern CoefficientSet currentSet;
 /// Steps of the search's candidate (1000: accepted), or the escape count of
 /// the last pixel rendered. Never reset by a run entry.
@@ -77,3 +24,14 @@ extern double orbitX, orbitY;     ///< the search candidate's orbit point
 extern time_t runStart;           ///< when BeginRun opened the log
 extern uint32_t generatorState;   ///< the engine's own pseudo-random state
 extern RunLog runLog;
+
+/// The counters as one value, for a run entry to hand down.
+RunState LoadRunState();
+/// Puts a run's counters back where front ends and the next run find them.
+void StoreRunState(const RunState& state);
+
+/// Puts every part of the state back as a process starts: console defaults,
+/// zero counters, no log. The hooks stay as installed. For tests and
+/// benchmarks, which run many times in one process; a log left open is
+/// closed.
+void ResetEngineState();

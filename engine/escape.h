@@ -4,40 +4,43 @@
 
 #include <cstdint>
 
-#include "engine/coefficients.h"
-#include "engine/engine_state.h"
-
-constexpr double kEscapeLimit = 1000000.0;  ///< on x*x + y*y
-constexpr int kStepCap = 128;               ///< most map steps per pixel
+#include "engine/escape_rules.h"
+#include "engine/quadratic_map.h"
+#include "engine/settings.h"
 
 /// Steps of the map from (x, y) before x*x + y*y reaches the escape limit,
 /// at most kStepCap. The test comes before every step, the first included; a
 /// sum of exactly the limit stops, a NaN sum never does.
 inline int EscapeCount(const CoefficientSet& set, double x, double y) {
   int count = 0;
-  while (!(x * x + y * y >= kEscapeLimit)) {
+  while (!PixelEscaped(x * x + y * y)) {
     StepPoint(set, x, y);
     if (++count >= kStepCap) break;
   }
   return count;
 }
 
+/// The part of the plane a picture shows and its size in pixels.
+struct PictureFrame {
+  double left = -5, right = 5, top = 5, bottom = -5;
+  int32_t width = 640, height = 480;
+
+  static PictureFrame Of(const EngineSettings& s) {
+    return PictureFrame{s.left, s.right, s.top, s.bottom, s.width, s.height};
+  }
+};
+
 /// Where pixels start: pixel (c, r) starts at (c / xscale + left,
-/// top - r / yscale), its top-left corner. A division by the scale, not a
-/// multiplication by the pixel size: the two round differently.
+/// top - r / yscale), its top-left corner; row 0 is the top row. A division
+/// by the scale, not a multiplication by the pixel size: the two round
+/// differently.
 struct View {
   double left, top, xscale, yscale;
 
-  static View Of(const EngineSettings& s) {
-    return View{s.left, s.top, s.width / (s.right - s.left), s.height / (s.top - s.bottom)};
+  static View Of(const PictureFrame& f) {
+    return View{f.left, f.top, f.width / (f.right - f.left), f.height / (f.top - f.bottom)};
   }
+  static View Of(const EngineSettings& s) { return Of(PictureFrame::Of(s)); }
   double X(int32_t column) const { return column / xscale + left; }
   double Y(int32_t row) const { return top - row / yscale; }
 };
-
-/// Escape counts (0 to 128) of the width pixels of row r.
-inline void ComputeRowScalar(const CoefficientSet& set, const View& view, int32_t row,
-                             int32_t width, uint8_t* counts) {
-  const double y = view.Y(row);
-  for (int32_t c = 0; c < width; ++c) counts[c] = static_cast<uint8_t>(EscapeCount(set, view.X(c), y));
-}

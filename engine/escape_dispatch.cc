@@ -9,32 +9,36 @@ namespace {
 /// floating-point pipes busy through the latency of one step.
 constexpr int kGroups = 3;
 
-// One entry per instruction set. flatten inlines the kernel, StepPoint and the
-// lane operations into the entry, so that all of it is compiled for that set.
-__attribute__((flatten)) void BandSse2(const CoefficientSet& set, const double* xs, int32_t width,
-                                       const double* ys, int32_t rows, uint8_t* counts,
-                                       BandScratch& scratch) {
-  EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts, scratch);
-}
-
-__attribute__((target("avx2"), flatten)) void BandAvx2(const CoefficientSet& set, const double* xs,
-                                                       int32_t width, const double* ys, int32_t rows,
-                                                       uint8_t* counts, BandScratch& scratch) {
-  EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts, scratch);
-}
-
-__attribute__((target("avx512f"), flatten)) void BandAvx512(const CoefficientSet& set,
-                                                            const double* xs, int32_t width,
-                                                            const double* ys, int32_t rows,
-                                                            uint8_t* counts, BandScratch& scratch) {
-  EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts, scratch);
-}
-
-void BandScalar(const CoefficientSet& set, const double* xs, int32_t width, const double* ys,
-                int32_t rows, uint8_t* counts) {
-  for (int32_t i = 0; i < rows; ++i, counts += width)
-    for (int32_t c = 0; c < width; ++c) counts[c] = static_cast<uint8_t>(EscapeCount(set, xs[c], ys[i]));
-}
+/// One entry per instruction set. flatten inlines the kernel, StepPoint and
+/// the lane operations into the entry, so that all of it is compiled for that
+/// set. Each rendering thread keeps its padded copy of the column starts in
+/// its own room, which grows to the widest picture once and is then reused.
+struct BandEntries {
+  __attribute__((flatten)) static void Sse2(const CoefficientSet& set, const double* xs, int32_t width,
+                                            const double* ys, int32_t rows, uint8_t* counts) {
+    thread_local BandScratch scratch;
+    EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts, scratch);
+  }
+  __attribute__((target("avx2"), flatten)) static void Avx2(const CoefficientSet& set, const double* xs,
+                                                            int32_t width, const double* ys,
+                                                            int32_t rows, uint8_t* counts) {
+    thread_local BandScratch scratch;
+    EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts, scratch);
+  }
+  __attribute__((target("avx512f"), flatten)) static void Avx512(const CoefficientSet& set,
+                                                                 const double* xs, int32_t width,
+                                                                 const double* ys, int32_t rows,
+                                                                 uint8_t* counts) {
+    thread_local BandScratch scratch;
+    EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts, scratch);
+  }
+  /// The reference: EscapeCount pixel by pixel.
+  static void Scalar(const CoefficientSet& set, const double* xs, int32_t width, const double* ys,
+                     int32_t rows, uint8_t* counts) {
+    for (int32_t i = 0; i < rows; ++i, counts += width)
+      for (int32_t c = 0; c < width; ++c) counts[c] = static_cast<uint8_t>(EscapeCount(set, xs[c], ys[i]));
+  }
+};
 
 }  // namespace
 
@@ -58,17 +62,5 @@ RenderKernel ResolveKernel(RenderKernel wanted) {
 
 void ComputeBand(RenderKernel kernel, const CoefficientSet& set, const double* xs, int32_t width,
                  const double* ys, int32_t rows, uint8_t* counts) {
-  // Each rendering thread keeps its padded copy of the column starts in its
-  // own room, which grows to the widest picture once and is then reused.
-  thread_local BandScratch scratch;
-  switch (kernel) {
-    case RenderKernel::kAvx512:
-      return BandAvx512(set, xs, width, ys, rows, counts, scratch);
-    case RenderKernel::kAvx2:
-      return BandAvx2(set, xs, width, ys, rows, counts, scratch);
-    case RenderKernel::kSse2:
-      return BandSse2(set, xs, width, ys, rows, counts, scratch);
-    default:
-      return BandScalar(set, xs, width, ys, rows, counts);
-  }
+  CallForKernel<BandEntries>(kernel, set, xs, width, ys, rows, counts);
 }

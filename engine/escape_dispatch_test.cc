@@ -7,23 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/coefficients.h"
 #include "engine/escape.h"
+#include "engine/letter_code.h"
+#include "engine/test_support.h"
 
 namespace {
-
-constexpr RenderKernel kEveryKernel[] = {RenderKernel::kScalar, RenderKernel::kSse2,
-                                         RenderKernel::kAvx2, RenderKernel::kAvx512};
-
-const char* NameOf(RenderKernel kernel) {
-  switch (kernel) {
-    case RenderKernel::kScalar: return "scalar";
-    case RenderKernel::kSse2: return "sse2";
-    case RenderKernel::kAvx2: return "avx2";
-    case RenderKernel::kAvx512: return "avx512";
-    default: return "auto";
-  }
-}
 
 /// A set of whole tenths, as the search draws them.
 CoefficientSet RandomSet(std::mt19937& random) {
@@ -46,52 +34,53 @@ std::vector<double> OddStarts(std::mt19937& random, int32_t width) {
   return xs;
 }
 
+/// One test per kernel; a kernel the processor lacks is skipped, saying so.
+class EachKernel : public testing::TestWithParam<RenderKernel> {
+ protected:
+  void SetUp() override { SKIP_UNLESS_SUPPORTED(GetParam()); }
+};
+
 }  // namespace
 
-TEST(ComputeBand, EveryKernelGivesTheScalarCountsOnRandomSetsAndStarts) {
+TEST_P(EachKernel, GivesTheScalarCountsOnRandomSetsAndStarts) {
+  const RenderKernel kernel = GetParam();
   std::mt19937 random(20261216);
   const double specialYs[] = {0.0, 800.0, std::numeric_limits<double>::quiet_NaN(), 1.5, -0.7, 1e-320};
-  for (RenderKernel kernel : kEveryKernel) {
-    if (!KernelSupported(kernel)) continue;
-    SCOPED_TRACE(NameOf(kernel));
-    for (int trial = 0; trial < 3000; ++trial) {
-      const CoefficientSet set = RandomSet(random);
-      const int32_t width = static_cast<int32_t>(random() % 70);  // below, at and past any lane count
-      const int32_t rows = 1 + static_cast<int32_t>(random() % 4);
-      const std::vector<double> xs = OddStarts(random, width);
-      std::vector<double> ys(static_cast<size_t>(rows));
-      for (double& y : ys) y = specialYs[random() % std::size(specialYs)];
-      const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
-      std::vector<uint8_t> fast(pixels + 1, 0xEE);
-      ComputeBand(kernel, set, xs.data(), width, ys.data(), rows, fast.data());
-      for (int32_t i = 0; i < rows; ++i) {
-        for (int32_t c = 0; c < width; ++c) {
-          ASSERT_EQ(fast[static_cast<size_t>(i) * width + c], EscapeCount(set, xs[c], ys[i]))
-              << "trial " << trial << " row " << i << " column " << c << " x " << xs[c] << " y "
-              << ys[i] << " code " << EncodeLetters(set).text;
-        }
+  for (int trial = 0; trial < 3000; ++trial) {
+    const CoefficientSet set = RandomSet(random);
+    const int32_t width = static_cast<int32_t>(random() % 70);  // below, at and past any lane count
+    const int32_t rows = 1 + static_cast<int32_t>(random() % 4);
+    const std::vector<double> xs = OddStarts(random, width);
+    std::vector<double> ys(static_cast<size_t>(rows));
+    for (double& y : ys) y = specialYs[random() % std::size(specialYs)];
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    std::vector<uint8_t> fast(pixels + 1, 0xEE);
+    ComputeBand(kernel, set, xs.data(), width, ys.data(), rows, fast.data());
+    for (int32_t i = 0; i < rows; ++i) {
+      for (int32_t c = 0; c < width; ++c) {
+        ASSERT_EQ(fast[static_cast<size_t>(i) * width + c], EscapeCount(set, xs[c], ys[i]))
+            << "trial " << trial << " row " << i << " column " << c << " x " << xs[c] << " y "
+            << ys[i] << " code " << EncodeLetters(set).text;
       }
-      EXPECT_EQ(fast[pixels], 0xEE) << "nothing written past the band";
     }
+    EXPECT_EQ(fast[pixels], 0xEE) << "nothing written past the band";
   }
 }
 
-TEST(ComputeBand, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
+TEST_P(EachKernel, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
+  const RenderKernel kernel = GetParam();
   // YMYMMMMMMMMM maps x to 1.2 + 1.2 x*x and leaves y at 0.
   const CoefficientSet set = DecodeLetters("YMYMMMMMMMMM", 12);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double xs[] = {1000.0, nan, 999.9999999, 0.0, 1000.0, nan, 0.0, 1000.0, nan, 2000.0, 0.0};
   const int32_t width = static_cast<int32_t>(std::size(xs));
-  for (RenderKernel kernel : kEveryKernel) {
-    if (!KernelSupported(kernel)) continue;
-    uint8_t counts[std::size(xs)];
-    const double y = 0.0;
-    ComputeBand(kernel, set, xs, width, &y, 1, counts);
-    for (int32_t c = 0; c < width; ++c)
-      EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << NameOf(kernel) << " column " << c;
-    EXPECT_EQ(counts[0], 0) << "a sum of exactly the limit stops";
-    EXPECT_EQ(counts[1], kStepCap) << "a NaN sum never stops";
-  }
+  uint8_t counts[std::size(xs)];
+  const double y = 0.0;
+  ComputeBand(kernel, set, xs, width, &y, 1, counts);
+  for (int32_t c = 0; c < width; ++c)
+    EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << " column " << c;
+  EXPECT_EQ(counts[0], 0) << "a sum of exactly the limit stops";
+  EXPECT_EQ(counts[1], kStepCap) << "a NaN sum never stops";
 }
 
 TEST(ResolveKernel, AutoIsTheWidestSupportedAndNothingUnsupportedIsChosen) {
@@ -101,6 +90,9 @@ TEST(ResolveKernel, AutoIsTheWidestSupportedAndNothingUnsupportedIsChosen) {
   if (KernelSupported(RenderKernel::kAvx512)) {
     EXPECT_EQ(chosen, RenderKernel::kAvx512);
   }
-  for (RenderKernel kernel : kEveryKernel) EXPECT_TRUE(KernelSupported(ResolveKernel(kernel))) << NameOf(kernel);
+  for (RenderKernel kernel : kEveryKernel) EXPECT_TRUE(KernelSupported(ResolveKernel(kernel))) << KernelName(kernel);
   EXPECT_EQ(ResolveKernel(RenderKernel::kScalar), RenderKernel::kScalar);
 }
+
+INSTANTIATE_TEST_SUITE_P(ComputeBand, EachKernel, testing::ValuesIn(kEveryKernel),
+                         [](const auto& info) { return std::string(KernelName(info.param)); });

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/coefficients.h"
-#include "engine/escape.h"
+#include "engine/escape_rules.h"
+#include "engine/quadratic_map.h"
 
 // The lane types cross no call boundary: every function here is inlined into
 // a caller compiled for the matching instruction set (see escape_dispatch.cc),
@@ -93,6 +93,17 @@ OMBRITH_AVX512 inline unsigned LanesAbove(const Lanes<8>& a, const Lanes<8>& b) 
   return _mm512_cmp_pd_mask(a.v, b.v, _CMP_GT_OQ);
 }
 
+/// PixelEscaped and OrbitEscaped on every lane of a register of squared
+/// distances: one bit per lane that has escaped.
+template <int N>
+inline unsigned PixelsEscaped(const Lanes<N>& squaredDistance) {
+  return LanesAtLeast(squaredDistance, Lanes<N>(kEscapeLimit));
+}
+template <int N>
+inline unsigned OrbitsEscaped(const Lanes<N>& squaredDistance) {
+  return LanesAbove(squaredDistance, Lanes<N>(kEscapeLimit));
+}
+
 /// The blend masks of the widths without masked instructions: for each lane
 /// bit set, all ones in the set lanes.
 template <int N>
@@ -165,8 +176,8 @@ struct BandScratch {
 /// Groups registers of N lanes step in turn, each on a chunk, so that the
 /// long chain of dependent multiplies and adds of one register overlaps with
 /// the others'. Before its first step and after each step a lane is tested as
-/// EscapeCount tests: it stops when x*x + y*y >= kEscapeLimit (a NaN sum
-/// compares false and runs on) or when it has taken kStepCap steps. A stopped
+/// EscapeCount tests: it stops when PixelEscaped (a NaN sum compares false
+/// and runs on) or when it has taken kStepCap steps. A stopped
 /// lane keeps its count (its point steps on, unread) until every lane of its
 /// register has stopped; then the register writes the chunk's counts and takes
 /// the next chunk. Neighbouring pixels escape after nearly the same number of
@@ -187,7 +198,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   int64_t nextColumn = 0;  // where the next chunk begins; 64 bits, as it may pass the width
 
   const CoefficientSet set = coefficients;  // a local copy: stores to counts cannot alias it
-  const L limit(kEscapeLimit), one(1.0), zero(0.0);
+  const L one(1.0), zero(0.0);
   constexpr unsigned kAllLanes = (1u << N) - 1;
 
   struct Register {
@@ -224,7 +235,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
       r.out = counts + static_cast<int64_t>(row) * width + column;
       r.lanes = width - column < N ? static_cast<int32_t>(width - column) : N;
       const unsigned idle = kAllLanes & ~((1u << r.lanes) - 1);
-      r.stopped = idle | LanesAtLeast(r.x * r.x + r.y * r.y, limit);
+      r.stopped = idle | PixelsEscaped(r.x * r.x + r.y * r.y);
       if (r.stopped != kAllLanes) return;
       writeCounts(r);
     }
@@ -241,7 +252,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
     StepPoint(set, r.x, r.y);
     ++r.taken;
     r.steps = Select(kAllLanes & ~r.stopped, r.steps, r.steps + one);
-    r.stopped |= LanesAtLeast(r.x * r.x + r.y * r.y, limit);
+    r.stopped |= PixelsEscaped(r.x * r.x + r.y * r.y);
     if (r.stopped == kAllLanes || r.taken >= kStepCap) {
       writeCounts(r);
       takeChunk(r);

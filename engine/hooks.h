@@ -1,10 +1,33 @@
 // The two hooks through which the engine talks back to its front end. Each
-// program (and each test binary) defines both exactly once.
+// program installs its pair once at start-up; the run entries read them when
+// a run starts and hand them down.
 #pragma once
 
-/// Shows the screen copy of a message (its "%%" already turned into "%").
-void ScreenSink(const char* text);
+/// A front end's two hooks. Either may be null: nothing is shown, and a
+/// random run never stops on its own.
+struct EngineHooks {
+  /// Shows the screen copy of a message (its "%%" already turned into "%").
+  void (*ScreenSink)(const char* text) = nullptr;
+  /// True when a random run is to stop. Polled before every map step of the
+  /// search, so it must answer at once and cheaply.
+  bool (*StopRequested)() = nullptr;
+};
 
-/// True when a random run is to stop. Polled before every map step of the
-/// search, so it must answer at once and cheaply.
-bool StopRequested();
+/// Makes hooks the engine's hooks; returns the ones they replace.
+EngineHooks InstallEngineHooks(const EngineHooks& hooks);
+
+/// The hooks installed now.
+EngineHooks InstalledEngineHooks();
+
+/// Installs hooks for the lifetime of a scope (a test, say) and puts back
+/// the ones before at its end.
+class ScopedEngineHooks {
+ public:
+  explicit ScopedEngineHooks(const EngineHooks& hooks) : previous_(InstallEngineHooks(hooks)) {}
+  ~ScopedEngineHooks() { InstallEngineHooks(previous_); }
+  ScopedEngineHooks(const ScopedEngineHooks&) = delete;
+  ScopedEngineHooks& operator=(const ScopedEngineHooks&) = delete;
+
+ private:
+  EngineHooks previous_;
+};

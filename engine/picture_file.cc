@@ -6,18 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/bitmap.h"
-#include "engine/run_log.h"
-
 namespace {
-
-void ReportFailure(const char* name, int error) {
-  LogMessage("Error: could not write ", kNormal);
-  LogMessage(name, kNormal);
-  LogMessage(" - ", kNormal);
-  LogMessage(strerror(error), kNormal);
-  LogMessage("\n", kNormal);
-}
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
@@ -32,24 +21,30 @@ Unfinished unfinished{};
 std::atomic<bool> unfinishedSet{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-/// Same regular file as when it was opened: never a device such as
-/// /dev/full, nor a file that took the name since.
+}  // namespace
+
+void ReportWriteFailure(const MessageSink& messages, const char* name, int error) {
+  messages.Send("Error: could not write ", kNormal);
+  messages.Send(name, kNormal);
+  messages.Send(" - ", kNormal);
+  messages.Send(strerror(error), kNormal);
+  messages.Send("\n", kNormal);
+}
+
 bool StillOurs(const char* name, dev_t device, ino_t inode) {
   struct stat info {};
   return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device &&
          info.st_ino == inode;
 }
 
-}  // namespace
-
 void RemoveUnfinishedPicture() {
   if (!unfinishedSet.exchange(false, std::memory_order_acquire)) return;
   if (StillOurs(unfinished.name, unfinished.device, unfinished.inode)) unlink(unfinished.name);
 }
 
-PictureFile::PictureFile(const char* name, bool bitmap) : name_(name) {
+PictureFile::PictureFile(const char* name, const MessageSink& messages) : name_(name), messages_(messages) {
   errno = 0;
-  stream_ = bitmap ? OpenBitmap(name) : fopen(name, "wb");
+  stream_ = fopen(name, "wb");
   if (stream_ == nullptr) {
     error_ = ErrnoOr(EIO);
     Report();
@@ -98,44 +93,8 @@ bool PictureFile::Finish() {
   return false;
 }
 
-void PictureFile::Report() const { ReportFailure(name_.c_str(), error_); }
+void PictureFile::Report() const { ReportWriteFailure(messages_, name_.c_str(), error_); }
 
 void PictureFile::RemoveIfOurs() const {
   if (regular_ && StillOurs(name_.c_str(), device_, inode_)) unlink(name_.c_str());
-}
-
-bool AppendToTextFile(const char* name, const char* text, AppendMark* mark) {
-  struct stat existing {};
-  const bool existed = stat(name, &existing) == 0;
-  errno = 0;
-  FILE* file = fopen(name, "a");
-  if (file == nullptr) {
-    ReportFailure(name, ErrnoOr(EIO));
-    return false;
-  }
-  struct stat before {};
-  const bool regular = fstat(fileno(file), &before) == 0 && S_ISREG(before.st_mode);
-  if (mark != nullptr)
-    *mark = AppendMark{regular, !existed, before.st_size, before.st_dev, before.st_ino};
-  setvbuf(file, nullptr, _IONBF, 0);  // nothing left buffered once cut back
-  fputs(text, file);
-  int error = 0;
-  if (fflush(file) != 0 || ferror(file)) error = ErrnoOr(EIO);
-  if (error != 0 && regular) {
-    if (ftruncate(fileno(file), before.st_size) != 0) { /* nothing more to do */ }
-  }
-  if (fclose(file) != 0 && error == 0) error = ErrnoOr(EIO);
-  if (error == 0) return true;
-  ReportFailure(name, error);
-  if (regular && !existed) TakeBackAppend(name, AppendMark{regular, true, 0, before.st_dev, before.st_ino});
-  return false;
-}
-
-void TakeBackAppend(const char* name, const AppendMark& mark) {
-  if (!mark.regular || !StillOurs(name, mark.device, mark.inode)) return;
-  if (mark.created) {
-    unlink(name);
-  } else if (truncate(name, mark.size) != 0) {
-    // The block stays; nothing more can be done about it.
-  }
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <sys/types.h>
 
+#include "engine/run_log.h"
+
 class PictureFile {
  public:
-  /// Creates name for writing (truncating it). bitmap: also writes the
-  /// headers and palette. Check ok() afterwards.
-  PictureFile(const char* name, bool bitmap);
+  /// Creates name for writing (truncating it); a failure is reported to
+  /// messages at once. Check ok() afterwards.
+  PictureFile(const char* name, const MessageSink& messages);
   ~PictureFile();
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
@@ -34,6 +36,7 @@ class PictureFile {
   void RemoveIfOurs() const;
 
   std::string name_;
+  const MessageSink& messages_;
   FILE* stream_ = nullptr;
   int error_ = 0;
   bool regular_ = false;
@@ -46,22 +49,10 @@ class PictureFile {
 /// Async-signal-safe: meant for a handler of a signal that ends the program.
 void RemoveUnfinishedPicture();
 
-/// Where a text file stood before an append, so that the append can be taken
-/// back.
-struct AppendMark {
-  bool regular = false;  // the file is a regular file: only such is cut back
-  bool created = false;  // the append created it
-  off_t size = 0;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
+/// Reports that name could not be written: "Error: could not write NAME -
+/// reason" at the normal level.
+void ReportWriteFailure(const MessageSink& messages, const char* name, int error);
 
-/// Appends text to the file name (an info file). On failure reports it at
-/// level 1 and cuts the file back to its length before, so a failed append
-/// leaves no partial block. mark, when given, records where the file stood.
-bool AppendToTextFile(const char* name, const char* text, AppendMark* mark = nullptr);
-
-/// Takes back a whole append recorded by mark: the file is cut back to its
-/// length before, or removed when the append created it. Only the same
-/// regular file is touched.
-void TakeBackAppend(const char* name, const AppendMark& mark);
+/// True when name is still the regular file on device and inode: never a
+/// device such as /dev/full, nor a file that took the name since.
+bool StillOurs(const char* name, dev_t device, ino_t inode);

@@ -1,28 +1,49 @@
-// Renders the current coefficient set into a bitmap or a text matrix, with
-// an optional info file, progress dots and the elapsed time.
+// Renders one coefficient set into a bitmap or a text matrix, with an
+// optional info file, progress dots and the elapsed time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
-#include "engine/coefficients.h"
-#include "engine/picture_file.h"
+#include "engine/append_file.h"
+#include "engine/quadratic_map.h"
+#include "engine/run_log.h"
+#include "engine/run_state.h"
+#include "engine/settings.h"
 
 /// Bitmap pixel bytes gathered before a write.
 constexpr size_t kPixelBufferSize = 65536;
 
-/// Renders the current set with the current settings and adds 1 to
-/// fractalCount once the file is complete on disk. A picture whose file
-/// cannot be written is reported, removed and not counted.
-void RenderFractal();
+/// What one render left: whether the picture is whole on disk, and the escape
+/// count of the last pixel computed (the top row's last), once the rows got
+/// that far.
+struct RenderResult {
+  bool written = false;
+  std::optional<int32_t> lastCount;
+};
+
+/// Renders set as the settings say (view, size, bitmap or matrix, info file,
+/// colormap, file name, kernel and threads), sending its messages to
+/// messages. A picture whose file cannot be written is reported, removed and
+/// not counted as written.
+RenderResult RenderPicture(const EngineSettings& settings, const CoefficientSet& set,
+                           const MessageSink& messages);
+
+/// Renders state's current set, adds 1 to its fractalCount once the file is
+/// complete on disk and leaves its iterationCount at the last pixel's escape
+/// count. True when the picture was written.
+bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state);
 
 /// Appends the set's info block to its info file. False (reported) when it
 /// cannot be written. mark, when given, records where the file stood before.
-bool WriteInfoFile(const CoefficientSet& set, AppendMark* mark = nullptr);
+bool WriteInfoFile(const EngineSettings& settings, const CoefficientSet& set, const MessageSink& messages,
+                   AppendMark* mark = nullptr);
 
-/// The text of one matrix row: "  %ld" per count, then a line feed. Returns
-/// the number of characters written to out, which holds 5 per count plus 1.
-size_t FormatMatrixRow(const uint8_t* counts, int32_t width, char* out);
+/// Empty when the settings' picture can be stored; else why not, as a text
+/// without a line end ("a bitmap of W x H pixels is larger than ...").
+std::string PictureSizeProblem(const EngineSettings& settings);
 
 /// True when row r gets a progress dot: rows that are multiples of a tenth
 /// of the height, and every row of a picture less than 10 rows high.

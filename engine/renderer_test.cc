@@ -10,6 +10,8 @@
 #include "engine/bitmap.h"
 #include "engine/escape.h"
 #include "engine/escape_dispatch.h"
+#include "engine/letter_code.h"
+#include "engine/matrix.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -76,23 +78,25 @@ class RenderTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    currentSet = DecodeLetters("KJNXBNCBWHEQ", 12);
+    state.currentSet = DecodeLetters("KJNXBNCBWHEQ", 12);
   }
+  /// Renders the current set as the run entries do.
+  void Render() { RenderFractal(settings, Messages(), state); }
 };
 
 TEST_F(RenderTest, BitmapRowsArePaddedAndMatchTheMatrixCounts) {
-  engineSettings.width = 5;
-  engineSettings.height = 7;
-  engineSettings.left = -2, engineSettings.right = 2, engineSettings.top = 2, engineSettings.bottom = -2;
-  RenderFractal();
-  engineSettings.writeMatrix = 1;
-  RenderFractal();
-  EXPECT_EQ(fractalCount, 2);
+  settings.width = 5;
+  settings.height = 7;
+  settings.left = -2, settings.right = 2, settings.top = 2, settings.bottom = -2;
+  Render();
+  settings.writeMatrix = 1;
+  Render();
+  EXPECT_EQ(state.fractalCount, 2);
   const std::string bitmap = ReadFile("KJNXBNCBWHEQ.BMP");
   const std::string matrix = ReadFile("KJNXBNCBWHEQ.MAT");
   ASSERT_EQ(bitmap.size(), 1078u + 8 * 7);
   std::istringstream lines(matrix);
-  const View view = View::Of(engineSettings);
+  const View view = View::Of(settings);
   for (int fileRow = 0; fileRow < 7; ++fileRow) {
     const int r = 6 - fileRow;  // bottom row first
     std::string line;
@@ -106,18 +110,18 @@ TEST_F(RenderTest, BitmapRowsArePaddedAndMatchTheMatrixCounts) {
       }
       int count = -1;
       entries >> count;
-      EXPECT_EQ(count, EscapeCount(currentSet, view.X(c), view.Y(r)));
+      EXPECT_EQ(count, EscapeCount(state.currentSet, view.X(c), view.Y(r)));
       EXPECT_EQ(pixel, count % 120);
     }
   }
-  EXPECT_EQ(iterationCount, EscapeCount(currentSet, view.X(4), view.Y(0)));
+  EXPECT_EQ(state.iterationCount, EscapeCount(state.currentSet, view.X(4), view.Y(0)));
 }
 
 TEST_F(RenderTest, MessagesFollowThePictureFromStartToEnd) {
-  engineSettings.width = 4;
-  engineSettings.height = 3;
-  engineSettings.writeInfo = 1;
-  RenderFractal();
+  settings.width = 4;
+  settings.height = 3;
+  settings.writeInfo = 1;
+  Render();
   EXPECT_TRUE(std::regex_match(
       screenText, std::regex("Writing Info File\\.\\.\\.KJNXBNCBWHEQ\\.TXT\n"
                              "Writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
@@ -128,11 +132,11 @@ TEST_F(RenderTest, MessagesFollowThePictureFromStartToEnd) {
 }
 
 TEST_F(RenderTest, InfoFileGetsOneBlockPerRender) {
-  engineSettings.width = 2;
-  engineSettings.height = 2;
-  engineSettings.writeInfo = 1;
-  RenderFractal();
-  RenderFractal();
+  settings.width = 2;
+  settings.height = 2;
+  settings.writeInfo = 1;
+  Render();
+  Render();
   const std::string block =
       "Ombrith Info File Created [A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9:]{8} [0-9]{4}\n"
       "Fractal Parameters: KJNXBNCBWHEQ\\.\nLeft = -5\nRight = 5\nTop = 5\nBottom = -5\n"
@@ -142,21 +146,21 @@ TEST_F(RenderTest, InfoFileGetsOneBlockPerRender) {
 
 TEST_F(RenderTest, NoRowsForHeightsBelowOne) {
   for (int32_t height : {0, -3}) {
-    engineSettings.height = height;
-    RenderFractal();
+    settings.height = height;
+    Render();
     EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.BMP").size(), 1078u);
-    engineSettings.writeMatrix = 1;
-    RenderFractal();
+    settings.writeMatrix = 1;
+    Render();
     EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.MAT"), "");
-    engineSettings.writeMatrix = 0;
+    settings.writeMatrix = 0;
   }
   EXPECT_EQ(CountDots(screenText), 0);
 }
 
 TEST_F(RenderTest, ShortPicturesGetADotForEveryRow) {
-  engineSettings.width = 3;
-  engineSettings.height = 4;
-  RenderFractal();
+  settings.width = 3;
+  settings.height = 4;
+  Render();
   EXPECT_EQ(CountDots(screenText), 4);
 }
 
@@ -171,9 +175,9 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
   };
   for (const auto& c : cases) {
     screenText.clear();
-    SetField(engineSettings.outputName, c.name);
-    RenderFractal();
-    EXPECT_EQ(fractalCount, 0) << c.name;
+    SetField(settings.outputName, c.name);
+    Render();
+    EXPECT_EQ(state.fractalCount, 0) << c.name;
     EXPECT_NE(screenText.find(std::string("Error: could not write ") + c.name + " - " + c.reason + "\n"),
               std::string::npos)
         << screenText;
@@ -185,27 +189,25 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
 }
 
 TEST_F(RenderTest, BitmapTooLargeForTheFormatIsRefusedBeforeAnyFile) {
-  engineSettings.width = 70000;
-  engineSettings.height = 70000;
-  RenderFractal();
-  EXPECT_EQ(fractalCount, 0);
+  settings.width = 70000;
+  settings.height = 70000;
+  Render();
+  EXPECT_EQ(state.fractalCount, 0);
   EXPECT_FALSE(FileExists("KJNXBNCBWHEQ.BMP"));
   EXPECT_NE(screenText.find("Error: a bitmap of 70000 x 70000 pixels is larger than the format allows"),
             std::string::npos);
 }
 
 TEST_F(RenderTest, UnwritableInfoFileIsReportedButThePictureIsStillMade) {
-  engineSettings.width = 2;
-  engineSettings.height = 2;
-  engineSettings.writeInfo = 1;
+  settings.width = 2;
+  settings.height = 2;
+  settings.writeInfo = 1;
   mkdir("KJNXBNCBWHEQ.TXT", 0755);  // a folder where the info file should be
-  RenderFractal();
+  Render();
   EXPECT_NE(screenText.find("Error: could not write KJNXBNCBWHEQ.TXT - Is a directory\n"), std::string::npos);
-  EXPECT_EQ(fractalCount, 1);
+  EXPECT_EQ(state.fractalCount, 1);
   EXPECT_TRUE(FileExists("KJNXBNCBWHEQ.BMP"));
 }
-
-namespace {
 
 /// Everything one render leaves behind: the file, the messages, the count.
 struct Rendered {
@@ -213,20 +215,25 @@ struct Rendered {
   int32_t iterationCount;
 };
 
-Rendered RenderWith(RenderKernel kernel, int32_t threads) {
-  engineSettings.renderKernel = kernel;
-  engineSettings.renderThreads = threads;
-  screenText.clear();
-  iterationCount = -1;
-  RenderFractal();
-  const std::string name = engineSettings.writeMatrix ? "out.MAT" : "out.BMP";
-  std::regex elapsed("Elapsed Time \\(seconds\\): [0-9]+");
-  return {ReadFile(name), std::regex_replace(screenText, elapsed, "Elapsed"), iterationCount};
-}
+class KernelRenderTest : public RenderTest, public testing::WithParamInterface<RenderKernel> {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    SKIP_UNLESS_SUPPORTED(GetParam());
+  }
+  Rendered RenderWith(RenderKernel kernel, int32_t threads) {
+    settings.renderKernel = kernel;
+    settings.renderThreads = threads;
+    screenText.clear();
+    state.iterationCount = -1;
+    Render();
+    const std::string name = settings.writeMatrix ? "out.MAT" : "out.BMP";
+    std::regex elapsed("Elapsed Time \\(seconds\\): [0-9]+");
+    return {ReadFile(name), std::regex_replace(screenText, elapsed, "Elapsed"), state.iterationCount};
+  }
+};
 
-}  // namespace
-
-TEST_F(RenderTest, EveryKernelAndThreadCountWritesTheScalarFilesByteForByte) {
+TEST_P(KernelRenderTest, EveryThreadCountWritesTheScalarFilesByteForByte) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const struct {
     double left, right, top, bottom;
@@ -238,33 +245,33 @@ TEST_F(RenderTest, EveryKernelAndThreadCountWritesTheScalarFilesByteForByte) {
       {-1e200, 1e200, 1e200, -1e200},
       {2, 2, 3, 3},             // no extent: infinite scales
   };
-  const RenderKernel kernels[] = {RenderKernel::kSse2, RenderKernel::kAvx2, RenderKernel::kAvx512,
-                                  RenderKernel::kAuto};
+  const RenderKernel kernel = GetParam();
   std::mt19937 random(480640);
-  SetField(engineSettings.outputName, "out");
+  SetField(settings.outputName, "out");
   for (int trial = 0; trial < 120; ++trial) {
-    for (double& a : currentSet.a) a = CoefficientOf(static_cast<int>(random() % 25) - 12);
+    for (double& a : state.currentSet.a) a = CoefficientOf(static_cast<int>(random() % 25) - 12);
     const auto& view = views[random() % std::size(views)];
-    engineSettings.left = view.left, engineSettings.right = view.right;
-    engineSettings.top = view.top, engineSettings.bottom = view.bottom;
+    settings.left = view.left, settings.right = view.right;
+    settings.top = view.top, settings.bottom = view.bottom;
     // Mostly tiny pictures; every fifth one wide and tall enough for several
     // bands of rows and a short last band.
     const bool large = trial % 5 == 0;
-    engineSettings.width = 1 + static_cast<int32_t>(random() % (large ? 900 : 37));
-    engineSettings.height = 1 + static_cast<int32_t>(random() % (large ? 60 : 10));
-    engineSettings.writeMatrix = static_cast<int32_t>(random() % 2);
+    settings.width = 1 + static_cast<int32_t>(random() % (large ? 900 : 37));
+    settings.height = 1 + static_cast<int32_t>(random() % (large ? 60 : 10));
+    settings.writeMatrix = static_cast<int32_t>(random() % 2);
     const Rendered reference = RenderWith(RenderKernel::kScalar, 1);
-    for (RenderKernel kernel : kernels) {
-      if (!KernelSupported(kernel)) continue;
-      for (int32_t threads : {1, 2, 5}) {
-        const Rendered fast = RenderWith(kernel, threads);
-        SCOPED_TRACE(testing::Message() << "trial " << trial << " kernel " << static_cast<int>(kernel)
-                                        << " threads " << threads << " size " << engineSettings.width
-                                        << "x" << engineSettings.height);
-        ASSERT_EQ(fast.file, reference.file);
-        EXPECT_EQ(fast.screen, reference.screen);
-        EXPECT_EQ(fast.iterationCount, reference.iterationCount);
-      }
+    for (int32_t threads : {1, 2, 5}) {
+      const Rendered fast = RenderWith(kernel, threads);
+      SCOPED_TRACE(testing::Message() << "trial " << trial << " threads " << threads << " size "
+                                      << settings.width << "x" << settings.height);
+      ASSERT_EQ(fast.file, reference.file);
+      EXPECT_EQ(fast.screen, reference.screen);
+      EXPECT_EQ(fast.iterationCount, reference.iterationCount);
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWidth, KernelRenderTest,
+                         testing::Values(RenderKernel::kSse2, RenderKernel::kAvx2, RenderKernel::kAvx512,
+                                         RenderKernel::kAuto),
+                         [](const auto& info) { return std::string(KernelName(info.param)); });

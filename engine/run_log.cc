@@ -2,51 +2,51 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
-#include <string>
 #include <thread>
 
 #include "engine/buffered_writer.h"
-#include "engine/engine_state.h"
-#include "engine/hooks.h"
-#include "engine/search.h"
 
 namespace {
 
-/// Hands the screen copy of text to the sink: each "%%" shown as "%". Texts
+/// Hands the screen copy of text to screen: each "%%" shown as "%". Texts
 /// without a percent sign, nearly all of them, go through without a copy.
-void ShowOnScreen(const char* text) {
+void ShowOnScreen(void (*screen)(const char*), const char* text) {
   if (strstr(text, "%%") == nullptr) {
-    ScreenSink(text);
+    screen(text);
     return;
   }
-  static std::string copy;  // reused: one engine thread at a time
-  copy.clear();
+  std::string copy;
   for (const char* p = text; *p != '\0'; ++p) {
     copy.push_back(*p);
     if (p[0] == '%' && p[1] == '%') ++p;
   }
-  ScreenSink(copy.c_str());
+  screen(copy.c_str());
 }
 
 /// A log the user asked for (disk level 1 or more) that cannot be opened or
 /// written is reported on the screen: its messages would be lost unseen.
-void ReportLogFailure(const char* what, const std::string& path, int error) {
-  LogMessage(what, kNormal);
-  LogMessage(path.c_str(), kNormal);
-  LogMessage(" - ", kNormal);
-  LogMessage(strerror(error != 0 ? error : EIO), kNormal);
-  LogMessage("\n", kNormal);
+void ReportLogFailure(const MessageSink& messages, const char* what, const std::string& path,
+                      int error) {
+  messages.Send(what, kNormal);
+  messages.Send(path.c_str(), kNormal);
+  messages.Send(" - ", kNormal);
+  messages.Send(strerror(error != 0 ? error : EIO), kNormal);
+  messages.Send("\n", kNormal);
 }
 
 }  // namespace
 
-void LogMessage(const char* text, int32_t level) {
-  if (engineSettings.screenLevel >= level) ShowOnScreen(text);
-  if (engineSettings.diskLevel >= level && runLog.IsOpen())
-    BufferedWriter(text, strlen(text), runLog.file, runLog.buffer, runLog.used,
-                   kLogBufferSize);
+void MessageSink::Send(const char* text, int32_t level) const {
+  if (screen != nullptr && screenLevel >= level) ShowOnScreen(screen, text);
+  if (log != nullptr && diskLevel >= level && log->IsOpen())
+    BufferedWriter(text, strlen(text), log->file, log->buffer, log->used, kLogBufferSize);
+}
+
+void MessageSink::SendName(const char* intro, const char* name) const {
+  Send(intro, kNormal);
+  Send(name, kNormal);
+  Send("\n", kNormal);
 }
 
 TimeText LocalTimeText(time_t when) {
@@ -65,51 +65,51 @@ TimeText LocalTimeText(time_t when) {
   return result;
 }
 
-void BeginRun(const char* logPath, int pauseMs) {
-  SeedRandom(static_cast<uint32_t>(time(nullptr)));
-  runLog.path = logPath;
+time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& messages) {
+  log.path = path;
   errno = 0;
-  runLog.file = fopen(logPath, "a");
+  log.file = fopen(path, "a");
   const int openError = errno;
-  if (runLog.file != nullptr) runLog.buffer = new char[kLogBufferSize];
-  runLog.used = 0;
-  runStart = time(nullptr);
+  if (log.file != nullptr) log.buffer = new char[kLogBufferSize];
+  log.used = 0;
+  const time_t start = time(nullptr);
   if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-  LogMessage(kProgramTitle, kNormal);
-  LogMessage(" Starting Up On ", kNormal);
-  LogMessage(LocalTimeText(runStart).text, kNormal);
-  if (runLog.file == nullptr && engineSettings.diskLevel >= kNormal)
-    ReportLogFailure("Error: could not open log file ", runLog.path, openError);
+  messages.Send(kProgramTitle, kNormal);
+  messages.Send(" Starting Up On ", kNormal);
+  messages.Send(LocalTimeText(start).text, kNormal);
+  if (log.file == nullptr && messages.diskLevel >= kNormal)
+    ReportLogFailure(messages, "Error: could not open log file ", log.path, openError);
+  return start;
 }
 
-void EndRun() {
+void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages) {
   const time_t now = time(nullptr);
-  const auto elapsed = static_cast<int32_t>(now - runStart);
+  const auto elapsed = static_cast<int32_t>(now - start);
   // No guard on the division: a run without pictures reports inf or nan.
-  const double average = static_cast<double>(elapsed) / static_cast<double>(fractalCount);
+  const double average = static_cast<double>(elapsed) / static_cast<double>(pictures);
   char summary[512];
   snprintf(summary, sizeof summary,
            "%s Terminating On %sProgram ran for %ld seconds\nProgram generated %ld "
            "fractal(s)\nAverage Speed: %g spf\nDone.\n",
            kProgramTitle, LocalTimeText(now).text, static_cast<long>(elapsed),
-           static_cast<long>(fractalCount), average);
-  LogMessage(summary, kNormal);
+           static_cast<long>(pictures), average);
+  messages.Send(summary, kNormal);
   // A write that failed during the run stays marked on the stream, so one
   // look at the end finds it; the report goes to the screen only.
   int writeError = 0;
   bool written = true;
-  if (runLog.file != nullptr) {
+  if (log.file != nullptr) {
     errno = 0;
-    if (runLog.used > 0) fwrite(runLog.buffer, 1, runLog.used, runLog.file);
-    written = fflush(runLog.file) == 0 && !ferror(runLog.file);
+    if (log.used > 0) fwrite(log.buffer, 1, log.used, log.file);
+    written = fflush(log.file) == 0 && !ferror(log.file);
     writeError = errno;
-    if (fclose(runLog.file) != 0 && written) {
+    if (fclose(log.file) != 0 && written) {
       written = false;
       writeError = errno;
     }
   }
-  const std::string path = runLog.path;
-  delete[] runLog.buffer;
-  runLog = RunLog{};
-  if (!written) ReportLogFailure("Error: could not write log file ", path, writeError);
+  const std::string path = log.path;
+  delete[] log.buffer;
+  log = RunLog{};
+  if (!written) ReportLogFailure(messages, "Error: could not write log file ", path, writeError);
 }

@@ -1,9 +1,12 @@
-// Messages and the run log. Every text the system shows or logs goes through
-// LogMessage; BeginRun and EndRun bracket one run and its log file.
+// Messages and the run log. A message is a text and a level; a MessageSink
+// sends it to the screen and to the open log as the run's levels allow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 /// The program's name as banners and summaries show it.
 constexpr const char* kProgramTitle = "Durediv Ededovovu 1.6";
@@ -13,16 +16,37 @@ constexpr size_t kLogBufferSize = 16384;
 constexpr int32_t kNormal = 1;
 constexpr int32_t kTesting = 2;
 
-/// Sends a message: its screen copy to ScreenSink when level <= screenLevel,
-/// the text unchanged to the log when level <= diskLevel and a run is open.
-void LogMessage(const char* text, int32_t level);
+/// The open run log: the file and the disk copies not yet written to it.
+struct RunLog {
+  FILE* file = nullptr;
+  char* buffer = nullptr;
+  size_t used = 0;
+  std::string path;  ///< for the message when the log cannot be written
+  bool IsOpen() const { return file != nullptr && buffer != nullptr; }
+};
 
-/// Opens a run: seeds the generator, opens the log for appending at logPath,
-/// waits pauseMs milliseconds and sends the banner.
-void BeginRun(const char* logPath, int pauseMs);
+/// Where one run's messages go: the screen copy to screen when the level is
+/// at most screenLevel, the text unchanged to the log when at most diskLevel
+/// and the log is open. A sink with neither is silent.
+struct MessageSink {
+  int32_t screenLevel = 0, diskLevel = 0;
+  void (*screen)(const char* text) = nullptr;
+  RunLog* log = nullptr;
 
-/// Closes the run: sends the summary, writes the rest of the log, closes it.
-void EndRun();
+  void Send(const char* text, int32_t level) const;
+  /// Sends intro, name and a line end: "Writing...", "CODE.BMP", "\n".
+  void SendName(const char* intro, const char* name) const;
+};
+
+/// Opens log for appending at path, waits pauseMs milliseconds and sends the
+/// banner. A log the user asked for (disk level 1 or more) that cannot be
+/// opened is reported on the screen. Returns the run's start time.
+time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& messages);
+
+/// Sends the summary of a run that began at start and wrote pictures
+/// pictures, writes the rest of the log and closes it; a log that could not
+/// be written is reported on the screen.
+void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages);
 
 /// "Fri Sep 04 22:15:51 1998\n": local time in English whatever the locale.
 struct TimeText {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
+#include "engine/run_entries.h"
 #include "engine/test_support.h"
 
 class RunLogTest : public EngineTest {

@@ -2,12 +2,14 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <climits>
 #include <utility>
 
-#include "engine/coefficients.h"
+#include "engine/escape_dispatch.h"
 #include "engine/escape_lanes.h"
-#include "engine/search.h"
+#include "engine/escape_rules.h"
+#include "engine/generator.h"
 
 // As in escape_lanes.h: the lane types cross no call boundary.
 #pragma GCC diagnostic push
@@ -29,10 +31,9 @@ struct LaneCoefficients {
 ///
 /// Each register holds N candidates with their own coefficients; all its
 /// lanes step together, each as StepMap and TestCandidate step one candidate:
-/// after every step a lane whose x*x + y*y is above kSearchEscapeLimit, or
-/// that has taken kLastStep steps, is resolved. Its outcome follows from the
-/// step alone (accepted from kFewestSteps + 1 to kLastStep - 1 when it
-/// escaped, else dropped), its orbit point is the plain loop's bit for bit,
+/// after every step a lane whose orbit has escaped (OrbitEscaped), or that
+/// has taken kLastStep steps, is resolved. Its outcome follows from the step
+/// alone (accepted when it escaped at a step KeepsEscapeAt, else dropped), its orbit point is the plain loop's bit for bit,
 /// and the lane at once draws the next candidate, so no lane waits for
 /// another. Candidates resolve out of order and are handed out in order.
 /// Each register keeps a clock of its steps; a lane's step count is the clock
@@ -41,7 +42,6 @@ struct LaneCoefficients {
 template <int N, int Groups>
 inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
   using L = Lanes<N>;
-  const L limit(kSearchEscapeLimit);
   struct Register {
     L x, y;
     LaneCoefficients<N> set;
@@ -70,7 +70,7 @@ inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
   auto advance = [&](Register& r, int base) {
     StepPoint(r.set, r.x, r.y);
     ++r.clock;
-    const unsigned escaped = LanesAbove(r.x * r.x + r.y * r.y, limit);
+    const unsigned escaped = OrbitsEscaped(r.x * r.x + r.y * r.y);
     if (escaped == 0 && r.clock != r.capAt) return;
     store(r, base);
     for (int lane = 0; lane < N; ++lane) {
@@ -80,7 +80,7 @@ inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
       if (!out && steps != kLastStep) continue;
       CandidateOutcome& o = s.outcomes[static_cast<size_t>(s.candidate[i] - s.taken)];
       o.steps = steps;
-      o.accepted = out && steps > kFewestSteps && steps < kLastStep;
+      o.accepted = out && KeepsEscapeAt(steps);
       o.x = s.x[i];
       o.y = s.y[i];
       o.resolved = true;
@@ -100,28 +100,26 @@ inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
   eachRegister(store, all);
 }
 
-// One entry per instruction set; flatten compiles all of it for that set.
-__attribute__((flatten)) void AdvanceSse2(SearchAhead::State& s, int64_t wanted) {
-  AdvanceLanes<2, kAheadGroups>(s, wanted);
-}
-__attribute__((target("avx2"), flatten)) void AdvanceAvx2(SearchAhead::State& s, int64_t wanted) {
-  AdvanceLanes<4, kAheadGroups>(s, wanted);
-}
-__attribute__((target("avx512f"), flatten)) void AdvanceAvx512(SearchAhead::State& s, int64_t wanted) {
-  AdvanceLanes<8, kAheadGroups>(s, wanted);
-}
+/// One entry per instruction set; flatten compiles all of it for that set.
+/// The look-ahead has no scalar form (the plain loop is the scalar search):
+/// a scalar kernel steps two lanes.
+struct AheadEntries {
+  __attribute__((flatten)) static void Sse2(SearchAhead::State& s, int64_t wanted) {
+    AdvanceLanes<2, kAheadGroups>(s, wanted);
+  }
+  __attribute__((target("avx2"), flatten)) static void Avx2(SearchAhead::State& s, int64_t wanted) {
+    AdvanceLanes<4, kAheadGroups>(s, wanted);
+  }
+  __attribute__((target("avx512f"), flatten)) static void Avx512(SearchAhead::State& s, int64_t wanted) {
+    AdvanceLanes<8, kAheadGroups>(s, wanted);
+  }
+  static void Scalar(SearchAhead::State& s, int64_t wanted) { Sse2(s, wanted); }
+};
 
 }  // namespace
 
 int AheadLanes(RenderKernel kernel) {
-  switch (kernel) {
-    case RenderKernel::kAvx512:
-      return 8 * kAheadGroups;
-    case RenderKernel::kAvx2:
-      return 4 * kAheadGroups;
-    default:
-      return 2 * kAheadGroups;
-  }
+  return std::max(LanesPerRegister(kernel), LanesPerRegister(RenderKernel::kSse2)) * kAheadGroups;
 }
 
 void DrawIntoLane(SearchAhead::State& s, int lane) {
@@ -137,14 +135,7 @@ void DrawIntoLane(SearchAhead::State& s, int lane) {
 }
 
 void AdvanceAhead(RenderKernel kernel, SearchAhead::State& s, int64_t wanted) {
-  switch (kernel) {
-    case RenderKernel::kAvx512:
-      return AdvanceAvx512(s, wanted);
-    case RenderKernel::kAvx2:
-      return AdvanceAvx2(s, wanted);
-    default:
-      return AdvanceSse2(s, wanted);
-  }
+  CallForKernel<AheadEntries>(kernel, s, wanted);
 }
 
 SearchAhead::SearchAhead(RenderKernel kernel, uint32_t state) : kernel_(kernel) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "engine/engine_state.h"
+#include "engine/settings.h"
 
 /// How one candidate ends: the step at which the plain loop resolves it, how,
 /// and the orbit point after that step.

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/coefficients.h"
 #include "engine/escape_dispatch.h"
+#include "engine/quadratic_map.h"
 #include "engine/search.h"
 #include "engine/test_support.h"
 
@@ -32,13 +32,30 @@ std::string Bits(double d) {
 /// Everything about the engine that a run may leave for others to see; equal
 /// only when equal bit for bit.
 struct Snapshot {
-  uint32_t generator = generatorState;
-  CoefficientSet set = currentSet;
-  uint64_t x = std::bit_cast<uint64_t>(orbitX), y = std::bit_cast<uint64_t>(orbitY);
-  int32_t count = iterationCount, pictures = fractalCount;
+  uint32_t generator = 0;
+  CoefficientSet set;
+  uint64_t x = 0, y = 0;
+  int32_t count = 0, pictures = 0;
   bool operator==(const Snapshot& o) const {
     return generator == o.generator && memcmp(&set, &o.set, sizeof set) == 0 && x == o.x && y == o.y &&
            count == o.count && pictures == o.pictures;
+  }
+};
+
+Snapshot SnapshotOf(const RunState& s) {
+  return Snapshot{s.generator, s.currentSet, std::bit_cast<uint64_t>(s.orbitX), std::bit_cast<uint64_t>(s.orbitY),
+                  s.iterationCount, s.fractalCount};
+}
+
+/// A search as a run entry sets it up: settings, state, messages to the fake
+/// screen and the fake stop poll.
+struct Search {
+  EngineSettings settings;
+  RunState state;
+
+  void Run() {
+    const MessageSink messages{settings.screenLevel, settings.diskLevel, FakeHooks().ScreenSink, nullptr};
+    SearchRandom(SearchContext{settings, messages, FakeHooks().StopRequested}, state);
   }
 };
 
@@ -68,11 +85,12 @@ std::string Timeless(const char* text) {
   return kept;
 }
 
-/// How one RunRandom went: the stop polls (how many in a row saw the same
+/// How one search went: the stop polls (how many in a row saw the same
 /// generator, picture count and amount of text shown), each text shown (with
 /// the whole engine state, which RenderFractal's own messages show at render
 /// time), and the state at return.
-std::vector<Event> TracedRun() {
+std::vector<Event> TracedRun(Search& search) {
+  const RunState& state = search.state;
   std::vector<Event> trace;
   struct PollSeen {
     uint32_t generator;
@@ -90,7 +108,7 @@ std::vector<Event> TracedRun() {
   };
   const auto previousStop = stopHook;
   stopHook = [&] {
-    const PollSeen seen{generatorState, fractalCount, screenText.size()};
+    const PollSeen seen{state.generator, state.fractalCount, screenText.size()};
     if (inARow > 0 && !(seen == last)) endPolls();
     last = seen;
     ++inARow;
@@ -98,13 +116,13 @@ std::vector<Event> TracedRun() {
   };
   screenHook = [&](const char* text) {
     endPolls();
-    trace.push_back({"text " + Timeless(text), Snapshot{}});
+    trace.push_back({"text " + Timeless(text), SnapshotOf(state)});
   };
-  RunRandom();
+  search.Run();
   endPolls();
   stopHook = previousStop;
   screenHook = nullptr;
-  trace.push_back({"return", Snapshot{}});
+  trace.push_back({"return", SnapshotOf(state)});
   return trace;
 }
 
@@ -130,18 +148,15 @@ std::vector<std::string> TakePictures() {
   return pictures;
 }
 
-/// The engine as EngineTest starts it, with small pictures and a seed.
-void FreshEngine(uint32_t seed, int32_t countLimit) {
-  engineSettings = EngineSettings{};
-  engineSettings.width = 4;
-  engineSettings.height = 3;
-  engineSettings.countLimit = countLimit;
-  currentSet = CoefficientSet{};
-  iterationCount = kNoCandidate;
-  fractalCount = 0;
-  orbitX = orbitY = 0.0;
+/// A fresh search with small pictures and a seed.
+Search FreshSearch(uint32_t seed, int32_t countLimit) {
+  Search search;
+  search.settings.width = 4;
+  search.settings.height = 3;
+  search.settings.countLimit = countLimit;
+  search.state.generator = seed;
   screenText.clear();
-  SeedRandom(seed);
+  return search;
 }
 
 /// Traces of a run, and of a second run in the same process after it (which
@@ -154,15 +169,15 @@ struct TwoRuns {
 };
 
 TwoRuns RunTwice(RenderKernel kernel, uint32_t seed, int32_t countLimit, long stopAt) {
-  FreshEngine(seed, countLimit);
-  engineSettings.searchKernel = kernel;
+  Search search = FreshSearch(seed, countLimit);
+  search.settings.searchKernel = kernel;
   TwoRuns runs;
   long polls = 0;
   stopHook = [&] { return ++polls == stopAt; };
-  runs.first = TracedRun();
+  runs.first = TracedRun(search);
   runs.firstPictures = TakePictures();
   stopHook = nullptr;
-  runs.second = TracedRun();
+  runs.second = TracedRun(search);
   runs.secondPictures = TakePictures();
   return runs;
 }
@@ -183,7 +198,7 @@ TEST_F(SearchAheadTest, RunsMatchThePlainLoopForManySeedsAndLimits) {
       const TwoRuns plain = RunTwice(RenderKernel::kScalar, seed, limit, 0);
       ASSERT_EQ(plain.first.back().state.pictures, limit);
       const TwoRuns ahead = RunTwice(kernel, seed, limit, 0);
-      ExpectSameRuns(plain, ahead, "kernel " + std::to_string(static_cast<int>(kernel)) + " seed " +
+      ExpectSameRuns(plain, ahead, "kernel " + std::string(KernelName(kernel)) + " seed " +
                                        std::to_string(seed));
       if (HasFailure()) return;
     }
@@ -194,9 +209,9 @@ TEST_F(SearchAheadTest, AStopAtAnyPollLeavesThePlainLoopsStateAndTheNextRunGoesO
   for (uint32_t seed : {1u, 5u, 77u, 1234u, 99999u}) {
     // The polls of a whole plain run; those followed by a draw's message are
     // the polls right at a draw.
-    FreshEngine(seed, 2);
-    engineSettings.searchKernel = RenderKernel::kScalar;
-    const std::vector<Event> whole = TracedRun();
+    Search search = FreshSearch(seed, 2);
+    search.settings.searchKernel = RenderKernel::kScalar;
+    const std::vector<Event> whole = TracedRun(search);
     TakePictures();
     std::vector<long> stops;
     long poll = 0;
@@ -221,7 +236,7 @@ TEST_F(SearchAheadTest, AStopAtAnyPollLeavesThePlainLoopsStateAndTheNextRunGoesO
       const TwoRuns plain = RunTwice(RenderKernel::kScalar, seed, 2, stopAt);
       for (RenderKernel kernel : AheadKernels()) {
         ExpectSameRuns(plain, RunTwice(kernel, seed, 2, stopAt),
-                       "kernel " + std::to_string(static_cast<int>(kernel)) + " seed " + std::to_string(seed) +
+                       "kernel " + std::string(KernelName(kernel)) + " seed " + std::to_string(seed) +
                            " stop at " + std::to_string(stopAt));
         if (HasFailure()) return;
       }
@@ -253,15 +268,14 @@ TEST_F(SearchAheadTest, EachLaneResolvesItsOwnCoefficientsAsThePlainStepsDo) {
       const CandidateOutcome& o = state.outcomes[lane];
       if (!o.resolved) AdvanceAhead(kernel, state, lane);
       ASSERT_TRUE(o.resolved);
-      currentSet = sets[lane];
       double x = 0, y = 0;
       int32_t count = 0, steps = 0;
       do {
-        StepMap(x, y, count);
+        StepMap(sets[lane], x, y, count);
         TestCandidate(x, y, count);
         ++steps;
       } while (count != kNoCandidate && count != kAccepted);
-      const std::string what = "kernel " + std::to_string(static_cast<int>(kernel)) + " lane " + std::to_string(lane);
+      const std::string what = "kernel " + std::string(KernelName(kernel)) + " lane " + std::to_string(lane);
       EXPECT_EQ(o.steps, steps) << what;
       EXPECT_EQ(o.accepted, count == kAccepted) << what;
       EXPECT_EQ(Bits(o.x), Bits(x)) << what;

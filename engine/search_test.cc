@@ -2,26 +2,30 @@
 
 #include <string>
 
-#include "engine/coefficients.h"
+#include "engine/engine_state.h"
+#include "engine/generator.h"
+#include "engine/letter_code.h"
+#include "engine/run_entries.h"
 #include "engine/test_support.h"
 
 TEST(Generator, FirstOutputsFromStateOne) {
-  SeedRandom(1);
-  EXPECT_EQ(NextRandom(), 41);
-  EXPECT_EQ(NextRandom(), 18467);
-  EXPECT_EQ(NextRandom(), 6334);
+  uint32_t state = 1;
+  EXPECT_EQ(NextRandomOf(state), 41);
+  EXPECT_EQ(NextRandomOf(state), 18467);
+  EXPECT_EQ(NextRandomOf(state), 6334);
 }
 
 TEST(DrawCoefficients, FirstSetFromStateOneAndTheOrbitBackAtTheOrigin) {
-  SeedRandom(1);
-  orbitX = 3;
-  orbitY = 4;
-  DrawCoefficients();
+  RunState state;
+  state.generator = 1;
+  state.orbitX = 3;
+  state.orbitY = 4;
+  DrawCoefficients(state);
   const int k[12] = {4, 5, -3, -12, 7, 12, -9, -4, 0, 2, -7, 8};
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(currentSet.a[i], CoefficientOf(k[i])) << i;
-  EXPECT_STREQ(EncodeLetters(currentSet).text, "QRJATYDIMOEU.");
-  EXPECT_EQ(orbitX, 0.0);
-  EXPECT_EQ(orbitY, 0.0);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(state.currentSet.a[i], CoefficientOf(k[i])) << i;
+  EXPECT_STREQ(EncodeLetters(state.currentSet).text, "QRJATYDIMOEU.");
+  EXPECT_EQ(state.orbitX, 0.0);
+  EXPECT_EQ(state.orbitY, 0.0);
 }
 
 TEST(TestCandidate, DecidesByStepsAndAStrictlyGreaterDistance) {
@@ -55,14 +59,14 @@ TEST(TestCandidate, OrbitsEscapingAtTheBordersOfTheWindow) {
     int32_t outcome;
   } cases[] = {{10.001, 100, 0}, {10.0, 101, 1000}, {1.001002, 999, 1000}, {1.0000001, 1000, 0}};
   for (const auto& c : cases) {
-    currentSet = CoefficientSet{};
-    currentSet.a[0] = c.c;
-    currentSet.a[1] = 1.0;
+    CoefficientSet set;
+    set.a[0] = c.c;
+    set.a[1] = 1.0;
     double x = 0, y = 0;
     int32_t count = 0;
     int steps = 0;
     do {
-      StepMap(x, y, count);
+      StepMap(set, x, y, count);
       TestCandidate(x, y, count);
       ++steps;
     } while (count != 0 && count != 1000);
@@ -93,7 +97,7 @@ TEST_F(RandomRunTest, StopDuringAPictureTakesEffectAfterItIsCounted) {
   engineSettings.width = 8;
   engineSettings.height = 6;
   SeedRandom(1);
-  stopHook = [] { return fractalCount >= 1; };
+  stopHook = [] { return screenText.find("Done writing") != std::string::npos; };
   RunRandom();
   EXPECT_EQ(fractalCount, 1);
   EXPECT_EQ(iterationCount, 0);

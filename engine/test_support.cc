@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "engine/engine_state.h"
-#include "engine/hooks.h"
 
 std::string screenText;
 std::function<bool()> stopHook;
@@ -16,24 +15,27 @@ long stopPolls = 0;
 
 std::function<void(const char*)> screenHook;
 
-void ScreenSink(const char* text) {
+namespace {
+
+void FakeScreenSink(const char* text) {
   screenText += text;
   if (screenHook) screenHook(text);
 }
 
-bool StopRequested() {
+bool FakeStopRequested() {
   ++stopPolls;
   return stopHook ? stopHook() : false;
 }
 
+}  // namespace
+
+EngineHooks FakeHooks() { return EngineHooks{FakeScreenSink, FakeStopRequested}; }
+
 void EngineTest::SetUp() {
-  engineSettings = EngineSettings{};
-  currentSet = CoefficientSet{};
-  iterationCount = 0;
-  fractalCount = 0;
-  orbitX = orbitY = 0.0;
-  generatorState = 0;
-  runLog = RunLog{};
+  ResetEngineState();
+  hooks_.emplace(FakeHooks());
+  settings = EngineSettings{};
+  state = RunState{};
   screenText.clear();
   stopHook = nullptr;
   screenHook = nullptr;
@@ -45,6 +47,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+  hooks_.reset();
   std::filesystem::current_path(previous_);
   std::filesystem::remove_all(folder_);
 }

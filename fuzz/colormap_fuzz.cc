@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
   FILE* colormap = size > 0 ? fmemopen(bytes.data(), size, "r") : fopen("/dev/null", "r");
   if (colormap == nullptr) abort();
-  const Palette palette = ColormapPalette(colormap, "fuzz.map");
+  const Palette palette = ColormapPalette(colormap, "fuzz.map", MessageSink{});
   // The fourth byte of every entry is zero, and entries 120 to 255 agree
   // with entry 0 (the colormap's fill) or are black (the built-in fill).
   for (int entry = 0; entry < kPaletteEntries; ++entry) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/options.h"
-#include "engine/coefficients.h"
 #include "engine/engine_state.h"
+#include "engine/letter_code.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckTerminated(s.colormapPath);
   if (s.useColormap != 0 && s.useColormap != 1) abort();
 
-  currentSet = DecodeLetters(s.specificCode, strlen(s.specificCode));
+  const CoefficientSet set = DecodeLetters(s.specificCode, strlen(s.specificCode));
   for (bool matrix : {false, true}) {
-    const FileName name = ImageFileName(currentSet, matrix);
+    const FileName name = ImageFileName(set, matrix, s);
     if (memchr(name.text, '\0', sizeof name.text) == nullptr) abort();
   }
-  CheckTerminated(InfoFileName(currentSet).text);
+  CheckTerminated(InfoFileName(set).text);
   return 0;
 }

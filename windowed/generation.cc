@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include "engine/run_log.h"
+#include "engine/run_entries.h"
 #include "windowed/status_window.h"
 
 StatusWindow* currentStatusWindow = nullptr;

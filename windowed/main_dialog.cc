@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 #include "engine/engine_state.h"
-#include "engine/search.h"
+#include "engine/run_entries.h"
 #include "windowed/about_dialog.h"
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"

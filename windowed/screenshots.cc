@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "engine/search.h"
+#include "engine/run_entries.h"
 #include "windowed/about_dialog.h"
 #include "windowed/generation.h"
 #include "windowed/main_dialog.h"

@@ -1,7 +1,7 @@
 // How the form becomes the engine's run settings when a run starts.
 #pragma once
 
-#include "engine/engine_state.h"
+#include "engine/settings.h"
 #include "windowed/form_values.h"
 
 /// Copies the form into settings: check boxes become 0 or 1, the random box

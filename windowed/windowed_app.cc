@@ -5,6 +5,7 @@
 #include <clocale>
 
 #include "windowed/generation.h"
+#include "windowed/hooks.h"
 #include "windowed/main_dialog.h"
 #include "windowed/program_icon.h"
 
@@ -12,6 +13,7 @@ WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
   // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
   // must keep a decimal point whatever it says.
   setlocale(LC_NUMERIC, "C");
+  InstallWindowedHooks();
   setWindowIcon(ProgramIcon());
   logPath = QFile::encodeName(QDir(applicationDirPath()).filePath("OmbrithLog.txt"))
                 .toStdString();

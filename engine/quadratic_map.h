@@ -1,10 +1,13 @@
-// Coefficient sets, the quadratic map and the letter codes that name a set.
+// The quadratic map of the plane that every picture and search steps: twelve
+// coefficients and the one order in which a step evaluates them.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
-#include "engine/engine_state.h"
+/// The twelve coefficients a0..a11 of one quadratic map.
+struct CoefficientSet {
+  double a[12] = {};
+};
 
 /// Coefficients are whole multiples of this double (the one nearest 0.1).
 constexpr double kCoefficientUnit = 0.1;
@@ -37,32 +40,8 @@ inline void StepPoint(const Coefficients& set, Real& x, Real& y) {
   y = (u + v) + Real(a[6]);
 }
 
-/// One step of the current set's map on (x, y); adds 1 to count.
-inline void StepMap(double& x, double& y, int32_t& count) {
-  StepPoint(currentSet, x, y);
+/// One step of set's map on (x, y); adds 1 to count.
+inline void StepMap(const CoefficientSet& set, double& x, double& y, int32_t& count) {
+  StepPoint(set, x, y);
   ++count;
 }
-
-/// Twelve letters, one per coefficient, then "." and a terminator.
-struct LetterCode {
-  char text[14];
-};
-
-/// A file name: a code name or an output name of at most 511 characters.
-struct FileName {
-  char text[kOutputNameSize + 8];
-};
-
-/// The letter code of a set: "A" + trunc(a x 10 + 12) for each coefficient.
-LetterCode EncodeLetters(const CoefficientSet& set);
-
-/// The set that the first min(length, 12) characters of text name; the
-/// remaining coefficients are 0. Characters are not validated.
-CoefficientSet DecodeLetters(const char* text, size_t length);
-
-/// The bitmap's (matrix false) or matrix's (true) file name for the set:
-/// the output name when one applies, else the letter code and BMP or MAT.
-FileName ImageFileName(const CoefficientSet& set, bool matrix);
-
-/// The info file's name: the letter code and TXT.
-FileName InfoFileName(const CoefficientSet& set);

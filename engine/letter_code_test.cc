@@ -1,4 +1,4 @@
-#include "engine/coefficients.h"
+#include "engine/letter_code.h"
 
 #include <cstring>
 #include <string>
@@ -27,13 +27,6 @@ TEST(EncodeLetters, AllZeroSetIsTwelveMsAndAPeriod) {
   EXPECT_STREQ(EncodeLetters(CoefficientSet{}).text, "MMMMMMMMMMMM.");
 }
 
-TEST(CoefficientOf, IsTheProductOfKAndTheDoubleNearestATenth) {
-  EXPECT_EQ(CoefficientOf(3), 0.30000000000000004);
-  EXPECT_EQ(CoefficientOf(12), 1.2000000000000002);
-  EXPECT_EQ(CoefficientOf(-7), -0.7000000000000001);
-  EXPECT_NE(CoefficientOf(3), 0.3);
-}
-
 TEST(DecodeLetters, RoundTripsCodesAsTheSystemWritesThem) {
   const struct {
     const char* text;
@@ -59,37 +52,6 @@ TEST(DecodeLetters, DecodesAnyCharacterByTheSameRule) {
   EXPECT_EQ(DecodeLetters("\xC8", 1).a[0], CoefficientOf(-56 - 77));
 }
 
-TEST(StepMap, FromTheOriginGivesA0AndA6AndCountsOne) {
-  currentSet = DecodeLetters("QRJATYDIMOEU", 12);
-  double x = 0, y = 0;
-  int32_t count = 41;
-  StepMap(x, y, count);
-  EXPECT_EQ(x, currentSet.a[0]);
-  EXPECT_EQ(y, currentSet.a[6]);
-  EXPECT_EQ(count, 42);
-}
-
-TEST(StepMap, EvaluatesInTheFixedOrder) {
-  // With every coefficient used, the result must equal the stated evaluation
-  // order exactly; a fused multiply-add or another grouping differs here.
-  currentSet = DecodeLetters("QRJATYDIMOEU", 12);
-  const double* a = currentSet.a;
-  double x = 0.7, y = -1.3;
-  double s = a[3] * y + a[2] * x;
-  s = s + a[1];
-  s = s * x;
-  double t = a[5] * y + a[4];
-  t = t * y;
-  double u = a[9] * y + a[8] * x;
-  u = (u + a[7]) * x;
-  double v = (a[11] * y + a[10]) * y;
-  const double expectX = (s + t) + a[0], expectY = (u + v) + a[6];
-  int32_t count = 0;
-  StepMap(x, y, count);
-  EXPECT_EQ(x, expectX);
-  EXPECT_EQ(y, expectY);
-}
-
 class FileNames : public EngineTest {};
 
 TEST_F(FileNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
@@ -109,16 +71,16 @@ TEST_F(FileNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
       {"pic", kRandomOff, 5, true, "pic"},
   };
   for (const auto& c : cases) {
-    SetField(engineSettings.outputName, c.outputName);
-    engineSettings.randomMode = c.randomMode;
-    engineSettings.countLimit = c.countLimit;
-    EXPECT_STREQ(ImageFileName(zero, c.matrix).text, c.expected) << c.outputName << " " << c.randomMode;
+    SetField(settings.outputName, c.outputName);
+    settings.randomMode = c.randomMode;
+    settings.countLimit = c.countLimit;
+    EXPECT_STREQ(ImageFileName(zero, c.matrix, settings).text, c.expected) << c.outputName << " " << c.randomMode;
     EXPECT_STREQ(InfoFileName(zero).text, "MMMMMMMMMMMM.TXT");
   }
 }
 
 TEST_F(FileNames, LongestOutputNameIsKeptWhole) {
   const std::string longName(kOutputNameSize - 1, 'n');
-  SetField(engineSettings.outputName, (longName + "cut").c_str());
-  EXPECT_EQ(std::string(ImageFileName(CoefficientSet{}, false).text), longName);
+  SetField(settings.outputName, (longName + "cut").c_str());
+  EXPECT_EQ(std::string(ImageFileName(CoefficientSet{}, false, settings).text), longName);
 }

@@ -1,4 +1,4 @@
-#include "engine/coefficients.h"
+#include "engine/letter_code.h"
 
 #include <cstdio>
 
@@ -35,8 +35,7 @@ FileName CodeName(const CoefficientSet& set, const char* extension) {
 
 }  // namespace
 
-FileName ImageFileName(const CoefficientSet& set, bool matrix) {
-  const EngineSettings& s = engineSettings;
+FileName ImageFileName(const CoefficientSet& set, bool matrix, const EngineSettings& s) {
   const bool codeNamed = (s.randomMode >= kRandomOn && s.countLimit != 1) || s.outputName[0] == '\0';
   if (codeNamed) return CodeName(set, matrix ? "MAT" : "BMP");
   FileName name{};

@@ -1,0 +1,43 @@
+// The escape counts of a whole picture, row by row, computed on every core:
+// handed to a writer bottom-up as a file needs them, or gathered in memory.
+// Nothing here touches the engine's process-wide state, so a picture can be
+// rendered on any thread while a run goes on on another.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "engine/escape.h"
+#include "engine/quadratic_map.h"
+#include "engine/row_pipeline.h"
+#include "engine/settings.h"
+
+/// How a render runs: which escape iteration (resolved here, so kAuto is
+/// fine) and how many threads (0: one per processor).
+struct RenderMachine {
+  RenderKernel kernel = RenderKernel::kAuto;
+  int32_t threads = 0;
+
+  static RenderMachine Of(const EngineSettings& s) { return RenderMachine{s.renderKernel, s.renderThreads}; }
+};
+
+/// Computes the escape counts of set over frame and hands each row to
+/// deliver on the calling thread, from row height - 1 (the bottom) up to row
+/// 0 (the top). Returns false when deliver stopped the picture. Throws
+/// std::bad_alloc when there is no memory for a band.
+bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
+                        const RowDeliver& deliver);
+
+/// The order of rows in a picture held in memory.
+enum class RowOrder { kTopFirst, kBottomFirst };
+/// What each byte of a picture in memory holds: the escape count (0 to 128),
+/// or the palette index that a bitmap stores (count mod 120).
+enum class PixelValues { kEscapeCounts, kPaletteIndices };
+
+/// Renders set over frame into pixels, width x height bytes, rows in order.
+/// When cancel is given and turns true, the render stops soon after and
+/// returns false, leaving the rows not yet rendered as they were.
+bool RenderToMemory(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
+                    RowOrder order, PixelValues values, std::vector<uint8_t>& pixels,
+                    const std::atomic<bool>* cancel = nullptr);

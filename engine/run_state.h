@@ -1,0 +1,19 @@
+// What a run changes as it goes: the current set, the search's orbit, the
+// step counter, the pictures written and the generator. The run entries copy
+// the engine's process-wide counters into one of these at their start and
+// back at their end; everything below them works on the copy it is handed.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/quadratic_map.h"
+
+struct RunState {
+  CoefficientSet currentSet;
+  double orbitX = 0.0, orbitY = 0.0;  ///< the search candidate's orbit point
+  /// Steps of the search's candidate (kAccepted: accepted), or the escape
+  /// count of the last pixel rendered.
+  int32_t iterationCount = 0;
+  int32_t fractalCount = 0;  ///< pictures written in the current run
+  uint32_t generator = 0;    ///< the engine's own pseudo-random state
+};
