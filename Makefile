@@ -14,7 +14,7 @@ FUZZ_TARGETS += $(if $(wildcard windowed/parameter_set.h),parameter_set_fuzz)
 SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
 # Tests that run threads (the engine's row pipeline, the dialog program's
 # worker where a test drives it); ThreadSanitizer runs only these.
-TSAN_TESTS := engine_tests
+TSAN_TESTS := engine_tests console_tests
 TSAN_TESTS += $(if $(wildcard windowed/status_window_test.cc),status_window_test)
 # Left out under ThreadSanitizer: the long single-threaded comparisons of the
 # search look-ahead with the plain loop (the other builds run them).
@@ -28,13 +28,20 @@ export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 # cannot see; what they do inside themselves is not checked, our code is.
 export TSAN_OPTIONS := halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1
 
+# Configures build folder $(1) with options $(2); its output is kept in
+# $(1)/configure.log and shown only when configuring fails.
+define configure
+	@mkdir -p $(1)
+	@cmake -S . -B $(1) $(2) > $(1)/configure.log 2>&1 || { cat $(1)/configure.log; exit 1; }
+endef
+
 .PHONY: deps build run test test-asan test-tsan fuzz bench
 
 deps:
 	@tools/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release > /dev/null
+	$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=Release)
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -48,12 +55,12 @@ test: build
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 test-asan: deps
-	@cmake -S . -B build-asan -DSANITIZE=address $(SANITIZED) > /dev/null
+	$(call configure,build-asan,-DSANITIZE=address $(SANITIZED))
 	@cmake --build build-asan -j$(JOBS)
 	cd build-asan && ctest --output-on-failure -j$(JOBS)
 
 test-tsan: deps
-	@cmake -S . -B build-tsan -DSANITIZE=thread $(SANITIZED) > /dev/null
+	$(call configure,build-tsan,-DSANITIZE=thread $(SANITIZED))
 	@cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
 	cd build-tsan && GTEST_FILTER='$(TSAN_SKIP)' ctest --output-on-failure -j$(JOBS) -R '^($(subst $() ,|,$(TSAN_TESTS)))$$'
 
@@ -72,7 +79,7 @@ define fuzz_one
 endef
 
 fuzz: deps
-	@cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=fuzzer $(SANITIZED) > /dev/null
+	$(call configure,build-fuzz,-DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=fuzzer $(SANITIZED))
 	@cmake --build build-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
 	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_one,$(t)))
 
