@@ -119,6 +119,7 @@ struct AheadEntries {
 }  // namespace
 
 int AheadLanes(RenderKernel kernel) {
+  // Anything narrower than SSE2 runs the SSE2 entry (see AheadEntries).
   return std::max(LanesPerRegister(kernel), LanesPerRegister(RenderKernel::kSse2)) * kAheadGroups;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/escape_dispatch.h"
 #include "engine/settings.h"
 
 /// How one candidate ends: the step at which the plain loop resolves it, how,
@@ -22,7 +23,7 @@ struct CandidateOutcome {
 /// floating-point pipes busy through the latency of one step.
 constexpr int kAheadGroups = 3;
 /// Lanes of the widest kernel, over all its registers.
-constexpr int kMaxAheadLanes = 8 * kAheadGroups;
+constexpr int kMaxAheadLanes = LanesPerRegister(RenderKernel::kAvx512) * kAheadGroups;
 
 /// Candidates in draw order from a private copy of a generator state, each
 /// lane of each register stepping one of them; a lane whose candidate

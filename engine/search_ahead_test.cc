@@ -103,7 +103,7 @@ std::vector<Event> TracedRun(Search& search) {
     if (inARow > 0)
       trace.push_back({std::to_string(inARow) + " polls at gen " + std::to_string(last.generator) +
                            " pictures " + std::to_string(last.pictures) + " shown " + std::to_string(last.shown),
-                       Snapshot{.x = 0, .y = 0, .count = 0}});
+                       Snapshot{}});
     inARow = 0;
   };
   const auto previousStop = stopHook;
