@@ -3,7 +3,7 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "console/key_watch.h"
+#include "console/terminal_mode.h"
 #include "engine/picture_file.h"
 
 /// Async-signal-safe: RestoreTerminal only calls tcsetattr, the picture's

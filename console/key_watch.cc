@@ -6,10 +6,10 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "console/ending_signals.h"
+#include "console/terminal_mode.h"
 
 namespace {
 
@@ -17,32 +17,8 @@ enum class Terminal { kNotTried, kOpen, kNone };
 
 Terminal terminalState = Terminal::kNotTried;
 int terminalFd = -1;
-termios savedSettings{};
-volatile sig_atomic_t settingsChanged = 0;
 volatile sig_atomic_t interrupts = 0;
 LookThrottle terminalLooks;
-
-/// Async-signal-safe: tcsetattr is, and it only runs when settings were saved.
-void RestoreFromAnywhere() {
-  if (settingsChanged) {
-    tcsetattr(terminalFd, TCSANOW, &savedSettings);
-    settingsChanged = 0;
-  }
-}
-
-/// Saves the terminal's settings and switches it to single keys without
-/// echo. Input already typed stays in the queue (TCSANOW flushes nothing).
-/// Async-signal-safe (tcgetattr and tcsetattr are).
-bool EnterKeyMode() {
-  if (tcgetattr(terminalFd, &savedSettings) != 0) return false;
-  termios keys = savedSettings;
-  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  settingsChanged = 1;
-  tcsetattr(terminalFd, TCSANOW, &keys);
-  return true;
-}
 
 /// A first Ctrl-C asks the run to stop after the picture in progress; a
 /// second one ends the program at once.
@@ -57,7 +33,7 @@ void OnInterrupt(int) {
 /// changing it from there would stop the program again).
 void OnSuspend(int) {
   const int savedErrno = errno;
-  RestoreFromAnywhere();
+  RestoreTerminal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t suspend;
   sigemptyset(&suspend);
@@ -65,7 +41,7 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stopped here until continued
   signal(SIGTSTP, OnSuspend);
-  if (tcgetpgrp(terminalFd) == getpgrp()) EnterKeyMode();
+  if (tcgetpgrp(terminalFd) == getpgrp()) EnterKeyMode(terminalFd);
   errno = savedErrno;
 }
 
@@ -75,7 +51,7 @@ void OpenTerminal() {
   action.sa_handler = OnInterrupt;
   sigaction(SIGINT, &action, nullptr);
   terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (terminalFd < 0 || !EnterKeyMode()) {
+  if (terminalFd < 0 || !EnterKeyMode(terminalFd)) {
     terminalState = Terminal::kNone;
     return;
   }
@@ -106,8 +82,6 @@ bool InputWaiting(int fd) {
   int waiting = 0;
   return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
 }
-
-void RestoreTerminal() { RestoreFromAnywhere(); }
 
 bool KeyStopRequested() {
   if (interrupts > 0) return true;

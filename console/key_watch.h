@@ -46,6 +46,3 @@ bool InputWaiting(int fd);
 /// the process ends, also by SIGINT, SIGTERM or SIGHUP) and looks at once.
 /// Without a terminal only SIGINT stops a run.
 bool KeyStopRequested();
-
-/// Puts the terminal back as it was, if the key watch changed it.
-void RestoreTerminal();
