@@ -18,6 +18,7 @@ enum class Terminal { kNotTried, kOpen, kNone };
 Terminal terminalState = Terminal::kNotTried;
 int terminalFd = -1;
 volatile sig_atomic_t interrupts = 0;
+bool foregroundAtLastLook = false;
 LookThrottle terminalLooks;
 
 /// A first Ctrl-C asks the run to stop after the picture in progress; a
@@ -29,8 +30,8 @@ void OnInterrupt(int) {
 
 /// Ctrl-Z: the shell gets its terminal settings back while the program is
 /// stopped, and the program takes single keys again when it is continued in
-/// the foreground (in the background it leaves the terminal alone, as
-/// changing it from there would stop the program again).
+/// the foreground. Continued in the background (bg), it leaves the terminal
+/// alone until a later look finds it in the foreground.
 void OnSuspend(int) {
   const int savedErrno = errno;
   RestoreTerminal();
@@ -41,17 +42,19 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stopped here until continued
   signal(SIGTSTP, OnSuspend);
-  if (tcgetpgrp(terminalFd) == getpgrp()) EnterKeyMode(terminalFd);
+  EnterKeyMode(terminalFd);
   errno = savedErrno;
 }
 
+/// Opens the controlling terminal without taking it: the first look takes it
+/// if the program is in the foreground.
 void OpenTerminal() {
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = OnInterrupt;
   sigaction(SIGINT, &action, nullptr);
   terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (terminalFd < 0 || !EnterKeyMode(terminalFd)) {
+  if (terminalFd < 0) {
     terminalState = Terminal::kNone;
     return;
   }
@@ -59,6 +62,19 @@ void OpenTerminal() {
   action.sa_handler = OnSuspend;
   sigaction(SIGTSTP, &action, nullptr);
   atexit(RestoreTerminal);
+}
+
+/// True when the keys at the terminal are the program's to watch: only while
+/// it is in the terminal's foreground group. In the background they are the
+/// shell's, and changing the terminal's settings would stop the program
+/// (SIGTTOU). Each return to the foreground (fg) takes single keys again:
+/// after a stop the program could not catch (SIGSTOP) the shell has put its
+/// own settings back.
+bool KeysAreOurs() {
+  const bool foreground = InForeground(terminalFd);
+  if (foreground && (!foregroundAtLastLook || !InKeyMode())) EnterKeyMode(terminalFd);
+  foregroundAtLastLook = foreground;
+  return foreground;
 }
 
 }  // namespace
@@ -87,5 +103,5 @@ bool KeyStopRequested() {
   if (interrupts > 0) return true;
   if (terminalState == Terminal::kNotTried) OpenTerminal();
   if (terminalState != Terminal::kOpen) return false;
-  return terminalLooks.Due() && InputWaiting(terminalFd);
+  return terminalLooks.Due() && KeysAreOurs() && InputWaiting(terminalFd);
 }

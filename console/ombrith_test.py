@@ -186,6 +186,15 @@ class OnTerminal(InFolder):
                     break
         return text.decode("latin-1")
 
+    def wait_until(self, condition, what, got=None, seconds=60):
+        """Polls condition until it holds; after the deadline fails, naming
+        what it waited for and, when got is given, what got() then says."""
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail("waited %d s for %s%s" % (seconds, what, "; got: %r" % got() if got else ""))
+            time.sleep(0.01)
+
     def finish(self, process, master):
         text = self.read_until(master, rb"Done\.\r?\n")
         self.assertEqual(process.wait(timeout=60), 0)

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,8 +12,11 @@ termios savedSettings{};
 
 }  // namespace
 
+bool InForeground(int fd) { return fd >= 0 && tcgetpgrp(fd) == getpgrp(); }
+
 bool EnterKeyMode(int fd) {
-  if (tcgetattr(fd, &savedSettings) != 0) return false;
+  if (!InForeground(fd)) return false;
+  if (!settingsChanged && tcgetattr(fd, &savedSettings) != 0) return false;
   termios keys = savedSettings;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
   keys.c_cc[VMIN] = 1;
@@ -21,12 +25,16 @@ bool EnterKeyMode(int fd) {
   // puts back settings that are already the saved ones, which is harmless.
   keyTerminal = fd;
   settingsChanged = 1;
-  tcsetattr(fd, TCSANOW, &keys);
-  return true;
+  return tcsetattr(fd, TCSANOW, &keys) == 0;
 }
 
+bool InKeyMode() { return settingsChanged != 0; }
+
 void RestoreTerminal() {
-  if (!settingsChanged) return;
+  // From the background the settings cannot be put back without stopping the
+  // program. The group that holds the terminal then has its own in place: a
+  // shell puts back its settings when a job stops.
+  if (!settingsChanged || !InForeground(keyTerminal)) return;
   tcsetattr(keyTerminal, TCSANOW, &savedSettings);
   settingsChanged = 0;
 }
