@@ -20,19 +20,23 @@ void EndBySignal(int signalNumber) {
 
 namespace {
 
-bool StartedIgnored(int signalNumber) {
-  struct sigaction previous {};
-  return sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+bool Ignored(int signalNumber) {
+  struct sigaction current {};
+  return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
-void InstallEndingSignalHandlers() {
-  signal(SIGXFSZ, SIG_IGN);
+void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
+  if (Ignored(signalNumber)) return;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = EndBySignal;
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2}) {
-    if (!StartedIgnored(number)) sigaction(number, &action, nullptr);
-  }
+  action.sa_handler = handler;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void InstallEndingSignalHandlers() {
+  signal(SIGXFSZ, SIG_IGN);
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2})
+    CatchUnlessIgnored(number, EndBySignal);
 }

@@ -49,18 +49,14 @@ void OnSuspend(int) {
 /// Opens the controlling terminal without taking it: the first look takes it
 /// if the program is in the foreground.
 void OpenTerminal() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnInterrupt;
-  sigaction(SIGINT, &action, nullptr);
+  CatchUnlessIgnored(SIGINT, OnInterrupt);
   terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (terminalFd < 0) {
     terminalState = Terminal::kNone;
     return;
   }
   terminalState = Terminal::kOpen;
-  action.sa_handler = OnSuspend;
-  sigaction(SIGTSTP, &action, nullptr);
+  CatchUnlessIgnored(SIGTSTP, OnSuspend);
   atexit(RestoreTerminal);
 }
 

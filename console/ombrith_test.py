@@ -152,10 +152,10 @@ class LogLevels(InFolder):
 class OnTerminal(InFolder):
     """Runs programs under a pseudo-terminal, as from a real keyboard."""
 
-    def on_terminal(self, argv, typed_ahead=b"", env=None):
+    def on_terminal(self, argv, typed_ahead=b"", env=None, ignored=()):
         """Starts argv in a new session whose controlling terminal is a new
-        pseudo-terminal; returns the process, both ends and the terminal's
-        settings from before."""
+        pseudo-terminal, with the signals ignored ignored; returns the process,
+        both ends and the terminal's settings from before."""
         master, slave = os.openpty()
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
@@ -165,6 +165,8 @@ class OnTerminal(InFolder):
         def take_terminal():
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT would dump one
+            for number in ignored:
+                signal.signal(number, signal.SIG_IGN)
 
         process = subprocess.Popen(argv, cwd=self.folder, stdin=slave, stdout=slave, stderr=slave,
                                    start_new_session=True, preexec_fn=take_terminal, env=env)
@@ -194,6 +196,23 @@ class OnTerminal(InFolder):
             if time.monotonic() > deadline:
                 self.fail("waited %d s for %s%s" % (seconds, what, "; got: %r" % got() if got else ""))
             time.sleep(0.01)
+
+    def assert_picture_unfinished(self, text):
+        """Waits for the file of the picture that text (the output so far)
+        last started, and checks that it is not whole yet; returns its name.
+        A test that acts in the middle of a picture checks here that it is in
+        the middle, so that a picture finished too soon fails the test with
+        the reason instead of letting it pass for another one."""
+        names = re.findall(r"Writing\.\.\.(\S+\.BMP)", text)
+        self.assertTrue(names, "no picture under way in the output:\n" + text)
+        path = self.path(names[-1])
+        self.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) >= 6,
+                        "the header of " + names[-1])
+        with open(path, "rb") as f:
+            whole = int.from_bytes(f.read(6)[2:], "little")  # the header's file size
+        self.assertLess(os.path.getsize(path), whole,
+                        names[-1] + " is whole already: the test needs a larger picture")
+        return names[-1]
 
     def finish(self, process, master):
         text = self.read_until(master, rb"Done\.\r?\n")

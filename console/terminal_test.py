@@ -76,6 +76,24 @@ class KilledMidPicture(OnTerminal):
         self.assertEqual([f for f in self.files() if f.endswith(".BMP")], [])
 
 
+class StartedWithCtrlCIgnored(OnTerminal):
+    """A shell without job control starts background jobs with Ctrl-C
+    ignored, so that it reaches only the command in the foreground; the run
+    keeps ignoring it."""
+
+    def test_ctrl_c_neither_stops_nor_ends_the_run(self):
+        process, master, slave, before = self.on_terminal([OMBRITH, "/N2", "/X3000,3000"],
+                                                          ignored=[signal.SIGINT])
+        text = self.read_until(master, rb"Each '\.' is 10% Complete:")
+        self.assert_picture_unfinished(text)
+        process.send_signal(signal.SIGINT)
+        process.send_signal(signal.SIGINT)
+        text = self.finish(process, master).replace("\r\n", "\n")
+        self.assertEqual(self.generated(text), 2, "the ignored Ctrl-C stopped the run")
+        self.assertEqual(len([f for f in self.files() if f.endswith(".BMP")]), 2)
+        self.assertEqual(termios.tcgetattr(slave), before)
+
+
 class UnderAShell(OnTerminal):
     """An interactive shell with job control on a pseudo-terminal, as a user
     has it; commands are typed at it."""
