@@ -15,15 +15,15 @@ namespace {
 
 void EndRunAtExit() { EndRun(); }
 
-/// A bitmap too large for its format is refused before anything is written.
+/// A bitmap too large for its format is refused before anything is written,
+/// the log included. The refusal goes to standard error whatever the screen
+/// level, as nothing else would say why no picture came; not to the screen as
+/// well, where a terminal would show it twice.
 bool SizeAcceptable() {
   const EngineSettings& s = engineSettings;
   if (s.writeMatrix || BitmapSizeFits(s.width, s.height)) return true;
-  char text[160];
-  snprintf(text, sizeof text,
-           "Error: a bitmap of %ld x %ld pixels is larger than the format allows (4 GB)\n",
-           static_cast<long>(s.width), static_cast<long>(s.height));
-  LogMessage(text, kNormal);
+  fprintf(stderr, "Error: a bitmap of %ld x %ld pixels is larger than the format allows (4 GB)\n",
+          static_cast<long>(s.width), static_cast<long>(s.height));
   return false;
 }
 
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   atexit(FinishScreen);
   InstallEndingSignalHandlers();
   if (!ParseCommandLine(argc, argv)) return 0;
-  if (!SizeAcceptable()) return 0;
+  if (!SizeAcceptable()) return 1;
   atexit(EndRunAtExit);
   BeginRun("OmbrithLog.txt", 0);
   const EngineSettings& s = engineSettings;

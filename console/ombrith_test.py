@@ -74,10 +74,16 @@ class Usage(InFolder):
         self.assertEqual(self.generated(out), 0)
         self.assertEqual(self.files(), ["OmbrithLog.txt"])
 
-    def test_bitmap_too_large_is_refused_before_anything_is_written(self):
-        out = self.run_ombrith("/X70000,70000", "/FYYY")
-        self.assertIn("larger than the format allows", out)
-        self.assertEqual(self.files(), [])
+    def test_bitmap_too_large_is_refused_on_standard_error_before_anything_is_written(self):
+        # Whatever the levels: with /S0 nothing else would say why no picture came.
+        for levels in (["/S0"], ["/S1"], ["/S2", "/D2"]):
+            done = subprocess.run([OMBRITH, "/X70000,70000", "/FYYY", *levels], cwd=self.folder,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            self.assertEqual(done.returncode, 1, levels)
+            self.assertEqual(done.stderr, b"Error: a bitmap of 70000 x 70000 pixels is larger than"
+                                          b" the format allows (4 GB)\n", levels)
+            self.assertEqual(done.stdout, b"", levels)
+            self.assertEqual(self.files(), [], "no picture and no log: %s" % levels)
 
 
 class SpecificRuns(InFolder):
