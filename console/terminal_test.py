@@ -12,7 +12,6 @@ import os
 import re
 import signal
 import termios
-import time
 import unittest
 
 from ombrith_test import OMBRITH, OnTerminal
@@ -26,7 +25,6 @@ class KilledMidPicture(OnTerminal):
         also the output so far, which ends with that picture's progress line."""
         process, master, slave, before = self.start(size)
         text = self.read_until(master, rb"Each '\.' is 10% Complete:")
-        self.assertIn("Complete:", text)
         during = termios.tcgetattr(slave)
         self.assertFalse(during[LFLAG] & (termios.ECHO | termios.ICANON),
                          "single keys without echo while the run lasts")
@@ -47,13 +45,14 @@ class KilledMidPicture(OnTerminal):
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE,
                        signal.SIGUSR1):
             process, master, slave, before, text = self.in_mid_picture("/X16000,16000")
-            self.assertRegex(text, r"Writing\.\.\.\w{12}\.BMP")
+            self.assert_picture_unfinished(text)
             process.send_signal(number)
             self.assertEqual(process.wait(timeout=60), -number, number)
             self.assertEqual([f for f in self.files() if f.endswith(".BMP")], [], number)
 
     def test_sigint_finishes_the_picture_then_ends_with_the_terminal_as_before(self):
-        process, master, slave, before, text = self.in_mid_picture("/X2000,1500")
+        process, master, slave, before, text = self.in_mid_picture("/X6000,4500")
+        self.assert_picture_unfinished(text)
         process.send_signal(signal.SIGINT)
         text += self.read_until(master, rb"Done\.\r?\n")
         self.assertEqual(process.wait(timeout=300), 0)
@@ -68,8 +67,8 @@ class KilledMidPicture(OnTerminal):
 
     def test_second_ctrl_c_removes_the_picture_cut_short(self):
         process, master, slave, before, text = self.in_mid_picture("/X16000,16000")
-        os.write(master, b"\x03")
-        time.sleep(0.05)
+        self.press_ctrl_c_and_wait_until_taken(process, master, slave)
+        self.assert_picture_unfinished(text)
         os.write(master, b"\x03")
         self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
         self.assertEqual(termios.tcgetattr(slave), before)
@@ -82,7 +81,7 @@ class StartedWithCtrlCIgnored(OnTerminal):
     keeps ignoring it."""
 
     def test_ctrl_c_neither_stops_nor_ends_the_run(self):
-        process, master, slave, before = self.on_terminal([OMBRITH, "/N2", "/X3000,3000"],
+        process, master, slave, before = self.on_terminal([OMBRITH, "/N2", "/X6000,4500"],
                                                           ignored=[signal.SIGINT])
         text = self.read_until(master, rb"Each '\.' is 10% Complete:")
         self.assert_picture_unfinished(text)
@@ -139,11 +138,7 @@ class SuspendedAndContinued(UnderAShell):
         self.assertEqual(termios.tcgetattr(slave)[LFLAG], before[LFLAG], "the shell's modes while stopped")
 
         os.write(master, b"fg\n")
-        deadline = time.time() + 30
-        while termios.tcgetattr(slave)[LFLAG] & termios.ECHO and time.time() < deadline:
-            time.sleep(0.01)
-        self.assertFalse(termios.tcgetattr(slave)[LFLAG] & (termios.ECHO | termios.ICANON),
-                         "single keys again after fg")
+        self.wait_until(lambda: self.in_key_mode(slave), "single keys without echo again after fg")
         os.write(master, b"q")
         text = self.read_until(master, rb"Done\.\r?\n")
         self.assertIn("Program generated", text)
