@@ -1,5 +1,6 @@
 #include "console/key_watch.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,15 +18,17 @@ enum class Terminal { kNotTried, kOpen, kNone };
 
 Terminal terminalState = Terminal::kNotTried;
 int terminalFd = -1;
-volatile sig_atomic_t interrupts = 0;
+// The handler may run on any of the program's threads, two at once for two
+// quick presses: a lock-free count loses neither.
+std::atomic<int> interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
 bool foregroundAtLastLook = false;
 LookThrottle terminalLooks;
 
 /// A first Ctrl-C asks the run to stop after the picture in progress; a
 /// second one ends the program at once.
 void OnInterrupt(int) {
-  interrupts = interrupts + 1;
-  if (interrupts >= 2) EndBySignal(SIGINT);
+  if (interrupts.fetch_add(1) + 1 >= 2) EndBySignal(SIGINT);
 }
 
 /// Ctrl-Z: the shell gets its terminal settings back while the program is
