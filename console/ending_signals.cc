@@ -7,10 +7,9 @@
 #include "engine/picture_file.h"
 
 /// Async-signal-safe: RestoreTerminal only asks for the terminal's foreground
-/// group and calls tcsetattr, the picture's
-/// removal only stat and unlink, and raise with the default action back in
-/// place ends the program with the signal's own status (and a core dump
-/// where the signal asks for one).
+/// group and calls tcsetattr, the picture's removal only stat and unlink, and
+/// raise with the default action back in place ends the program with the
+/// signal's own status (and a core dump where the signal asks for one).
 void EndBySignal(int signalNumber) {
   RestoreTerminal();
   RemoveUnfinishedPicture();

@@ -12,9 +12,10 @@
 /// removed. A signal that the program was started with ignored stays ignored.
 void InstallEndingSignalHandlers();
 
-/// Installs handler for signalNumber, unless the program was started with
-/// the signal ignored: a shell without job control starts background jobs
-/// with Ctrl-C ignored, so that it reaches only the foreground.
+/// Installs handler for signalNumber unless the signal is ignored, which, as
+/// the program ignores none that it catches, means it was started so: a shell
+/// without job control starts background jobs with Ctrl-C ignored, so that it
+/// reaches only the foreground.
 void CatchUnlessIgnored(int signalNumber, void (*handler)(int));
 
 /// Puts the terminal back, removes the picture being written, if any, and

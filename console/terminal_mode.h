@@ -13,8 +13,7 @@ bool InForeground(int fd);
 /// back: then those are switched again, so that the single-key settings never
 /// become the ones put back. Does nothing in the background. Input typed
 /// already stays queued (TCSANOW flushes nothing). True when the terminal is
-/// in single-key mode.
-/// Async-signal-safe.
+/// in single-key mode. Async-signal-safe.
 bool EnterKeyMode(int fd);
 
 /// True while settings saved by EnterKeyMode wait to be put back.
