@@ -112,9 +112,7 @@ class UnderAShell(OnTerminal):
         line typed does not match it."""
         self.type_line(master, command + '; echo "job" "ended: $?"')
         text = self.read_until(master, rb"job ended: \d+")
-        match = re.search(r"job ended: (\d+)", text)
-        self.assertIsNotNone(match, "the job's end, under the shell:\n" + text)
-        return int(match.group(1))
+        return int(re.search(r"job ended: (\d+)", text).group(1))
 
     def in_key_mode(self, slave):
         return not termios.tcgetattr(slave)[LFLAG] & (termios.ECHO | termios.ICANON)
