@@ -3,13 +3,13 @@
 #include <csignal>
 #include <initializer_list>
 
-#include "console/key_watch.h"
+#include "console/terminal_mode.h"
 #include "engine/picture_file.h"
 
-/// Async-signal-safe: RestoreTerminal only calls tcsetattr, the picture's
-/// removal only stat and unlink, and raise with the default action back in
-/// place ends the program with the signal's own status (and a core dump
-/// where the signal asks for one).
+/// Async-signal-safe: RestoreTerminal only asks for the terminal's foreground
+/// group and calls tcsetattr, the picture's removal only stat and unlink, and
+/// raise with the default action back in place ends the program with the
+/// signal's own status (and a core dump where the signal asks for one).
 void EndBySignal(int signalNumber) {
   RestoreTerminal();
   RemoveUnfinishedPicture();
@@ -19,19 +19,23 @@ void EndBySignal(int signalNumber) {
 
 namespace {
 
-bool StartedIgnored(int signalNumber) {
-  struct sigaction previous {};
-  return sigaction(signalNumber, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN;
+bool Ignored(int signalNumber) {
+  struct sigaction current {};
+  return sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
 }
 
 }  // namespace
 
-void InstallEndingSignalHandlers() {
-  signal(SIGXFSZ, SIG_IGN);
+void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
+  if (Ignored(signalNumber)) return;
   struct sigaction action {};
   sigemptyset(&action.sa_mask);
-  action.sa_handler = EndBySignal;
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2}) {
-    if (!StartedIgnored(number)) sigaction(number, &action, nullptr);
-  }
+  action.sa_handler = handler;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void InstallEndingSignalHandlers() {
+  signal(SIGXFSZ, SIG_IGN);
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2})
+    CatchUnlessIgnored(number, EndBySignal);
 }

@@ -121,6 +121,23 @@ class OutputThatCannotBeWritten(Faults):
         infos = [f for f in os.listdir(folder) if f.endswith(".TXT")]
         self.assertEqual(sorted(f[:-3] for f in infos), sorted(f[:-3] for f in pictures))
 
+    def test_info_block_of_a_failed_picture_is_cut_from_an_existing_info_file(self):
+        out = self.run_in(self.folder, "/FKJNXBNCBWHEQ", "/X64,48", "/I+")
+        self.assertEqual(self.count(out), 1)
+        before = self.read("KJNXBNCBWHEQ.TXT")
+        self.assertEqual(before.count(b"Ombrith Info File Created"), 1)
+        # Before the picture is opened, and part way through writing it.
+        cases = [
+            ("missing/pic", "Error: could not write missing/pic - No such file or directory\n"),
+            ("/dev/full", "Error: could not write /dev/full - No space left on device\n"),
+        ]
+        for output, message in cases:
+            out = self.run_in(self.folder, "/FKJNXBNCBWHEQ", "/X64,48", "/I+", "/O" + output)
+            self.assertIn("Writing Info File...KJNXBNCBWHEQ.TXT\n", out, output)
+            self.assertIn(message, out, output)
+            self.assertEqual(self.count(out), 0, output)
+            self.assertEqual(self.read("KJNXBNCBWHEQ.TXT"), before, output)
+
     @unittest.skipIf(os.environ.get("SANITIZE"), "a sanitizer's shadow memory needs more address space than the limit")
     def test_picture_too_wide_for_memory_is_reported_and_the_run_goes_on(self):
         def limit_memory():

@@ -1,15 +1,16 @@
 #include "console/key_watch.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "console/ending_signals.h"
+#include "console/terminal_mode.h"
 
 namespace {
 
@@ -17,47 +18,26 @@ enum class Terminal { kNotTried, kOpen, kNone };
 
 Terminal terminalState = Terminal::kNotTried;
 int terminalFd = -1;
-termios savedSettings{};
-volatile sig_atomic_t settingsChanged = 0;
-volatile sig_atomic_t interrupts = 0;
+// The handler may run on any of the program's threads, two at once for two
+// quick presses: a lock-free count loses neither.
+std::atomic<int> interrupts{0};
+static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
+bool foregroundAtLastLook = false;
 LookThrottle terminalLooks;
-
-/// Async-signal-safe: tcsetattr is, and it only runs when settings were saved.
-void RestoreFromAnywhere() {
-  if (settingsChanged) {
-    tcsetattr(terminalFd, TCSANOW, &savedSettings);
-    settingsChanged = 0;
-  }
-}
-
-/// Saves the terminal's settings and switches it to single keys without
-/// echo. Input already typed stays in the queue (TCSANOW flushes nothing).
-/// Async-signal-safe (tcgetattr and tcsetattr are).
-bool EnterKeyMode() {
-  if (tcgetattr(terminalFd, &savedSettings) != 0) return false;
-  termios keys = savedSettings;
-  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  keys.c_cc[VMIN] = 1;
-  keys.c_cc[VTIME] = 0;
-  settingsChanged = 1;
-  tcsetattr(terminalFd, TCSANOW, &keys);
-  return true;
-}
 
 /// A first Ctrl-C asks the run to stop after the picture in progress; a
 /// second one ends the program at once.
 void OnInterrupt(int) {
-  interrupts = interrupts + 1;
-  if (interrupts >= 2) EndBySignal(SIGINT);
+  if (interrupts.fetch_add(1) + 1 >= 2) EndBySignal(SIGINT);
 }
 
 /// Ctrl-Z: the shell gets its terminal settings back while the program is
 /// stopped, and the program takes single keys again when it is continued in
-/// the foreground (in the background it leaves the terminal alone, as
-/// changing it from there would stop the program again).
+/// the foreground. Continued in the background (bg), it leaves the terminal
+/// alone until a later look finds it in the foreground.
 void OnSuspend(int) {
   const int savedErrno = errno;
-  RestoreFromAnywhere();
+  RestoreTerminal();
   signal(SIGTSTP, SIG_DFL);
   sigset_t suspend;
   sigemptyset(&suspend);
@@ -65,24 +45,35 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stopped here until continued
   signal(SIGTSTP, OnSuspend);
-  if (tcgetpgrp(terminalFd) == getpgrp()) EnterKeyMode();
+  EnterKeyMode(terminalFd);
   errno = savedErrno;
 }
 
+/// Opens the controlling terminal without taking it: the first look takes it
+/// if the program is in the foreground.
 void OpenTerminal() {
-  struct sigaction action {};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnInterrupt;
-  sigaction(SIGINT, &action, nullptr);
+  CatchUnlessIgnored(SIGINT, OnInterrupt);
   terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (terminalFd < 0 || !EnterKeyMode()) {
+  if (terminalFd < 0) {
     terminalState = Terminal::kNone;
     return;
   }
   terminalState = Terminal::kOpen;
-  action.sa_handler = OnSuspend;
-  sigaction(SIGTSTP, &action, nullptr);
+  CatchUnlessIgnored(SIGTSTP, OnSuspend);
   atexit(RestoreTerminal);
+}
+
+/// True when the keys at the terminal are the program's to watch: only while
+/// it is in the terminal's foreground group. In the background they are the
+/// shell's, and changing the terminal's settings would stop the program
+/// (SIGTTOU). Each return to the foreground (fg) takes single keys again:
+/// after a stop the program could not catch (SIGSTOP) the shell has put its
+/// own settings back.
+bool KeysAreOurs() {
+  const bool foreground = InForeground(terminalFd);
+  if (foreground && (!foregroundAtLastLook || !InKeyMode())) EnterKeyMode(terminalFd);
+  foregroundAtLastLook = foreground;
+  return foreground;
 }
 
 }  // namespace
@@ -107,11 +98,9 @@ bool InputWaiting(int fd) {
   return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
 }
 
-void RestoreTerminal() { RestoreFromAnywhere(); }
-
 bool KeyStopRequested() {
   if (interrupts > 0) return true;
   if (terminalState == Terminal::kNotTried) OpenTerminal();
   if (terminalState != Terminal::kOpen) return false;
-  return terminalLooks.Due() && InputWaiting(terminalFd);
+  return terminalLooks.Due() && KeysAreOurs() && InputWaiting(terminalFd);
 }

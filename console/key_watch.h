@@ -42,10 +42,9 @@ class LookThrottle {
 bool InputWaiting(int fd);
 
 /// True when a key press waits at the terminal or SIGINT arrived. The first
-/// call opens /dev/tty, switches it to single keys without echo (restored when
-/// the process ends, also by SIGINT, SIGTERM or SIGHUP) and looks at once.
-/// Without a terminal only SIGINT stops a run.
+/// call opens /dev/tty and looks at once. A look in the terminal's foreground
+/// switches it to single keys without echo (restored when the process ends,
+/// also by SIGINT, SIGTERM or SIGHUP); in the background the terminal and its
+/// keys are left to the shell, and a later look takes them after fg. Without
+/// a terminal only SIGINT stops a run.
 bool KeyStopRequested();
-
-/// Puts the terminal back as it was, if the key watch changed it.
-void RestoreTerminal();

@@ -16,11 +16,14 @@ namespace {
 
 void EndRunAtExit() { EndRun(); }
 
-/// A bitmap too large for its format is refused before anything is written.
+/// A bitmap too large for its format is refused before anything is written,
+/// the log included. The refusal goes to standard error whatever the screen
+/// level, as nothing else would say why no picture came; not to the screen as
+/// well, where a terminal would show it twice.
 bool SizeAcceptable() {
   const std::string problem = PictureSizeProblem(engineSettings);
   if (problem.empty()) return true;
-  LogMessage(("Error: " + problem + "\n").c_str(), kNormal);
+  fprintf(stderr, "Error: %s\n", problem.c_str());
   return false;
 }
 
@@ -33,7 +36,7 @@ int main(int argc, char** argv) {
   InstallEndingSignalHandlers();
   InstallConsoleHooks();
   if (!ParseCommandLine(argc, argv)) return 0;
-  if (!SizeAcceptable()) return 0;
+  if (!SizeAcceptable()) return 1;
   atexit(EndRunAtExit);
   BeginRun("OmbrithLog.txt", 0);
   const EngineSettings& s = engineSettings;

@@ -10,6 +10,7 @@ import resource
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import termios
@@ -35,7 +36,7 @@ class InFolder(unittest.TestCase):
     def run_ombrith(self, *args):
         done = subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=120)
-        self.assertEqual(done.returncode, 0)
+        self.assertEqual(done.returncode, 0, done.stderr)
         return done.stdout.decode("latin-1")
 
     def path(self, name):
@@ -74,10 +75,16 @@ class Usage(InFolder):
         self.assertEqual(self.generated(out), 0)
         self.assertEqual(self.files(), ["OmbrithLog.txt"])
 
-    def test_bitmap_too_large_is_refused_before_anything_is_written(self):
-        out = self.run_ombrith("/X70000,70000", "/FYYY")
-        self.assertIn("larger than the format allows", out)
-        self.assertEqual(self.files(), [])
+    def test_bitmap_too_large_is_refused_on_standard_error_before_anything_is_written(self):
+        # Whatever the levels: with /S0 nothing else would say why no picture came.
+        for levels in (["/S0"], ["/S1"], ["/S2", "/D2"]):
+            done = subprocess.run([OMBRITH, "/X70000,70000", "/FYYY", *levels], cwd=self.folder,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+            self.assertEqual(done.returncode, 1, levels)
+            self.assertEqual(done.stderr, b"Error: a bitmap of 70000 x 70000 pixels is larger than"
+                                          b" the format allows (4 GB)\n", levels)
+            self.assertEqual(done.stdout, b"", levels)
+            self.assertEqual(self.files(), [], "no picture and no log: %s" % levels)
 
 
 class SpecificRuns(InFolder):
@@ -152,10 +159,10 @@ class LogLevels(InFolder):
 class OnTerminal(InFolder):
     """Runs programs under a pseudo-terminal, as from a real keyboard."""
 
-    def on_terminal(self, argv, typed_ahead=b"", env=None):
+    def on_terminal(self, argv, typed_ahead=b"", env=None, ignored=()):
         """Starts argv in a new session whose controlling terminal is a new
-        pseudo-terminal; returns the process, both ends and the terminal's
-        settings from before."""
+        pseudo-terminal, with the signals ignored ignored; returns the process,
+        both ends and the terminal's settings from before."""
         master, slave = os.openpty()
         self.addCleanup(os.close, master)
         self.addCleanup(os.close, slave)
@@ -165,6 +172,8 @@ class OnTerminal(InFolder):
         def take_terminal():
             fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # SIGQUIT would dump one
+            for number in ignored:
+                signal.signal(number, signal.SIG_IGN)
 
         process = subprocess.Popen(argv, cwd=self.folder, stdin=slave, stdout=slave, stderr=slave,
                                    start_new_session=True, preexec_fn=take_terminal, env=env)
@@ -175,16 +184,72 @@ class OnTerminal(InFolder):
         return self.on_terminal([OMBRITH, size], typed_ahead)
 
     def read_until(self, master, pattern, seconds=120):
+        """Reads the terminal until pattern appears in what was read, and
+        returns all of it. Fails, naming the pattern and showing what came,
+        when it does not appear within seconds or the terminal closes."""
         text = b""
-        deadline = time.time() + seconds
-        while not re.search(pattern, text) and time.time() < deadline:
-            ready, _, _ = select.select([master], [], [], 0.2)
+        deadline = time.monotonic() + seconds
+        while not re.search(pattern, text):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                self.fail("waited %d s for %r on the terminal; got: %r" % (seconds, pattern, text))
+            ready, _, _ = select.select([master], [], [], left)
             if ready:
                 try:
-                    text += os.read(master, 65536)
-                except OSError:
-                    break
+                    chunk = os.read(master, 65536)
+                except OSError:  # EIO: nothing has the terminal open any more
+                    chunk = b""
+                if not chunk:
+                    self.fail("the terminal closed before %r; got: %r" % (pattern, text))
+                text += chunk
         return text.decode("latin-1")
+
+    def wait_until(self, condition, what, got=None, seconds=60):
+        """Polls condition until it holds; after the deadline fails, naming
+        what it waited for and, when got is given, what got() then says."""
+        deadline = time.monotonic() + seconds
+        while not condition():
+            if time.monotonic() > deadline:
+                self.fail("waited %d s for %s%s" % (seconds, what, "; got: %r" % got() if got else ""))
+            time.sleep(0.01)
+
+    def assert_picture_unfinished(self, text):
+        """Waits for the file of the picture that text (the output so far)
+        last started, and checks that it is not whole yet; returns its name.
+        A test that acts in the middle of a picture checks here that it is in
+        the middle, so that a picture finished too soon fails the test with
+        the reason instead of letting it pass for another one."""
+        names = re.findall(r"Writing\.\.\.(\S+\.BMP)", text)
+        self.assertTrue(names, "no picture under way in the output:\n" + text)
+        path = self.path(names[-1])
+        self.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) >= 6,
+                        "the header of " + names[-1])
+        with open(path, "rb") as f:
+            whole = int.from_bytes(f.read(6)[2:], "little")  # the header's file size
+        self.assertLess(os.path.getsize(path), whole,
+                        names[-1] + " is whole already: the test needs a larger picture")
+        return names[-1]
+
+    def press_ctrl_c_and_wait_until_taken(self, process, master, slave):
+        """Types Ctrl-C and waits until the program has taken the SIGINT that
+        the terminal raised for it: two SIGINTs pending at once are one, so a
+        second Ctrl-C typed sooner could be lost. The terminal raises the
+        signal when it reads the Ctrl-C, which the writer cannot see; a key
+        typed after it shows, once it waits in the terminal's input, that the
+        Ctrl-C before it has been read. That key also asks the run to stop,
+        which the Ctrl-C has asked already."""
+        os.write(master, b"\x03" + b"x")
+        self.wait_until(lambda: self.bytes_waiting(slave) > 0, "the key typed after Ctrl-C to reach the input")
+        self.wait_until(lambda: not self.sigint_pending(process.pid), "the program to take the SIGINT of Ctrl-C")
+
+    def bytes_waiting(self, slave):
+        return struct.unpack("i", fcntl.ioctl(slave, termios.FIONREAD, b"\0" * 4))[0]
+
+    def sigint_pending(self, pid):
+        """Whether SIGINT is pending for the process or its main thread."""
+        with open("/proc/%d/status" % pid) as f:
+            fields = dict(line.split(":", 1) for line in f if ":" in line)
+        return any(int(fields[name], 16) >> (signal.SIGINT - 1) & 1 for name in ("ShdPnd", "SigPnd"))
 
     def finish(self, process, master):
         text = self.read_until(master, rb"Done\.\r?\n")
@@ -195,7 +260,7 @@ class OnTerminal(InFolder):
         attributes = termios.tcgetattr(slave)
         attributes[3] &= ~termios.ICANON
         termios.tcsetattr(slave, termios.TCSANOW, attributes)
-        ready, _, _ = select.select([slave], [], [], 1)
+        ready, _, _ = select.select([slave], [], [], 60)
         return os.read(slave, 16) if ready else b""
 
 
@@ -212,14 +277,14 @@ class KeyStop(OnTerminal):
         self.assertEqual(len([f for f in self.files() if f.endswith(".BMP")]), written)
         self.assertNotIn("q", text.split("Done writing")[-1], "the key is not echoed")
         self.assertEqual(termios.tcgetattr(slave), before)
-        self.assertEqual(self.waiting_input(slave), b"q")
+        self.assertEqual(self.waiting_input(slave), b"q", "the key, left unread for the shell")
 
     def test_key_typed_before_the_run_stops_it_before_the_first_draw(self):
         process, master, slave, before = self.start(typed_ahead=b"k")
         text = self.finish(process, master)
         self.assertEqual(self.generated(text.replace("\r\n", "\n")), 0)
         self.assertNotIn("Thinking", text)
-        self.assertEqual(self.waiting_input(slave), b"k")
+        self.assertEqual(self.waiting_input(slave), b"k", "the key, left unread for the shell")
 
     def test_ctrl_c_stops_like_a_key_and_a_second_ends_at_once(self):
         process, master, slave, before = self.start()
@@ -229,12 +294,12 @@ class KeyStop(OnTerminal):
         self.assertGreaterEqual(self.generated(text.replace("\r\n", "\n")), 1)
         self.assertEqual(termios.tcgetattr(slave), before)
 
-        # A picture far too large to finish: the second Ctrl-C must not wait for it.
+        # The second Ctrl-C must not wait for the picture under way to finish.
         # 576 million pixels: seconds of work even for the fastest renderer.
         process, master, slave, before = self.start("/X24000,24000")
-        self.read_until(master, rb"Each '\.' is 10% Complete:")
-        os.write(master, b"\x03")
-        time.sleep(0.05)
+        text = self.read_until(master, rb"Each '\.' is 10% Complete:")
+        self.press_ctrl_c_and_wait_until_taken(process, master, slave)
+        self.assert_picture_unfinished(text)
         os.write(master, b"\x03")
         self.assertEqual(process.wait(timeout=60), -signal.SIGINT)
         self.assertEqual(termios.tcgetattr(slave), before)
