@@ -210,6 +210,37 @@ class MainDialogTest : public QObject {
     QCOMPARE(folder.Pictures(), QStringList());
   }
 
+  void PictureOrEmptyFileIsNoParameterSet() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    Edit(dialog, kIdTopBound)->setText("7");
+    Edit(dialog, kIdWidth)->setText("33");
+    const struct {
+      const char* name;
+      QByteArray bytes;
+    } files[] = {{"picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                 {"empty.kvp", QByteArray()}};
+    for (const auto& f : files) {
+      QFile file(folder.Path(f.name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(f.bytes);
+      file.close();
+      prompts.paths.push_back(file.fileName());
+      QTest::mouseClick(Control<QPushButton>(dialog, kIdLoadParameterSet), Qt::LeftButton);
+    }
+    QCOMPARE(prompts.messages.size(), size_t{2});
+    for (const auto& shown : prompts.messages) {
+      QCOMPARE(shown.text, QString("Load Failed!"));
+      QCOMPARE(shown.icon, QMessageBox::Critical);
+    }
+    // What was typed is still there: the form was not shown again.
+    QCOMPARE(Edit(dialog, kIdTopBound)->text(), QString("7"));
+    QCOMPARE(Edit(dialog, kIdWidth)->text(), QString("33"));
+    QCOMPARE(dialog.form, DefaultFormValues());
+  }
+
   void BrowseButtonsFillTheirFields() {
     ScriptedPrompts prompts;
     MainDialog dialog({});
