@@ -24,5 +24,6 @@ bool WindowedApp::InitInstance() {
   if (!arguments.isEmpty()) arguments.removeFirst();
   MainDialog dialog(arguments);
   dialog.DoModal();
+  exitStatus_ = dialog.ExitStatus();
   return false;
 }

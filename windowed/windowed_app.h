@@ -16,4 +16,11 @@ class WindowedApp : public QApplication {
   /// Runs the main dialog with the program's arguments. Returns false: the
   /// program has nothing left to do when the dialog has closed.
   bool InitInstance();
+
+  /// The program's exit status once the dialog has closed: not 0 when an
+  /// unattended command line could not carry out its job.
+  int ExitStatus() const { return exitStatus_; }
+
+ private:
+  int exitStatus_ = 0;
 };
