@@ -19,6 +19,7 @@
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"
 #include "windowed/generation.h"
+#include "windowed/mnemonic_cycle.h"
 #include "windowed/parameter_set.h"
 #include "windowed/program_icon.h"
 #include "windowed/prompts.h"
@@ -185,6 +186,8 @@ void MainDialog::CreateControls() {
                                  child->geometry().bottom() + edge.height()));
   }
   setFixedSize(size);
+  // Alt+H (Right, Height) and Alt+B (Bottom, Browse) are shared.
+  new MnemonicCycle(this);
 
   connect(generate, &QPushButton::clicked, this, &MainDialog::OnOK);
   connect(quit, &QPushButton::clicked, this, &MainDialog::OnCancel);

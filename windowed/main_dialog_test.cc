@@ -391,6 +391,64 @@ class MainDialogTest : public QObject {
       QVERIFY(group->width() >= group->sizeHint().width());
   }
 
+  void SharedMnemonicMovesToTheNextControlWithIt_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("after");
+    // Rig&ht and &Height share Alt+H, &Bottom and &Browse... share Alt+B.
+    const struct {
+      const char* name;
+      int before;
+      Qt::Key key;
+      int after;
+    } rows[] = {
+        {"Right, Alt+H: Height", kIdRightBound, Qt::Key_H, kIdHeight},
+        {"Height, Alt+H: Right, round the form", kIdHeight, Qt::Key_H, kIdRightBound},
+        {"Top, Alt+H: Right", kIdTopBound, Qt::Key_H, kIdRightBound},
+        {"Width, Alt+H: Height", kIdWidth, Qt::Key_H, kIdHeight},
+        {"Generate!, Alt+H: Right, round the form", kIdGenerate, Qt::Key_H, kIdRightBound},
+        {"Bottom, Alt+B: Browse...", kIdBottomBound, Qt::Key_B, kIdBrowseOutput},
+        {"Browse..., Alt+B: Bottom, round the form", kIdBrowseOutput, Qt::Key_B,
+         kIdBottomBound},
+        {"Top, Alt+B: Bottom", kIdTopBound, Qt::Key_B, kIdBottomBound},
+        {"Output File, Alt+B: Browse...", kIdOutputFile, Qt::Key_B, kIdBrowseOutput},
+        {"Disk, Alt+B: Bottom, round the form", kIdDiskLevel, Qt::Key_B, kIdBottomBound},
+        {"Right, Alt+W: Width, a mnemonic of its own", kIdRightBound, Qt::Key_W, kIdWidth},
+        {"Height, Alt+T: Top, a mnemonic of its own", kIdHeight, Qt::Key_T, kIdTopBound},
+    };
+    for (const auto& r : rows) QTest::newRow(r.name) << r.before << int(r.key) << r.after;
+  }
+
+  void SharedMnemonicMovesToTheNextControlWithIt() {
+    QFETCH(int, before);
+    QFETCH(int, key);
+    QFETCH(int, after);
+    ScriptedPrompts prompts;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Control(dialog, before)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Control(dialog, before));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control(dialog, after));
+    QVERIFY(prompts.fileDialogs.empty());  // Browse... takes the focus, is not pressed
+  }
+
+  void MnemonicOfOneButtonStillPressesIt() {
+    ScriptedPrompts prompts;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Control(dialog, kIdRightBound)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.fileDialogs.size(), size_t{1}, 30000);
+    QCOMPARE(prompts.fileDialogs[0], &kLoadParameterSetDialog);
+  }
+
   void TabOrderTextsAndMnemonicsFollowTheForm() {
     MainDialog dialog({});
     dialog.OnInitDialog();
