@@ -280,6 +280,45 @@ class MainDialogTest : public QObject {
     QCOMPARE(Edit(dialog, kIdOutputFile)->text(), folder.Path("pic.bmp"));
   }
 
+  void SaveDialogsRefuseANameInAMissingFolder_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Browse... for the output file") << int(kIdBrowseOutput);
+    QTest::newRow("Save Parameter Set") << int(kIdSaveParameterSet);
+  }
+
+  void SaveDialogsRefuseANameInAMissingFolder() {
+    QFETCH(int, button);
+    TestFolder folder;
+    SetPrompts(nullptr);  // the real file dialog
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    const QString missing = folder.Path("no-such-folder/pic");
+    auto fileDialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    QString warning;
+    bool stillOpen = false;
+    When([&] { return fileDialog() != nullptr; }, [&] {
+      fileDialog()->selectFile(missing);
+      QMetaObject::invokeMethod(fileDialog(), "accept");
+    });
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+           warning = box->text();
+           box->button(QMessageBox::Ok)->click();
+         });
+    When([&] { return !warning.isEmpty() && fileDialog() != nullptr; }, [&] {
+      stillOpen = fileDialog()->isVisible();
+      fileDialog()->reject();
+    });
+    QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
+    QVERIFY2(warning.contains("The folder " + folder.Path("no-such-folder") + " does not exist"),
+             qPrintable(warning));
+    QVERIFY(stillOpen);
+    QCOMPARE(Edit(dialog, kIdOutputFile)->text(), QString());
+    QVERIFY(!QFileInfo::exists(folder.Path("no-such-folder")));
+  }
+
   void CommandLineReportsBadOptionsAndSkipsMissingFiles() {
     TestFolder folder;
     ScriptedPrompts prompts;

@@ -1,8 +1,7 @@
 #include "windowed/prompts.h"
 
-#include <QFileDialog>
-
 #include "engine/run_log.h"
+#include "windowed/file_dialog.h"
 
 namespace {
 
@@ -18,14 +17,7 @@ class RealPrompts : public Prompts {
   }
 
   QString FilePath(QWidget* parent, const FileDialogKind& kind) override {
-    // Qt's own dialog: the same on every desktop, and it can run where no
-    // desktop portal answers.
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(kind.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(kind.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(kind.defaultSuffix);
-    dialog.setNameFilter(kind.filter);
+    FileDialog dialog(parent, kind);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
   }
