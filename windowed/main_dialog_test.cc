@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include "engine/engine_state.h"
 #include "windowed/generation.h"
@@ -353,6 +354,28 @@ class MainDialogTest : public QObject {
     QCOMPARE(caption, QString("Durediv Ededovovu 1.6"));
     QCOMPARE(text, QString("Bad Command Line Argument >/z<"));
     QCOMPARE(icon, QMessageBox::NoIcon);
+  }
+
+  void RealMessageBoxIsWideEnoughForItsCaption() {
+    SetPrompts(nullptr);  // the real message box
+    int width = 0, captionWidth = 0, titleBar = 0;
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+           width = box->width();
+           QFont bold = box->font();
+           bold.setBold(true);
+           captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+           titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+           QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+         });
+    ActivePrompts().Message(nullptr, "Load Failed!", QMessageBox::Critical, QMessageBox::Ok,
+                            QMessageBox::Ok);
+    QVERIFY(captionWidth > 0);
+    // The caption, and beside it room for at least the window manager's
+    // icon and its minimize and close buttons.
+    QVERIFY2(width >= captionWidth + 3 * titleBar,
+             qPrintable(QString("%1 < %2 + 3 x %3").arg(width).arg(captionWidth).arg(titleBar)));
   }
 
   void LayoutKeepsTheFormsArrangementWithoutClipping_data() {

@@ -2,6 +2,7 @@
 
 #include "engine/run_log.h"
 #include "windowed/file_dialog.h"
+#include "windowed/message_box.h"
 
 namespace {
 
@@ -11,9 +12,7 @@ class RealPrompts : public Prompts {
                                       QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton) override {
-    QMessageBox box(icon, MessageCaption(), text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return ShowMessageBox(parent, MessageCaption(), text, icon, buttons, defaultButton);
   }
 
   QString FilePath(QWidget* parent, const FileDialogKind& kind) override {
