@@ -1,10 +1,10 @@
 #include "windowed/windowed_app.h"
 
-#include <QDir>
 #include <QFile>
 #include <clocale>
 
 #include "windowed/generation.h"
+#include "windowed/log_location.h"
 #include "windowed/main_dialog.h"
 #include "windowed/program_icon.h"
 
@@ -13,8 +13,7 @@ WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
   // must keep a decimal point whatever it says.
   setlocale(LC_NUMERIC, "C");
   setWindowIcon(ProgramIcon());
-  logPath = QFile::encodeName(QDir(applicationDirPath()).filePath("OmbrithLog.txt"))
-                .toStdString();
+  logPath = LogPathFor(QFile::encodeName(applicationDirPath()).toStdString());
 }
 
 WindowedApp::~WindowedApp() = default;

@@ -9,7 +9,8 @@ class WindowedApp : public QApplication {
 
  public:
   /// Takes Qt's own options out of the command line; numbers are formatted
-  /// the same whatever the user's locale; the log goes beside the program.
+  /// the same whatever the user's locale; the log goes beside the program,
+  /// or where LogPathFor says when that folder cannot take it.
   WindowedApp(int& argc, char** argv);
   ~WindowedApp() override;
 
