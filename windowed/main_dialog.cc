@@ -345,11 +345,10 @@ void MainDialog::ProcessCommandLine() {
         ActivePrompts().Message(this, "Bad Command Line Argument >" + argument + "<",
                                 QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
       }
-    } else if (LoadParameterSet(argument, &failed.reason)) {
-      failed = {};
     } else {
-      // Silent unless a run was to use it.
-      failed = {argument, failed.reason};
+      std::string reason;
+      // A file that does not load is silent unless a run was to use it.
+      failed = LoadParameterSet(argument, &reason) ? FailedJob{} : FailedJob{argument, reason};
     }
   }
 }

@@ -35,7 +35,11 @@ bool MnemonicCycle::eventFilter(QObject* /*watched*/, QEvent* event) {
   // Qt marks a key that several controls share; one of its own (a button
   // that is pressed, a label that hands over the focus) keeps Qt's handling.
   if (!shortcut->isAmbiguous()) return false;
-  if (QWidget* next = NextFor(shortcut->key())) next->setFocus(Qt::ShortcutFocusReason);
+  if (QWidget* next = NextFor(shortcut->key())) {
+    next->setFocus(Qt::ShortcutFocusReason);
+    // Shows the focus frame, as a move by the keyboard does.
+    form_->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+  }
   return true;
 }
 
