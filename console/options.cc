@@ -1,10 +1,12 @@
 #include "console/options.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/engine_state.h"
 #include "engine/run_entries.h"
 #include "engine/run_log.h"
+#include "program_version.h"
 
 namespace {
 
@@ -77,7 +79,15 @@ bool ParseCommandLine(int argc, const char* const* argv) {
       case 'R': s.randomMode = IsPlus(value) ? kRandomOn : kRandomOff; break;
       case 'S': s.screenLevel = LevelOf(value); break;
       case 'X': sscanf(value, "%d,%d", &s.width, &s.height); break;
-      default: SendUsage(); return false;
+      default:
+        // "--version" alone among the double-dash words; every other one is
+        // unknown like any option.
+        if (strcmp(arg, "--version") == 0) {
+          printf("ombrith %s\n", kProgramVersion);
+        } else {
+          SendUsage();
+        }
+        return false;
     }
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include "engine/engine_state.h"
 #include "engine/test_support.h"
+#include "program_version.h"
 
 namespace {
 
@@ -91,4 +92,18 @@ TEST_F(OptionsTest, UnknownOptionsStopWithTheUsageText) {
   screenText.clear();
   EXPECT_FALSE(Parse({"/S0", "/Z"}));
   EXPECT_EQ(screenText, "");
+}
+
+TEST_F(OptionsTest, VersionIsPrintedAndOtherDoubleDashWordsGiveTheUsage) {
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(Parse({"/N3", "--version", "/Z"}));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("ombrith ") + kProgramVersion + "\n");
+  EXPECT_EQ(screenText, "");
+  for (const char* other : {"--versions", "--help", "--", "-version"}) {
+    screenText.clear();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Parse({other}));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << other;
+    EXPECT_EQ(screenText.find("Durediv Ededovovu 1.6 Usage:\n"), 0u) << other;
+  }
 }

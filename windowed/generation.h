@@ -21,7 +21,8 @@ extern StatusWindow* messageWindow;
 /// False while the main dialog processes its command line: a run started
 /// there closes its status window by itself.
 extern std::atomic<bool> commandLineDone;
-/// Where each run appends its log: "OmbrithLog.txt" beside the program.
+/// Where each run appends its log: "OmbrithLog.txt" beside the program, or
+/// in the user's state folder (see LogPathFor).
 extern std::string logPath;
 
 /// Milliseconds between opening the log and the banner.

@@ -5,7 +5,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "windowed/generation.h"
 #include "windowed/status_window.h"
@@ -84,6 +87,31 @@ QStringList TestFolder::Pictures() const {
   QStringList files = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
   files.removeAll("OmbrithLog.txt");
   return files.filter(QRegularExpression("^(?!.*\\.kvp$)"));
+}
+
+CapturedStandardError::CapturedStandardError() {
+  fflush(stderr);
+  saved_ = dup(STDERR_FILENO);
+  const QByteArray path = QFile::encodeName(QDir(dir_.path()).filePath("stderr"));
+  const int file = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file >= 0) {
+    dup2(file, STDERR_FILENO);
+    close(file);
+  }
+}
+
+CapturedStandardError::~CapturedStandardError() {
+  fflush(stderr);
+  if (saved_ >= 0) {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+}
+
+QString CapturedStandardError::Text() const {
+  fflush(stderr);
+  QFile file(QDir(dir_.path()).filePath("stderr"));
+  return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
 namespace {

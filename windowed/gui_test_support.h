@@ -68,6 +68,19 @@ class TestFolder {
   QString previous_;
 };
 
+/// Standard error goes to a file for the life of the object.
+class CapturedStandardError {
+ public:
+  CapturedStandardError();
+  ~CapturedStandardError();
+  /// What was written so far.
+  QString Text() const;
+
+ private:
+  QTemporaryDir dir_;
+  int saved_ = -1;
+};
+
 /// Before the application exists: the offscreen platform unless another is
 /// asked for, and a runtime folder of the test's own.
 void PrepareGuiTestEnvironment();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdio>
 
 #include "engine/engine_state.h"
 #include "engine/run_entries.h"
@@ -17,6 +19,7 @@
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"
 #include "windowed/generation.h"
+#include "windowed/mnemonic_cycle.h"
 #include "windowed/parameter_set.h"
 #include "windowed/program_icon.h"
 #include "windowed/prompts.h"
@@ -47,6 +50,15 @@ bool IsOption(const QString& argument) {
   if (argument.startsWith('-')) return true;
   if (!argument.startsWith('/')) return false;
   return argument.indexOf('/', 1) < 0 && !QFileInfo(argument).isFile();
+}
+
+/// The option letter of an option argument; only the second character counts.
+QChar OptionLetter(const QString& option) {
+  return option.size() > 1 ? option[1].toUpper() : QChar();
+}
+
+bool IsQuitOption(const QString& argument) {
+  return IsOption(argument) && OptionLetter(argument) == 'Q';
 }
 
 }  // namespace
@@ -174,6 +186,8 @@ void MainDialog::CreateControls() {
                                  child->geometry().bottom() + edge.height()));
   }
   setFixedSize(size);
+  // Alt+H (Right, Height) and Alt+B (Bottom, Browse) are shared.
+  new MnemonicCycle(this);
 
   connect(generate, &QPushButton::clicked, this, &MainDialog::OnOK);
   connect(quit, &QPushButton::clicked, this, &MainDialog::OnCancel);
@@ -265,10 +279,15 @@ bool MainDialog::SaveParameterSet(const QString& path) {
   return WriteParameterSetFile(FileName(path), form);
 }
 
-bool MainDialog::LoadParameterSet(const QString& path) {
-  if (!ReadParameterSetFile(FileName(path), form)) return false;
+bool MainDialog::LoadParameterSet(const QString& path, std::string* reason) {
+  if (!ReadParameterSetFile(FileName(path), form, reason)) return false;
   UpdateData(false);
   return true;
+}
+
+void MainDialog::ShowLoadFailed() {
+  ActivePrompts().Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
+                          QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MainDialog::OnSaveParameterSet() {
@@ -285,10 +304,7 @@ void MainDialog::OnLoadParameterSet() {
   if (RunInProgress()) return;
   const QString path = ActivePrompts().FilePath(this, kLoadParameterSetDialog);
   if (path.isEmpty()) return;
-  if (!LoadParameterSet(path)) {
-    ActivePrompts().Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
-                            QMessageBox::Ok, QMessageBox::Ok);
-  }
+  if (!LoadParameterSet(path)) ShowLoadFailed();
 }
 
 void MainDialog::OnBrowseOutputFile() {
@@ -312,21 +328,45 @@ void MainDialog::OnBrowseColormapFile() {
 void MainDialog::ProcessCommandLine() {
   if (arguments_.isEmpty()) return;
   show();
+  const bool unattended = std::any_of(arguments_.begin(), arguments_.end(), IsQuitOption);
+  FailedJob failed;  // path empty: the last file named loaded, or none was named
   for (const QString& argument : arguments_) {
     if (IsOption(argument)) {
-      const QChar option = argument.size() > 1 ? argument[1] : QChar();
-      if (option == 'P' || option == 'p') {
-        GenerateFromForm();
-      } else if (option == 'Q' || option == 'q') {
+      const QChar option = OptionLetter(argument);
+      if (option == 'P') {
+        if (failed.path.isEmpty()) {
+          GenerateFromForm();
+        } else if (RefuseRun(failed, unattended)) {
+          return;
+        }
+      } else if (option == 'Q') {
         OnCancel();
       } else {
         ActivePrompts().Message(this, "Bad Command Line Argument >" + argument + "<",
                                 QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
       }
     } else {
-      LoadParameterSet(argument);  // silent when the file cannot be opened
+      std::string reason;
+      // A file that does not load is silent unless a run was to use it.
+      failed = LoadParameterSet(argument, &reason) ? FailedJob{} : FailedJob{argument, reason};
     }
   }
+}
+
+bool MainDialog::RefuseRun(FailedJob& job, bool unattended) {
+  const bool first = !job.reported;
+  job.reported = true;
+  if (first) {
+    fprintf(stderr, "drovik: cannot load the parameter set %s: %s; the run is not started\n",
+            FileName(job.path).c_str(), job.reason.c_str());
+  }
+  if (unattended) {
+    exitStatus_ = kJobNotLoadedStatus;
+    OnCancel();
+    return true;
+  }
+  if (first) ShowLoadFailed();
+  return false;
 }
 
 void MainDialog::OnSysCommand(unsigned id, intptr_t /*parameter*/) {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 
 #include "windowed/form_values.h"
 
@@ -50,6 +51,10 @@ constexpr unsigned kAboutCommand = 16;
 /// Text of the About entry.
 constexpr const char* kAboutEntryText = "&About Drovik...";
 
+/// Exit status of a program whose unattended command line (option Q given)
+/// could not load the parameter set a run was to use.
+constexpr int kJobNotLoadedStatus = 1;
+
 /// The object name of the control with this id.
 QString ControlName(int id);
 
@@ -82,12 +87,18 @@ class MainDialog : public QDialog {
   void GenerateFromForm();
 
   bool SaveParameterSet(const QString& path);
-  bool LoadParameterSet(const QString& path);
+  /// Loads path into the form and shows it. False, the form unchanged and the
+  /// reason in *reason (when given), when the file does not load.
+  bool LoadParameterSet(const QString& path, std::string* reason = nullptr);
   void OnSaveParameterSet();
   void OnLoadParameterSet();
   void OnBrowseOutputFile();
   void OnBrowseColormapFile();
+  /// The arguments in order: files load, P runs, Q ends the program. A P
+  /// after a file that did not load does not run (see RefuseRun).
   void ProcessCommandLine();
+  /// The program's exit status when the dialog has closed.
+  int ExitStatus() const { return exitStatus_; }
 
   /// A window-menu command: ids 16 to 31 open the About box.
   void OnSysCommand(unsigned id, intptr_t parameter);
@@ -104,13 +115,29 @@ class MainDialog : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  /// A parameter-set file of the command line that did not load: no run
+  /// starts from the form until another file loads.
+  struct FailedJob {
+    QString path;
+    std::string reason;
+    bool reported = false;
+  };
+
   void CreateControls();
+  /// Refuses the run that option P asks for after a file that did not load.
+  /// The reason goes to standard error once per file; with Q on the command
+  /// line nobody is there to answer a message, so the dialog ends with
+  /// kJobNotLoadedStatus; otherwise "Load Failed!" is shown, as for the
+  /// button. True when the command line stops here.
+  bool RefuseRun(FailedJob& job, bool unattended);
+  void ShowLoadFailed();
   /// Restores the status window when a run is under way; true then, so that
   /// the caller leaves the form alone.
   bool RunInProgress();
 
   QStringList arguments_;
   bool endedDuringInit_ = false;
+  int exitStatus_ = 0;
   QLineEdit* topEdit_ = nullptr;
   QLineEdit* leftEdit_ = nullptr;
   QLineEdit* rightEdit_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include "engine/engine_state.h"
 #include "windowed/generation.h"
@@ -210,6 +211,37 @@ class MainDialogTest : public QObject {
     QCOMPARE(folder.Pictures(), QStringList());
   }
 
+  void PictureOrEmptyFileIsNoParameterSet() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    Edit(dialog, kIdTopBound)->setText("7");
+    Edit(dialog, kIdWidth)->setText("33");
+    const struct {
+      const char* name;
+      QByteArray bytes;
+    } files[] = {{"picture.png", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+                 {"empty.kvp", QByteArray()}};
+    for (const auto& f : files) {
+      QFile file(folder.Path(f.name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(f.bytes);
+      file.close();
+      prompts.paths.push_back(file.fileName());
+      QTest::mouseClick(Control<QPushButton>(dialog, kIdLoadParameterSet), Qt::LeftButton);
+    }
+    QCOMPARE(prompts.messages.size(), size_t{2});
+    for (const auto& shown : prompts.messages) {
+      QCOMPARE(shown.text, QString("Load Failed!"));
+      QCOMPARE(shown.icon, QMessageBox::Critical);
+    }
+    // What was typed is still there: the form was not shown again.
+    QCOMPARE(Edit(dialog, kIdTopBound)->text(), QString("7"));
+    QCOMPARE(Edit(dialog, kIdWidth)->text(), QString("33"));
+    QCOMPARE(dialog.form, DefaultFormValues());
+  }
+
   void BrowseButtonsFillTheirFields() {
     ScriptedPrompts prompts;
     MainDialog dialog({});
@@ -249,6 +281,45 @@ class MainDialogTest : public QObject {
     QCOMPARE(Edit(dialog, kIdOutputFile)->text(), folder.Path("pic.bmp"));
   }
 
+  void SaveDialogsRefuseANameInAMissingFolder_data() {
+    QTest::addColumn<int>("button");
+    QTest::newRow("Browse... for the output file") << int(kIdBrowseOutput);
+    QTest::newRow("Save Parameter Set") << int(kIdSaveParameterSet);
+  }
+
+  void SaveDialogsRefuseANameInAMissingFolder() {
+    QFETCH(int, button);
+    TestFolder folder;
+    SetPrompts(nullptr);  // the real file dialog
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    const QString missing = folder.Path("no-such-folder/pic");
+    auto fileDialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
+    QString warning;
+    bool stillOpen = false;
+    When([&] { return fileDialog() != nullptr; }, [&] {
+      fileDialog()->selectFile(missing);
+      QMetaObject::invokeMethod(fileDialog(), "accept");
+    });
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+           warning = box->text();
+           box->button(QMessageBox::Ok)->click();
+         });
+    When([&] { return !warning.isEmpty() && fileDialog() != nullptr; }, [&] {
+      stillOpen = fileDialog()->isVisible();
+      fileDialog()->reject();
+    });
+    QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
+    QVERIFY2(warning.contains("The folder " + folder.Path("no-such-folder") + " does not exist"),
+             qPrintable(warning));
+    QVERIFY(stillOpen);
+    QCOMPARE(Edit(dialog, kIdOutputFile)->text(), QString());
+    QVERIFY(!QFileInfo::exists(folder.Path("no-such-folder")));
+  }
+
   void CommandLineReportsBadOptionsAndSkipsMissingFiles() {
     TestFolder folder;
     ScriptedPrompts prompts;
@@ -283,6 +354,28 @@ class MainDialogTest : public QObject {
     QCOMPARE(caption, QString("Durediv Ededovovu 1.6"));
     QCOMPARE(text, QString("Bad Command Line Argument >/z<"));
     QCOMPARE(icon, QMessageBox::NoIcon);
+  }
+
+  void RealMessageBoxIsWideEnoughForItsCaption() {
+    SetPrompts(nullptr);  // the real message box
+    int width = 0, captionWidth = 0, titleBar = 0;
+    When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+         [&] {
+           auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+           width = box->width();
+           QFont bold = box->font();
+           bold.setBold(true);
+           captionWidth = QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+           titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+           QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+         });
+    ActivePrompts().Message(nullptr, "Load Failed!", QMessageBox::Critical, QMessageBox::Ok,
+                            QMessageBox::Ok);
+    QVERIFY(captionWidth > 0);
+    // The caption, and beside it room for at least the window manager's
+    // icon and its minimize and close buttons.
+    QVERIFY2(width >= captionWidth + 3 * titleBar,
+             qPrintable(QString("%1 < %2 + 3 x %3").arg(width).arg(captionWidth).arg(titleBar)));
   }
 
   void LayoutKeepsTheFormsArrangementWithoutClipping_data() {
@@ -358,6 +451,64 @@ class MainDialogTest : public QObject {
     }
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
       QVERIFY(group->width() >= group->sizeHint().width());
+  }
+
+  void SharedMnemonicMovesToTheNextControlWithIt_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("after");
+    // Rig&ht and &Height share Alt+H, &Bottom and &Browse... share Alt+B.
+    const struct {
+      const char* name;
+      int before;
+      Qt::Key key;
+      int after;
+    } rows[] = {
+        {"Right, Alt+H: Height", kIdRightBound, Qt::Key_H, kIdHeight},
+        {"Height, Alt+H: Right, round the form", kIdHeight, Qt::Key_H, kIdRightBound},
+        {"Top, Alt+H: Right", kIdTopBound, Qt::Key_H, kIdRightBound},
+        {"Width, Alt+H: Height", kIdWidth, Qt::Key_H, kIdHeight},
+        {"Generate!, Alt+H: Right, round the form", kIdGenerate, Qt::Key_H, kIdRightBound},
+        {"Bottom, Alt+B: Browse...", kIdBottomBound, Qt::Key_B, kIdBrowseOutput},
+        {"Browse..., Alt+B: Bottom, round the form", kIdBrowseOutput, Qt::Key_B,
+         kIdBottomBound},
+        {"Top, Alt+B: Bottom", kIdTopBound, Qt::Key_B, kIdBottomBound},
+        {"Output File, Alt+B: Browse...", kIdOutputFile, Qt::Key_B, kIdBrowseOutput},
+        {"Disk, Alt+B: Bottom, round the form", kIdDiskLevel, Qt::Key_B, kIdBottomBound},
+        {"Right, Alt+W: Width, a mnemonic of its own", kIdRightBound, Qt::Key_W, kIdWidth},
+        {"Height, Alt+T: Top, a mnemonic of its own", kIdHeight, Qt::Key_T, kIdTopBound},
+    };
+    for (const auto& r : rows) QTest::newRow(r.name) << r.before << int(r.key) << r.after;
+  }
+
+  void SharedMnemonicMovesToTheNextControlWithIt() {
+    QFETCH(int, before);
+    QFETCH(int, key);
+    QFETCH(int, after);
+    ScriptedPrompts prompts;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Control(dialog, before)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Control(dialog, before));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), Control(dialog, after));
+    QVERIFY(prompts.fileDialogs.empty());  // Browse... takes the focus, is not pressed
+  }
+
+  void MnemonicOfOneButtonStillPressesIt() {
+    ScriptedPrompts prompts;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    Control(dialog, kIdRightBound)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.fileDialogs.size(), size_t{1}, 30000);
+    QCOMPARE(prompts.fileDialogs[0], &kLoadParameterSetDialog);
   }
 
   void TabOrderTextsAndMnemonicsFollowTheForm() {

@@ -1,5 +1,6 @@
 #include "windowed/message_list.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,11 +15,16 @@ constexpr int kTextMargin = 2;  // pixels left of each line's text
 
 MessageList::MessageList(QWidget* parent) : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // long lines run past the edge
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(),
+  // Lines scrolled into view are measured before they are painted.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    MeasureLinesInView();
+    viewport()->update();
+  });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
           qOverload<>(&QWidget::update));
   repaintTimer_.setSingleShot(true);
   connect(&repaintTimer_, &QTimer::timeout, this, &MessageList::Flush);
@@ -33,6 +39,7 @@ void MessageList::Flush() {
     if (current_ < bar->value()) bar->setValue(current_);
     if (current_ >= bar->value() + VisibleRows()) bar->setValue(current_ - VisibleRows() + 1);
   }
+  MeasureLinesInView();
   viewport()->update();
 }
 
@@ -49,6 +56,12 @@ void MessageList::ScheduleRepaint() {
 
 void MessageList::Delete(int index) {
   if (index < 0 || index >= Count()) return;
+  const int width = widths_[static_cast<size_t>(index)];
+  if (width != kUnmeasured) {
+    const auto count = widthCounts_.find(width);
+    if (--count->second == 0) widthCounts_.erase(count);
+  }
+  widths_.erase(widths_.begin() + index);
   lines_.erase(lines_.begin() + index);
   if (current_ == index) current_ = -1;
   else if (current_ > index) --current_;
@@ -57,6 +70,7 @@ void MessageList::Delete(int index) {
 
 void MessageList::Add(const QString& line) {
   lines_.push_back(line);
+  widths_.push_back(kUnmeasured);
   ScheduleRepaint();
 }
 
@@ -75,17 +89,43 @@ void MessageList::UpdateScrollRange() {
   bar->setPageStep(VisibleRows());
 }
 
+void MessageList::MeasureLinesInView() {
+  const QFontMetrics metrics = fontMetrics();
+  const int first = verticalScrollBar()->value();
+  const int last = std::min(Count(), first + VisibleRows() + 1);
+  for (int row = first; row < last; ++row) {
+    int& width = widths_[static_cast<size_t>(row)];
+    if (width != kUnmeasured) continue;
+    width = metrics.horizontalAdvance(lines_[static_cast<size_t>(row)]);
+    ++widthCounts_[width];
+  }
+  QScrollBar* across = horizontalScrollBar();
+  across->setRange(0, std::max(0, ContentWidth() - viewport()->width()));
+  across->setPageStep(viewport()->width());
+  across->setSingleStep(metrics.averageCharWidth());
+}
+
+int MessageList::ContentWidth() const {
+  return widthCounts_.empty() ? 0 : widthCounts_.rbegin()->first + 2 * kTextMargin;
+}
+
 void MessageList::paintEvent(QPaintEvent*) {
   QPainter painter(viewport());
   const int height = LineHeight();
   const int first = verticalScrollBar()->value();
   const int last = std::min(Count(), first + VisibleRows() + 1);
+  const int left = kTextMargin - horizontalScrollBar()->value();
+  // Room for the widest line from any scroll position; the viewport clips
+  // what is out of view.
+  const int textWidth = ContentWidth() + viewport()->width();
   for (int row = first; row < last; ++row) {
-    const QRect band(0, (row - first) * height, viewport()->width(), height);
+    const int top = (row - first) * height;
     const bool selected = row == current_;
-    if (selected) painter.fillRect(band, palette().brush(QPalette::Highlight));
+    if (selected)
+      painter.fillRect(QRect(0, top, viewport()->width(), height),
+                       palette().brush(QPalette::Highlight));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-    painter.drawText(band.adjusted(kTextMargin, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(left, top, textWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
                      lines_[static_cast<size_t>(row)]);
   }
 }
@@ -93,6 +133,18 @@ void MessageList::paintEvent(QPaintEvent*) {
 void MessageList::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   UpdateScrollRange();
+  MeasureLinesInView();
+}
+
+/// Widths in another font are no longer right: every line is measured anew
+/// when it is next in view.
+void MessageList::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() != QEvent::FontChange) return;
+  std::fill(widths_.begin(), widths_.end(), kUnmeasured);
+  widthCounts_.clear();
+  MeasureLinesInView();
+  viewport()->update();
 }
 
 void MessageList::keyPressEvent(QKeyEvent* event) {

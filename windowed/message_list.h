@@ -4,6 +4,10 @@
 // lines in view: each change costs the same however long the list is. It
 // repaints at most every kRepaintIntervalMs, since painting every one of
 // those changes would hold the run back far more than the changes themselves.
+// A line wider than the list is shown whole by scrolling sideways. Measuring
+// a line's text costs more than everything else a line costs together, so a
+// line is measured when it first comes into view; the sideways range is that
+// of the widest line seen so far that is still in the list.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -11,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 #include <deque>
+#include <map>
 
 class MessageList : public QAbstractScrollArea {
   Q_OBJECT
@@ -32,21 +37,34 @@ class MessageList : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   int LineHeight() const;
   int VisibleRows() const;
   void UpdateScrollRange();
+  /// Measures the lines in view that are not measured yet and sets the
+  /// sideways range from the widest measured line.
+  void MeasureLinesInView();
+  /// The widest measured line's width in pixels, text margins included.
+  int ContentWidth() const;
   /// Shows the changes now when the last repaint is long enough ago, else soon.
   void ScheduleRepaint();
-  /// Brings scroll bar, scroll position and picture up to date.
+  /// Brings scroll bars, scroll position and picture up to date.
   void Flush();
 
   std::deque<QString> lines_;
+  /// Each line's width in pixels, kUnmeasured until it has been in view.
+  std::deque<int> widths_;
+  /// How many measured lines have each width: the last key is the widest.
+  std::map<int, int> widthCounts_;
   int current_ = -1;
   QElapsedTimer sinceRepaint_;
   QTimer repaintTimer_;
 };
+
+/// The width of a line not yet measured.
+constexpr int kUnmeasured = -1;
 
 /// Least time between two repaints of a message list.
 constexpr int kRepaintIntervalMs = 40;

@@ -1,5 +1,7 @@
 #include "windowed/parameter_set.h"
 
+#include "windowed/small_file.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -152,16 +154,13 @@ bool WriteParameterSetFile(const std::string& path, const FormValues& form) {
   return written && closed;
 }
 
-bool ReadParameterSetFile(const std::string& path, FormValues& form) {
-  FILE* file = fopen(path.c_str(), "r");
-  if (file == nullptr) return false;
-  std::string text;
-  char chunk[4096];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, n);
-  const bool failed = ferror(file) != 0;
-  fclose(file);
-  if (failed) return false;
-  ParseParameterSet(text, form);
-  return true;
+bool ReadParameterSetFile(const std::string& path, FormValues& form, std::string* reason) {
+  const SmallFile file = ReadSmallFile(path, kParameterSetMaxBytes);
+  std::string why = file.error;
+  // Nothing is stored when the first item does not read, so a refused text
+  // leaves the form as it was.
+  if (file.read && ParseParameterSet(file.text, form) == 0) why = "Holds no parameter set";
+  if (why.empty()) return true;
+  if (reason != nullptr) *reason = why;
+  return false;
 }

@@ -11,6 +11,11 @@
 /// Items in a parameter-set file.
 constexpr int kParameterSetItems = 18;
 
+/// Most bytes a parameter-set file may hold. A real one holds a few hundred
+/// (three text lines of a few hundred characters at most); a file past this
+/// is something else, and is refused without being read into memory.
+constexpr size_t kParameterSetMaxBytes = 64 * 1024;
+
 /// The file text of form: bottom, left, right and top bound ("%g"); info,
 /// Matlab, random and limit box, disk and screen level index, maximum number;
 /// output file; output-to-file box, height, width; specific fractal; colormap
@@ -31,6 +36,10 @@ int ParseParameterSet(std::string_view text, FormValues& form);
 /// cannot be opened or not every byte reaches it.
 bool WriteParameterSetFile(const std::string& path, const FormValues& form);
 
-/// Reads path into form by ParseParameterSet. False, and form unchanged, when
-/// the file cannot be opened or read.
-bool ReadParameterSetFile(const std::string& path, FormValues& form);
+/// Reads path into form by ParseParameterSet. False, form unchanged and the
+/// reason in *reason (when given), when the file cannot be opened or read, is
+/// not a regular file, is larger than kParameterSetMaxBytes, or holds no
+/// parameter set: not one item reads (a picture, an empty file). A file whose
+/// first items read loads them, whatever follows.
+bool ReadParameterSetFile(const std::string& path, FormValues& form,
+                          std::string* reason = nullptr);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -188,6 +189,11 @@ class ParameterSetFileTest : public testing::Test {
     folder_ = pattern;
   }
   void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = folder_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
   std::string folder_;
 };
 
@@ -210,6 +216,52 @@ TEST_F(ParameterSetFileTest, FilesThatCannotBeUsedAreRefused) {
   if (access("/dev/full", W_OK) == 0) {
     EXPECT_FALSE(WriteParameterSetFile("/dev/full", f));  // a full disk is not success
   }
+}
+
+TEST_F(ParameterSetFileTest, FileWhereNotOneItemReadsIsNoParameterSet) {
+  // The start of a PNG picture, of a bitmap, and an empty file.
+  const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x20", 20);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"picture.png", png, "Holds no parameter set"},
+      {"picture.bmp", std::string("BM6\x10\0\0", 6) + std::string(100, '\0'),
+       "Holds no parameter set"},
+      {"empty.kvp", "", "Holds no parameter set"},
+      {"blank.kvp", " \n\r\n\t\n", "Holds no parameter set"},
+      {"large.kvp", FormatParameterSet(Sample()) + std::string(kParameterSetMaxBytes, '\n'),
+       "Larger than 65536 bytes"},
+  };
+  for (const auto& c : cases) {
+    const FormValues before = Sample();
+    FormValues f = before;
+    std::string reason;
+    EXPECT_FALSE(ReadParameterSetFile(Write(c.name, c.text), f, &reason)) << c.name;
+    EXPECT_EQ(reason, c.reason) << c.name;
+    EXPECT_EQ(f, before) << c.name;
+  }
+  std::string reason;
+  FormValues f = Sample();
+  EXPECT_FALSE(ReadParameterSetFile(folder_ + "/missing.kvp", f, &reason));
+  EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST_F(ParameterSetFileTest, FileWhoseFirstItemsReadLoadsThem) {
+  FormValues f = Sample();
+  std::string reason = "untouched";
+  EXPECT_TRUE(ReadParameterSetFile(Write("part.kvp", "7\n8\n\x89PNG\n"), f, &reason));
+  EXPECT_EQ(reason, "untouched");
+  FormValues expected = Sample();
+  expected.bottomBound = 7;
+  expected.leftBound = 8;
+  EXPECT_EQ(f, expected);
+  // The largest file allowed still loads.
+  const std::string saved = FormatParameterSet(DefaultFormValues());
+  const std::string padded = saved + std::string(kParameterSetMaxBytes - saved.size(), ' ');
+  EXPECT_TRUE(ReadParameterSetFile(Write("padded.kvp", padded), f));
+  EXPECT_EQ(f, DefaultFormValues());
 }
 
 }  // namespace

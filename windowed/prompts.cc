@@ -1,8 +1,8 @@
 #include "windowed/prompts.h"
 
-#include <QFileDialog>
-
 #include "engine/run_log.h"
+#include "windowed/file_dialog.h"
+#include "windowed/message_box.h"
 
 namespace {
 
@@ -12,20 +12,11 @@ class RealPrompts : public Prompts {
                                       QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton) override {
-    QMessageBox box(icon, MessageCaption(), text, buttons, parent);
-    box.setDefaultButton(defaultButton);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return ShowMessageBox(parent, MessageCaption(), text, icon, buttons, defaultButton);
   }
 
   QString FilePath(QWidget* parent, const FileDialogKind& kind) override {
-    // Qt's own dialog: the same on every desktop, and it can run where no
-    // desktop portal answers.
-    QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(kind.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(kind.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(kind.defaultSuffix);
-    dialog.setNameFilter(kind.filter);
+    FileDialog dialog(parent, kind);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
   }

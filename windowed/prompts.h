@@ -35,8 +35,9 @@ class Prompts {
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton) = 0;
   /// A modal file dialog of the given kind; the chosen full path, or an empty
-  /// text when the user cancelled. A save dialog asks before replacing a file;
-  /// an open dialog accepts only existing files.
+  /// text when the user cancelled. A save dialog asks before replacing a file
+  /// and accepts only a name in an existing folder; an open dialog accepts
+  /// only existing files.
   virtual QString FilePath(QWidget* parent, const FileDialogKind& kind) = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include "windowed/message_list.h"
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -236,6 +237,84 @@ class StatusWindowTest : public QObject {
     QVERIFY(currentStatusWindow == nullptr);
     QVERIFY(!dialog.isVisible());
     QVERIFY(commandLineDone);
+  }
+
+  void CommandLineJobThatDoesNotLoadDoesNotRun_data() {
+    // Arguments: "job" a file that loads (one 32 x 24 picture), "missing" a
+    // name without a file, "picture" a file that is no parameter set.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ends");         // the command line ends the dialog
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<int>("loadFailedBoxes");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("named");     // the file standard error names, if any
+    QTest::newRow("typo with /P /Q") << QStringList{"missing", "/P", "/Q"} << true
+                                     << int(kJobNotLoadedStatus) << 0 << 0 << "missing";
+    QTest::newRow("picture with -p -q") << QStringList{"picture", "-p", "-q"} << true
+                                        << int(kJobNotLoadedStatus) << 0 << 0 << "picture";
+    QTest::newRow("/Q before the job") << QStringList{"/Q", "missing", "/P"} << true
+                                       << int(kJobNotLoadedStatus) << 0 << 0 << "missing";
+    QTest::newRow("a good job, then a typo: one run, then the end")
+        << QStringList{"job", "/P", "missing", "/P", "/Q"} << true
+        << int(kJobNotLoadedStatus) << 0 << 1 << "missing";
+    QTest::newRow("attended: the box, once") << QStringList{"missing", "/P", "/P"} << false << 0
+                                              << 1 << 0 << "missing";
+    QTest::newRow("a later file that loads runs")
+        << QStringList{"missing", "job", "/P", "/Q"} << true << 0 << 0 << 1 << "";
+    QTest::newRow("no /P: silence as before") << QStringList{"missing", "picture"} << false << 0
+                                              << 0 << 0 << "";
+  }
+
+  void CommandLineJobThatDoesNotLoadDoesNotRun() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ends);
+    QFETCH(int, exitStatus);
+    QFETCH(int, loadFailedBoxes);
+    QFETCH(int, pictures);
+    QFETCH(QString, named);
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    FormValues job = DefaultFormValues();
+    job.maximumNumber = 1;
+    job.width = 32;
+    job.height = 24;
+    QVERIFY(WriteParameterSetFile(folder.Path("job.kvp").toStdString(), job));
+    QFile picture(folder.Path("picture.bmp"));
+    QVERIFY(picture.open(QIODevice::WriteOnly));
+    picture.write(QByteArray("BM6\x10\0\0", 6) + QByteArray(64, '\0'));
+    picture.close();
+    const QMap<QString, QString> paths = {{"job", folder.Path("job.kvp")},
+                                          {"missing", folder.Path("jbo.kvp")},
+                                          {"picture", folder.Path("picture.bmp")}};
+    for (QString& argument : arguments) argument = paths.value(argument, argument);
+
+    CapturedStandardError standardError;
+    MainDialog dialog(arguments);
+    dialog.OnInitDialog();
+    const QStringList complaints =
+        standardError.Text().split('\n').filter(QRegularExpression("^drovik: "));
+
+    QCOMPARE(!dialog.isVisible(), ends);
+    QCOMPARE(dialog.ExitStatus(), exitStatus);
+    int boxes = 0;
+    for (const auto& shown : prompts.messages) {
+      QCOMPARE(shown.text, QString("Load Failed!"));  // no other message, no quit question
+      QCOMPARE(shown.icon, QMessageBox::Critical);
+      ++boxes;
+    }
+    QCOMPARE(boxes, loadFailedBoxes);
+    QCOMPARE(folder.Pictures().size() - 1, pictures);  // the picture file itself is there
+    if (named.isEmpty()) {
+      QCOMPARE(complaints, QStringList());
+    } else {
+      QCOMPARE(complaints.size(), 1);
+      QVERIFY2(complaints[0].contains(paths[named]), qPrintable(complaints[0]));
+      QVERIFY2(complaints[0].contains(named == "missing" ? "No such file or directory"
+                                                         : "Holds no parameter set"),
+               qPrintable(complaints[0]));
+    }
+    QCOMPARE(dialog.form.maximumNumber, pictures > 0 ? 1 : -1);
+    QVERIFY(currentStatusWindow == nullptr);
   }
 
   void MinimizingTheStatusWindowMinimizesTheMainDialog() {

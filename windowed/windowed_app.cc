@@ -1,11 +1,11 @@
 #include "windowed/windowed_app.h"
 
-#include <QDir>
 #include <QFile>
 #include <clocale>
 
 #include "windowed/generation.h"
 #include "windowed/hooks.h"
+#include "windowed/log_location.h"
 #include "windowed/main_dialog.h"
 #include "windowed/program_icon.h"
 
@@ -15,8 +15,7 @@ WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
   setlocale(LC_NUMERIC, "C");
   InstallWindowedHooks();
   setWindowIcon(ProgramIcon());
-  logPath = QFile::encodeName(QDir(applicationDirPath()).filePath("OmbrithLog.txt"))
-                .toStdString();
+  logPath = LogPathFor(QFile::encodeName(applicationDirPath()).toStdString());
 }
 
 WindowedApp::~WindowedApp() = default;
@@ -26,5 +25,6 @@ bool WindowedApp::InitInstance() {
   if (!arguments.isEmpty()) arguments.removeFirst();
   MainDialog dialog(arguments);
   dialog.DoModal();
+  exitStatus_ = dialog.ExitStatus();
   return false;
 }

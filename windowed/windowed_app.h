@@ -9,11 +9,19 @@ class WindowedApp : public QApplication {
 
  public:
   /// Takes Qt's own options out of the command line; numbers are formatted
-  /// the same whatever the user's locale; the log goes beside the program.
+  /// the same whatever the user's locale; the log goes beside the program,
+  /// or where LogPathFor says when that folder cannot take it.
   WindowedApp(int& argc, char** argv);
   ~WindowedApp() override;
 
   /// Runs the main dialog with the program's arguments. Returns false: the
   /// program has nothing left to do when the dialog has closed.
   bool InitInstance();
+
+  /// The program's exit status once the dialog has closed: not 0 when an
+  /// unattended command line could not carry out its job.
+  int ExitStatus() const { return exitStatus_; }
+
+ private:
+  int exitStatus_ = 0;
 };
