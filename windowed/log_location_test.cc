@@ -1,4 +1,5 @@
 #include "windowed/log_location.h"
+#include "windowed/scratch_folder_test.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -35,24 +36,21 @@ class EnvironmentValue {
   std::optional<std::string> old_;
 };
 
-class LogLocationTest : public testing::Test {
+class LogLocationTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/log_location_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ScratchFolderTest::SetUp();
     ASSERT_EQ(mkdir((folder_ + "/bin").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((folder_ + "/home").c_str(), 0755), 0);
   }
   void TearDown() override {
     chmod((folder_ + "/bin").c_str(), 0755);
-    std::system(("rm -rf '" + folder_ + "'").c_str());
+    ScratchFolderTest::TearDown();
   }
   static mode_t ModeOf(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
   }
-  std::string folder_;
 };
 
 TEST_F(LogLocationTest, BesideTheProgramWhereTheLogCanBeWritten) {

@@ -41,6 +41,14 @@ QByteArray FileText(const QString& path) {
 
 constexpr const char* kDefaultsFile = "-5\n-5\n5\n5\n0\n0\n1\n0\n0\n2\n-1\n\n0\n480\n640\n\n0\n\n";
 
+/// Initialises dialog, shows it and waits until it is the active window.
+bool ShowActive(MainDialog& dialog) {
+  dialog.OnInitDialog();
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  return QTest::qWaitForWindowActive(&dialog);
+}
+
 }  // namespace
 
 class MainDialogTest : public QObject {
@@ -487,10 +495,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, after);
     ScriptedPrompts prompts;
     MainDialog dialog({});
-    dialog.OnInitDialog();
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(ShowActive(dialog));
     Control(dialog, before)->setFocus();
     QCOMPARE(QApplication::focusWidget(), Control(dialog, before));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
@@ -501,10 +506,7 @@ class MainDialogTest : public QObject {
   void MnemonicOfOneButtonStillPressesIt() {
     ScriptedPrompts prompts;
     MainDialog dialog({});
-    dialog.OnInitDialog();
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QVERIFY(ShowActive(dialog));
     Control(dialog, kIdRightBound)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
     QTRY_COMPARE_WITH_TIMEOUT(prompts.fileDialogs.size(), size_t{1}, 30000);

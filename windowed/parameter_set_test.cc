@@ -1,4 +1,5 @@
 #include "windowed/parameter_set.h"
+#include "windowed/scratch_folder_test.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -181,21 +182,7 @@ TEST(ParameterSetTest, TextWithALineEndIsWrittenUpToIt) {
   EXPECT_EQ(loaded.width, 640u);
 }
 
-class ParameterSetFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/parameter_set_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-  std::string folder_;
-};
+class ParameterSetFileTest : public ScratchFolderTest {};
 
 TEST_F(ParameterSetFileTest, WrittenFileReadsBack) {
   const std::string path = folder_ + "/job.kvp";

@@ -1,4 +1,5 @@
 #include "windowed/small_file.h"
+#include "windowed/scratch_folder_test.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -82,23 +83,7 @@ ChildRead ReadInChild(const std::string& path) {
   return result;
 }
 
-class SmallFileTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/small_file_test.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + folder_ + "'").c_str()); }
-
-  std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-  }
-
-  std::string folder_;
-};
+class SmallFileTest : public ScratchFolderTest {};
 
 TEST_F(SmallFileTest, RegularFilesUpToTheBoundAreReadWhole) {
   for (size_t size : {size_t{0}, size_t{1}, size_t{4097}, kBound}) {

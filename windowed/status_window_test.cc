@@ -53,6 +53,15 @@ struct OpenDialog {
   MainDialog dialog;
 };
 
+/// A parameter set of one 32 x 24 picture at path.
+bool WriteSmallJob(const QString& path) {
+  FormValues job = DefaultFormValues();
+  job.maximumNumber = 1;
+  job.width = 32;
+  job.height = 24;
+  return WriteParameterSetFile(path.toStdString(), job);
+}
+
 }  // namespace
 
 class StatusWindowTest : public QObject {
@@ -225,11 +234,7 @@ class StatusWindowTest : public QObject {
     QFETCH(QStringList, options);
     TestFolder folder;
     ScriptedPrompts prompts;
-    FormValues job = DefaultFormValues();
-    job.maximumNumber = 1;
-    job.width = 32;
-    job.height = 24;
-    QVERIFY(WriteParameterSetFile(folder.Path("job.kvp").toStdString(), job));
+    QVERIFY(WriteSmallJob(folder.Path("job.kvp")));
     MainDialog dialog(QStringList{folder.Path("job.kvp")} + options);
     QCOMPARE(dialog.DoModal(), int(QDialog::Rejected));
     QCOMPARE(folder.Pictures().size(), 1);
@@ -274,11 +279,7 @@ class StatusWindowTest : public QObject {
     QFETCH(QString, named);
     TestFolder folder;
     ScriptedPrompts prompts;
-    FormValues job = DefaultFormValues();
-    job.maximumNumber = 1;
-    job.width = 32;
-    job.height = 24;
-    QVERIFY(WriteParameterSetFile(folder.Path("job.kvp").toStdString(), job));
+    QVERIFY(WriteSmallJob(folder.Path("job.kvp")));
     QFile picture(folder.Path("picture.bmp"));
     QVERIFY(picture.open(QIODevice::WriteOnly));
     picture.write(QByteArray("BM6\x10\0\0", 6) + QByteArray(64, '\0'));
