@@ -1,6 +1,7 @@
 #include "windowed/parameter_set.h"
 
 #include "windowed/small_file.h"
+#include "windowed/whole_file.h"
 
 #include <charconv>
 #include <cstdint>
@@ -146,12 +147,7 @@ int ParseParameterSet(std::string_view text, FormValues& f) {
 }
 
 bool WriteParameterSetFile(const std::string& path, const FormValues& form) {
-  FILE* file = fopen(path.c_str(), "w");
-  if (file == nullptr) return false;
-  const std::string text = FormatParameterSet(form);
-  const bool written = fwrite(text.data(), 1, text.size(), file) == text.size();
-  const bool closed = fclose(file) == 0;
-  return written && closed;
+  return WriteWholeFile(path, FormatParameterSet(form));
 }
 
 bool ReadParameterSetFile(const std::string& path, FormValues& form, std::string* reason) {

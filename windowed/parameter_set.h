@@ -32,8 +32,8 @@ std::string FormatParameterSet(const FormValues& form);
 /// those after it keep the values form held.
 int ParseParameterSet(std::string_view text, FormValues& form);
 
-/// Writes form to path, creating or emptying the file. False when the file
-/// cannot be opened or not every byte reaches it.
+/// Writes form to path, whole or not at all (WriteWholeFile): a save that
+/// fails leaves the file there was. False when not every byte reaches it.
 bool WriteParameterSetFile(const std::string& path, const FormValues& form);
 
 /// Reads path into form by ParseParameterSet. False, form unchanged and the
