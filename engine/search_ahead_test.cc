@@ -76,17 +76,24 @@ struct Event {
   bool operator==(const Event&) const = default;
 };
 
-/// Text as a trace keeps it: digits, which tell the time a picture took,
-/// become '#'.
+/// Text as a trace keeps it: each run of digits, which may tell the time a
+/// picture took, becomes one '#', so that a slow moment on a busy machine
+/// changes nothing.
 std::string Timeless(const char* text) {
-  std::string kept = text;
-  for (char& c : kept)
-    if (c >= '0' && c <= '9') c = '#';
+  std::string kept;
+  for (const char* p = text; *p != '\0'; ++p) {
+    const bool digit = *p >= '0' && *p <= '9';
+    if (!digit) {
+      kept.push_back(*p);
+    } else if (kept.empty() || kept.back() != '#') {
+      kept.push_back('#');
+    }
+  }
   return kept;
 }
 
 /// How one search went: the stop polls (how many in a row saw the same
-/// generator, picture count and amount of text shown), each text shown (with
+/// generator, picture count and number of texts shown), each text shown (with
 /// the whole engine state, which RenderFractal's own messages show at render
 /// time), and the state at return.
 std::vector<Event> TracedRun(Search& search) {
@@ -99,6 +106,7 @@ std::vector<Event> TracedRun(Search& search) {
     bool operator==(const PollSeen&) const = default;
   } last{};
   long inARow = 0;
+  size_t textsShown = 0;
   auto endPolls = [&] {
     if (inARow > 0)
       trace.push_back({std::to_string(inARow) + " polls at gen " + std::to_string(last.generator) +
@@ -108,7 +116,7 @@ std::vector<Event> TracedRun(Search& search) {
   };
   const auto previousStop = stopHook;
   stopHook = [&] {
-    const PollSeen seen{state.generator, state.fractalCount, screenText.size()};
+    const PollSeen seen{state.generator, state.fractalCount, textsShown};
     if (inARow > 0 && !(seen == last)) endPolls();
     last = seen;
     ++inARow;
@@ -116,6 +124,7 @@ std::vector<Event> TracedRun(Search& search) {
   };
   screenHook = [&](const char* text) {
     endPolls();
+    ++textsShown;
     trace.push_back({"text " + Timeless(text), SnapshotOf(state)});
   };
   search.Run();
