@@ -114,10 +114,11 @@ void SearchRandomAhead(const SearchContext& context, RunState& state, RenderKern
 }  // namespace
 
 void SearchRandomPlain(const SearchContext& context, RunState& state) {
+  bool (*const stopRequested)() = context.stopRequested;  // held, not reloaded at every step
   state.fractalCount = 0;
   int32_t failedInARow = 0;
   for (;;) {
-    if (context.stopRequested()) return;
+    if (stopRequested()) return;
     if (CountLimitReached(context, state)) return;
     if (state.iterationCount == kNoCandidate) DrawAndAnnounce(context, state);
     StepCandidate(state);
