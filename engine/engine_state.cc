@@ -8,6 +8,7 @@ int32_t fractalCount = 0;
 double orbitX = 0.0, orbitY = 0.0;
 time_t runStart = 0;
 uint32_t generatorState = 0;
+uint32_t runSeed = 0;
 RunLog runLog;
 
 EngineHooks InstallEngineHooks(const EngineHooks& hooks) {
@@ -35,6 +36,7 @@ void ResetEngineState() {
   engineSettings = EngineSettings{};
   StoreRunState(RunState{});
   runStart = 0;
+  runSeed = 0;
   if (runLog.file != nullptr) fclose(runLog.file);
   delete[] runLog.buffer;
   runLog = RunLog{};

@@ -23,6 +23,7 @@ extern int32_t fractalCount;      ///< pictures written in the current run
 extern double orbitX, orbitY;     ///< the search candidate's orbit point
 extern time_t runStart;           ///< when BeginRun opened the log
 extern uint32_t generatorState;   ///< the engine's own pseudo-random state
+extern uint32_t runSeed;          ///< what BeginRun seeded the generator with
 extern RunLog runLog;
 
 /// The counters as one value, for a run entry to hand down.

@@ -22,20 +22,25 @@ struct RenderMachine {
   static RenderMachine Of(const EngineSettings& s) { return RenderMachine{s.renderKernel, s.renderThreads}; }
 };
 
-/// Computes the escape counts of set over frame and hands each row to
-/// deliver on the calling thread, from row height - 1 (the bottom) up to row
-/// 0 (the top). Returns false when deliver stopped the picture. Throws
-/// std::bad_alloc when there is no memory for a band.
-bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
-                        const RowDeliver& deliver);
-
-/// The order of rows in a picture held in memory.
+/// The order in which a picture's rows are wanted: a PNG and a picture on
+/// screen start at the top, a bitmap at the bottom.
 enum class RowOrder { kTopFirst, kBottomFirst };
+
+/// Computes the escape counts of set over frame and hands each row to
+/// deliver on the calling thread in order: from row height - 1 (the bottom)
+/// up to row 0 (the top) for kBottomFirst, the other way for kTopFirst.
+/// deliver gets the row's number in the picture (0 is the top). Returns false
+/// when deliver stopped the picture. Throws std::bad_alloc when there is no
+/// memory for a band.
+bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
+                        RowOrder order, const RowDeliver& deliver);
 /// What each byte of a picture in memory holds: the escape count (0 to 128),
 /// or the palette index that a bitmap stores (count mod 120).
 enum class PixelValues { kEscapeCounts, kPaletteIndices };
 
-/// Renders set over frame into pixels, width x height bytes, rows in order.
+/// Renders set over frame into pixels, width x height bytes, rows in order
+/// (computed in that order too, so a picture shown as it fills fills from
+/// its first row).
 /// When cancel is given and turns true, the render stops soon after and
 /// returns false, leaving the rows not yet rendered as they were.
 bool RenderToMemory(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,

@@ -39,7 +39,7 @@ bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const Message
     if (r == 0 && width > 0) lastCount = counts[width - 1];
     return true;
   };
-  if (!ComputePictureRows(set, PictureFrame::Of(s), RenderMachine::Of(s), deliver)) return false;
+  if (!ComputePictureRows(set, PictureFrame::Of(s), RenderMachine::Of(s), RowOrder::kBottomFirst, deliver)) return false;
   if (used > 0) fwrite(buffer.data(), 1, used, out.stream());
   out.CheckStream();
   return out.ok();
@@ -103,7 +103,8 @@ bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const Mes
   return AppendToTextFile(InfoFileName(set).text, block, messages, mark);
 }
 
-RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages) {
+RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
+                           const PictureOrigin& origin) {
   RenderResult result;
   const bool matrix = s.writeMatrix != 0;
   AppendMark info;
@@ -121,6 +122,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
     return result;
   }
   result.written = true;
+  if (origin.written != nullptr) origin.written(name.text);
   messages.SendName("Done writing...", name.text);
   char elapsed[64];
   snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n", static_cast<long>(time(nullptr) - start));
@@ -128,8 +130,9 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   return result;
 }
 
-bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state) {
-  const RenderResult result = RenderPicture(settings, state.currentSet, messages);
+bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
+                   const PictureOrigin& origin) {
+  const RenderResult result = RenderPicture(settings, state.currentSet, messages, origin);
   if (result.lastCount) state.iterationCount = *result.lastCount;
   if (result.written) ++state.fractalCount;
   return result.written;

@@ -24,17 +24,26 @@ struct RenderResult {
   std::optional<int32_t> lastCount;
 };
 
+/// Where a picture comes from, as its PNG records it, and who hears of it
+/// once it is complete.
+struct PictureOrigin {
+  std::string software = "ombrith";  ///< the program that made it, with its version
+  std::optional<uint32_t> seed;      ///< the random run's seed; none for a specific run
+  void (*written)(const char* name) = nullptr;  ///< told each picture whole on disk
+};
+
 /// Renders set as the settings say (view, size, bitmap or matrix, info file,
 /// colormap, file name, kernel and threads), sending its messages to
 /// messages. A picture whose file cannot be written is reported, removed and
 /// not counted as written.
 RenderResult RenderPicture(const EngineSettings& settings, const CoefficientSet& set,
-                           const MessageSink& messages);
+                           const MessageSink& messages, const PictureOrigin& origin = {});
 
 /// Renders state's current set, adds 1 to its fractalCount once the file is
 /// complete on disk and leaves its iterationCount at the last pixel's escape
 /// count. True when the picture was written.
-bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state);
+bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
+                   const PictureOrigin& origin = {});
 
 /// Appends the set's info block to its info file. False (reported) when it
 /// cannot be written. mark, when given, records where the file stood before.

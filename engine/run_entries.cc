@@ -7,6 +7,7 @@
 #include "engine/letter_code.h"
 #include "engine/renderer.h"
 #include "engine/search.h"
+#include "program_version.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ namespace {
 /// hook and the process's run log.
 MessageSink RunMessages(const EngineSettings& settings, const EngineHooks& hooks) {
   return MessageSink{settings.screenLevel, settings.diskLevel, hooks.ScreenSink, &runLog};
+}
+
+/// Where the run's pictures come from, for their PNG text, and who hears of
+/// them.
+PictureOrigin OriginOf(const EngineHooks& hooks, std::optional<uint32_t> seed) {
+  return PictureOrigin{std::string(hooks.programName) + " " + kProgramVersion, seed, hooks.PictureWritten};
 }
 
 }  // namespace
@@ -25,7 +32,9 @@ void LogMessage(const char* text, int32_t level) {
 void SeedRandom(uint32_t seed) { generatorState = seed; }
 
 void BeginRun(const char* logPath, int pauseMs) {
-  SeedRandom(static_cast<uint32_t>(time(nullptr)));
+  const int64_t chosen = engineSettings.seed;
+  runSeed = chosen >= 0 ? static_cast<uint32_t>(chosen) : static_cast<uint32_t>(time(nullptr));
+  SeedRandom(runSeed);
   runStart = OpenRun(runLog, logPath, pauseMs, RunMessages(engineSettings, engineHooks));
 }
 
@@ -36,7 +45,9 @@ void RunRandom() {
   const EngineHooks hooks = engineHooks;
   const MessageSink messages = RunMessages(settings, hooks);
   RunState state = LoadRunState();
-  SearchRandom(SearchContext{settings, messages, hooks.StopRequested ? hooks.StopRequested : NeverStop}, state);
+  SearchRandom(SearchContext{settings, messages, hooks.StopRequested ? hooks.StopRequested : NeverStop,
+                             OriginOf(hooks, runSeed)},
+               state);
   StoreRunState(state);
 }
 
@@ -45,6 +56,7 @@ void RunSpecific() {
   RunState state = LoadRunState();
   state.fractalCount = 0;
   state.currentSet = DecodeLetters(settings.specificCode, strlen(settings.specificCode));
-  RenderFractal(settings, RunMessages(settings, engineHooks), state);
+  const EngineHooks hooks = engineHooks;
+  RenderFractal(settings, RunMessages(settings, hooks), state, OriginOf(hooks, std::nullopt));
   StoreRunState(state);
 }

@@ -48,7 +48,7 @@ void StepCandidate(RunState& state) {
 /// Renders the accepted candidate; false when the run is to end because too
 /// many pictures in a row could not be written.
 bool RenderAccepted(const SearchContext& context, RunState& state, int32_t& failedInARow) {
-  const bool written = RenderFractal(context.settings, context.messages, state);
+  const bool written = RenderFractal(context.settings, context.messages, state, context.origin);
   state.iterationCount = kNoCandidate;
   failedInARow = written ? 0 : failedInARow + 1;
   if (failedInARow >= kMaxFailedPicturesInARow) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/escape_rules.h"
+#include "engine/renderer.h"
 #include "engine/run_log.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
@@ -19,6 +20,7 @@ struct SearchContext {
   const EngineSettings& settings;
   const MessageSink& messages;
   bool (*stopRequested)();
+  PictureOrigin origin = {};  ///< for each picture the search renders
 };
 
 /// A stop poll that never asks to stop, for a front end without one.

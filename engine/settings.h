@@ -35,7 +35,13 @@ struct EngineSettings {
   RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
   RenderKernel searchKernel = RenderKernel::kAuto;    ///< search look-ahead width; kScalar: none
   int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
+  int32_t writePng = 0;                               ///< PNG instead of a bitmap
+  int32_t smoothing = 0;                              ///< PNG samples per side (1 to 8); 0: palette PNG
+  int64_t seed = -1;                                  ///< the random run's seed; < 0: the clock's
 };
+
+/// Most samples per side of a smoothed pixel.
+constexpr int32_t kMostSmoothing = 8;
 
 /// Copies text into a fixed field, cut to fit, always terminated.
 template <size_t N>

@@ -1,0 +1,62 @@
+// What a PNG of ours says about itself: the exact map, the view, the size,
+// the colormap, the seed and a command line that renders it again, as PNG
+// text chunks; and the reading of them back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/escape.h"
+#include "engine/quadratic_map.h"
+
+/// Keywords of our text chunks.
+inline constexpr const char* kMapKey = "Map";
+inline constexpr const char* kViewKey = "View";
+inline constexpr const char* kSizeKey = "Size";
+inline constexpr const char* kColormapKey = "Colormap";
+inline constexpr const char* kSeedKey = "Seed";
+inline constexpr const char* kSoftwareKey = "Software";
+inline constexpr const char* kCommentKey = "Comment";
+
+/// One text chunk: keyword and text.
+using TextChunk = std::pair<std::string, std::string>;
+
+/// The twelve letters "M" + k of a set whose coefficients are all k x 0.1
+/// (as drawn or decoded): decoding them gives the very same doubles. None for
+/// a set with another value, or whose letters would not be printable ASCII
+/// other than space (a code such a set came from cannot be typed or kept).
+std::optional<std::string> ExactLetters(const CoefficientSet& set);
+
+/// Everything a picture of ours records about how it was made.
+struct PictureText {
+  CoefficientSet set;
+  PictureFrame frame;          ///< view and size
+  std::string colormapPath;    ///< as given; empty for the built-in palette
+  std::optional<uint32_t> seed;  ///< the random run's seed
+  int32_t smoothing = 0;       ///< samples per side; 0: a palette picture
+  std::string software;        ///< "ombrith 1.6.0"
+};
+
+/// The text chunks of a picture, in the order they are written: Map (when the
+/// set has exact letters), View, Size, Colormap (when not built in), Seed
+/// (when from a random run), Software and Comment, a whole command line that
+/// renders the same pixels.
+std::vector<TextChunk> PictureChunks(const PictureText& text);
+
+/// The command line that renders the picture's pixels again:
+/// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH" and "--aa N" when
+/// they apply; arguments the shell would split or expand are quoted.
+std::string RenderCommand(const PictureText& text);
+
+/// The map, view, size and colormap that a picture's text chunks give, or
+/// the problem with them ("has no Map text", "View text \"1,2,3\" needs four
+/// numbers", ...). Seed and software are taken when present; unknown chunks
+/// are ignored.
+struct PictureTextResult {
+  std::optional<PictureText> text;
+  std::string problem;
+};
+PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks);

@@ -1,0 +1,26 @@
+// A picture rendered straight into a PNG: palette indices as the bitmap has
+// them, or, smoothed, the mean colour of N x N samples per pixel.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "engine/bitmap.h"
+#include "engine/picture_rows.h"
+#include "engine/picture_text.h"
+
+/// Called after each output row is written (rows counted from the top);
+/// false stops the picture.
+using RowWritten = std::function<bool(int32_t row)>;
+
+/// Renders text.set over text.frame into a PNG on out (open for writing)
+/// with the given palette and text.smoothing: 0 writes palette indices, 1 to
+/// 8 writes RGB, each pixel the mean in linear light of the colours of its
+/// smoothing x smoothing samples of the picture rendered at that many times
+/// the size. Memory stays a few rows whatever the height. True when the file
+/// is complete; false when a write failed or rowWritten stopped it (the
+/// caller removes the file).
+bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
+                     const RowWritten& rowWritten);

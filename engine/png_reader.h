@@ -1,0 +1,18 @@
+// Reads a PNG whole, to learn whether it is sound and what its text chunks
+// say; its pixels are decoded and dropped a row at a time.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/picture_text.h"
+
+struct PngTextResult {
+  bool ok = false;
+  std::vector<TextChunk> text;  ///< every tEXt chunk, in file order
+  std::string problem;          ///< when not ok: "is not a PNG file", "is cut off", ...
+};
+
+/// Reads the PNG on in (open for reading, at its start) to its end.
+PngTextResult ReadPngText(FILE* in);
