@@ -188,7 +188,7 @@ class BadInput(KeepingAFind):
             ("text.png", "is not a PNG file"),
             ("cut.png", "is cut off: the file ends before the picture does"),
             ("plain.png", "has no Map text: there is no map to render again"),
-            ("three.png", 'View text "1,2,3" is not four numbers'),
+            ("three.png", 'View text "1,2,3" is not four numbers left,right,top,bottom'),
             ("zed.png", 'Map text "ZXWJRDKWSFSW" is not twelve letters A to Y'),
             ("empty.png", 'Size text "0,480" is not a width,height of at least 1,1'),
         ]
