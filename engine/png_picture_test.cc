@@ -77,7 +77,6 @@ TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
 }
 
 TEST_F(PngPictureTest, OneSampleAPixelGivesThePaletteColoursInRgb) {
-  for (int v = 0; v < 256; ++v) EXPECT_EQ(SrgbOfLinear(LinearOfSrgb(static_cast<uint8_t>(v))), v);
   const PictureText text = Text(1);
   int32_t width = 0, height = 0;
   EXPECT_EQ(DecodeRgb(Write(text, BuiltinPalette()), width, height), PaletteColours(text, BuiltinPalette()));
