@@ -11,12 +11,14 @@ namespace {
 
 class OptionsTest : public EngineTest {
  protected:
-  bool Parse(std::vector<std::string> args) {
+  ParsedCommand ParseAll(std::vector<std::string> args, bool speak = true) {
     args.insert(args.begin(), "ombrith");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), speak);
   }
+  /// True when the command line asks for a run.
+  bool Parse(std::vector<std::string> args) { return ParseAll(std::move(args)).outcome == CommandOutcome::kRun; }
   const EngineSettings& s = engineSettings;
 };
 
