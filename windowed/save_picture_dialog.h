@@ -47,6 +47,9 @@ class SavePictureDialog : public QDialog {
   void Start();
   /// Stops the save in progress; nothing is left on disk.
   void Cancel();
+  /// Cancel, Esc and the close box: while a save lasts they stop it and the
+  /// dialog stays to say so; otherwise it closes.
+  void reject() override;
   bool Saving() const { return worker_ != nullptr; }
   /// The text under the progress bar: what the last save did.
   QString Outcome() const;
@@ -57,9 +60,6 @@ class SavePictureDialog : public QDialog {
  signals:
   /// A save has ended: written, cancelled, or failed.
   void SaveEnded(bool written);
-
- protected:
-  void reject() override;
 
  private:
   void PresetChosen(int index);
