@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QThread>
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr std::array<SizePreset, 9> kSizePresets = {{
+constexpr std::array<SizePreset, 10> kSizePresets = {{
     {"The window", 0, 0},
     {"Screen 1920 x 1080", 1920, 1080},
     {"Screen 2560 x 1440", 2560, 1440},
@@ -33,7 +34,18 @@ constexpr std::array<SizePreset, 9> kSizePresets = {{
     {"Print A3, 300 dpi (4961 x 3508)", 4961, 3508},
     {"Poster A2, 300 dpi (7016 x 4961)", 7016, 4961},
     {"Poster A1, 300 dpi (9933 x 7016)", 9933, 7016},
+    {"Other size", -1, -1},
 }};
+
+/// The preset of a size; the last ("Other size") when none has it.
+int PresetOf(int32_t width, int32_t height, const PictureFrame& window) {
+  for (size_t i = 0; i + 1 < kSizePresets.size(); ++i) {
+    const int32_t w = kSizePresets[i].width == 0 ? window.width : kSizePresets[i].width;
+    const int32_t h = kSizePresets[i].width == 0 ? window.height : kSizePresets[i].height;
+    if (w == width && h == height) return static_cast<int>(i);
+  }
+  return static_cast<int>(kSizePresets.size()) - 1;
+}
 constexpr int kLargestSide = 30000;
 
 }  // namespace
@@ -76,7 +88,9 @@ SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& pal
   form->addRow(QStringLiteral("Si&ze:"), presets_);
   form->addRow(QString(), sizeRow);
   form->addRow(QString(), smoothRow);
-  form->addRow(QStringLiteral("&File:"), pathRow);
+  auto* pathLabel = new QLabel(QStringLiteral("&File:"), this);
+  pathLabel->setBuddy(path_);
+  form->addRow(pathLabel, pathRow);
   progress_ = new QProgressBar(this);
   progress_->setRange(0, 1);
   progress_->setValue(0);
@@ -94,6 +108,12 @@ SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& pal
 
   connect(presets_, &QComboBox::currentIndexChanged, this, &SavePictureDialog::PresetChosen);
   connect(smooth_, &QCheckBox::toggled, samples_, &QWidget::setEnabled);
+  for (QSpinBox* side : {width_, height_}) {
+    connect(side, &QSpinBox::valueChanged, this, [this] {
+      const QSignalBlocker quiet(presets_);
+      presets_->setCurrentIndex(PresetOf(width_->value(), height_->value(), view_.frame));
+    });
+  }
   connect(browse_, &QPushButton::clicked, this, &SavePictureDialog::Browse);
   connect(save_, &QPushButton::clicked, this, &SavePictureDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &SavePictureDialog::reject);
@@ -124,6 +144,7 @@ QString SavePictureDialog::Outcome() const { return outcome_->text(); }
 
 void SavePictureDialog::PresetChosen(int index) {
   const SizePreset& preset = kSizePresets[static_cast<size_t>(index)];
+  if (preset.width < 0) return;  // the sizes typed stay
   if (preset.width == 0) {
     SetSize(view_.frame.width, view_.frame.height);
   } else {
