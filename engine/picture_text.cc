@@ -140,7 +140,7 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
 PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
   PictureText text;
   const std::string* map = Find(chunks, kMapKey);
-  if (map == nullptr) return {std::nullopt, "has no Map text: it was not written by this program"};
+  if (map == nullptr) return {std::nullopt, "has no Map text: there is no map to render again"};
   bool lettersOk = map->size() == 12;
   for (char c : *map) lettersOk = lettersOk && c >= 'A' && c <= 'Y';
   if (!lettersOk) return {std::nullopt, "Map text " + Quoted(*map) + " is not twelve letters A to Y"};

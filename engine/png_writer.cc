@@ -1,3 +1,5 @@
+
+
 #include "engine/png_writer.h"
 
 #include <png.h>
@@ -16,6 +18,11 @@ struct PngWriter::Png {
 
 namespace {
 
+/// zlib's level 3: measured on an 8192 x 8192 picture, about half the time of
+/// the default level 6 for files a quarter larger; the compression runs on
+/// the thread that also renders, so it is a large part of a picture's time.
+constexpr int kCompressionLevel = 3;
+
 /// Writes through stdio; a short write ends the picture (the stream keeps
 /// its error, which the caller reports).
 void WriteData(png_structp png, png_bytep data, size_t length) {
@@ -33,9 +40,13 @@ void IgnoreWarning(png_structp, png_const_charp) {}
 bool StartPng(png_structp png, png_infop info, int32_t width, int32_t height, bool rgb,
               const png_color* palette, png_text* text, int textCount) {
   if (setjmp(png_jmpbuf(png))) return false;
+  png_set_compression_level(png, kCompressionLevel);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Our pictures are areas of one colour with noise between: no row filter
+  // gives smaller files than libpng's adaptive choice, in a third less time.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   if (!rgb) png_set_PLTE(png, info, palette, kPaletteEntries);
   if (textCount > 0) png_set_text(png, info, text, textCount);
   png_write_info(png, info);

@@ -14,6 +14,9 @@ double LinearOfSrgb(uint8_t value);
 /// The 8-bit sRGB value nearest to linear light 0 to 1 (rounded half up).
 uint8_t SrgbOfLinear(double linear);
 
+/// SrgbOfLinear by table: the same value for every light, without a pow.
+uint8_t FastSrgbOfLinear(double linear);
+
 /// Averages rows of samples, samples x samples per output pixel, into RGB
 /// rows. Add the samples rows of one output row, then take it.
 class SampleAverager {
