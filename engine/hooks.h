@@ -3,6 +3,8 @@
 // a run starts and hand them down.
 #pragma once
 
+#include "engine/picture_text.h"
+
 /// A front end's hooks. Any may be null: nothing is shown, a random run
 /// never stops on its own, nobody hears of finished pictures.
 struct EngineHooks {
@@ -11,9 +13,9 @@ struct EngineHooks {
   /// True when a random run is to stop. Polled before every map step of the
   /// search, so it must answer at once and cheaply.
   bool (*StopRequested)() = nullptr;
-  /// Told the name of each picture file once it is complete on disk, on the
-  /// thread that runs the engine.
-  void (*PictureWritten)(const char* name) = nullptr;
+  /// Told the name of each picture file once it is complete on disk, and the
+  /// exact map, view and size it shows, on the thread that runs the engine.
+  void (*PictureWritten)(const char* name, const PictureText& text) = nullptr;
   /// The program, as a PNG's Software text names it.
   const char* programName = "ombrith";
 };

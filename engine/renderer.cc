@@ -170,7 +170,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
     return result;
   }
   result.written = true;
-  if (origin.written != nullptr) origin.written(name.text);
+  if (origin.written != nullptr) origin.written(name.text, TextOf(s, set, origin));
   messages.SendName("Done writing...", name.text);
   char elapsed[64];
   snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n", static_cast<long>(time(nullptr) - start));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/append_file.h"
+#include "engine/picture_text.h"
 #include "engine/quadratic_map.h"
 #include "engine/run_log.h"
 #include "engine/run_state.h"
@@ -29,7 +30,8 @@ struct RenderResult {
 struct PictureOrigin {
   std::string software = "ombrith";  ///< the program that made it, with its version
   std::optional<uint32_t> seed;      ///< the random run's seed; none for a specific run
-  void (*written)(const char* name) = nullptr;  ///< told each picture whole on disk
+  /// Told each picture whole on disk, with what it shows.
+  void (*written)(const char* name, const PictureText& text) = nullptr;
 };
 
 /// Renders set as the settings say (view, size, bitmap or matrix, info file,

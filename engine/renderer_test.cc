@@ -194,16 +194,25 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
 }
 
 std::vector<std::string> picturesWritten;
-void NotePicture(const char* name) { picturesWritten.push_back(name); }
+std::vector<PictureText> mapsWritten;
+void NotePicture(const char* name, const PictureText& text) {
+  picturesWritten.push_back(name);
+  mapsWritten.push_back(text);
+}
 
 TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
   picturesWritten.clear();
+  mapsWritten.clear();
   settings.writePng = 1;
   settings.width = 6;
   settings.height = 4;
   const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture};
   EXPECT_TRUE(RenderFractal(settings, Messages(), state, origin));
   EXPECT_EQ(picturesWritten, std::vector<std::string>{"KJNXBNCBWHEQ.PNG"});
+  ASSERT_EQ(mapsWritten.size(), 1u);
+  EXPECT_EQ(ExactLetters(mapsWritten[0].set), "KJNXBNCBWHEQ");
+  EXPECT_EQ(mapsWritten[0].frame.width, 6);
+  EXPECT_EQ(mapsWritten[0].seed, 42u);
   EXPECT_EQ(CountDots(screenText), 4);
   EXPECT_NE(screenText.find("Done writing...KJNXBNCBWHEQ.PNG\n"), std::string::npos) << screenText;
   FILE* in = fopen("KJNXBNCBWHEQ.PNG", "rb");

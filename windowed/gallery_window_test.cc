@@ -102,10 +102,16 @@ class GalleryWindowTest : public QObject {
     // A picture of another folder is not this gallery's: notices come in
     // order, so once the next one here is shown, that one was passed over.
     QTemporaryDir elsewhere;
-    InstalledEngineHooks().PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData());
+    InstalledEngineHooks().PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
     const QString third = Render("FGFGMMMMMMMM", true, origin);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
     QCOMPARE(gallery.Path(0), third);
+    // A bitmap written during the run shows the very map it was told, not
+    // the rounded code of its name (EFEFMMMMMMMM).
+    const QString bitmap = Render("FGFGMMMMMMMM", false, origin);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 4), kLongWait);
+    QCOMPARE(gallery.Path(0), bitmap);
+    QCOMPARE(gallery.Caption(0), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
   }
 
   void LargeFolderListsAtOnceAndFillsIn() {

@@ -13,7 +13,9 @@ void ShowInStatusWindow(const char* text) {
 
 bool AbortRequested() { return messageWindow != nullptr && messageWindow->abortRequested; }
 
-void TellPictureWritten(const char* name) { PictureNotices::Instance().Announce(name); }
+void TellPictureWritten(const char* name, const PictureText& text) {
+  PictureNotices::Instance().Announce(name, text);
+}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/bitmap.h"
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
+#include "windowed/written_maps.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ PictureInfo FromBitmap(FILE* in, const std::string& path) {
   if (fstat(fileno(in), &status) != 0) return Unreadable(strerror(errno));
   if (!BitmapSizeFits(width, height) || status.st_size < BitmapFileSize(width, height)) {
     return Unreadable("is cut off");
+  }
+  // A bitmap this program wrote: the map it was told, exact.
+  if (const std::optional<PictureText> written = WrittenMap(path)) {
+    if (written->frame.width == width && written->frame.height == height) return MapInfo(*written);
   }
   PictureText text;
   text.set = DecodeLetters(code.c_str(), code.size());

@@ -2,14 +2,17 @@
 // the engine, with and without their info file, broken ones, and others.
 #include "windowed/picture_info.h"
 
+
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "engine/letter_code.h"
 #include "engine/renderer.h"
 #include "windowed/scratch_folder_test.h"
+#include "windowed/written_maps.h"
 
 namespace {
 
@@ -79,6 +82,35 @@ TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) 
   EXPECT_EQ(info.text.frame.width, 48);
   EXPECT_EQ(info.text.frame.height, 32);
   EXPECT_EQ(PictureCaption(info, "UIESNULXLARA.BMP"), "UIESNULXLARA (name)\n48 x 32, view assumed");
+}
+
+void Remember(const char* name, const PictureText& text) { RememberWrittenMap(name, text); }
+
+TEST_F(PictureInfoTest, BitmapThisProgramWroteKeepsItsExactMapWhileTheFileStaysAsWritten) {
+  ForgetWrittenMaps();
+  EngineSettings settings;
+  settings.left = 0.1 + 0.2;  // a view the info file's six digits would round
+  settings.width = 48;
+  settings.height = 32;
+  const CoefficientSet set = DecodeLetters(kExactCode, 12);  // its name's code is another map
+  PictureOrigin origin;
+  origin.written = Remember;
+  ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, origin).written);
+  const std::string path = ImageFileName(set, false, settings).text;
+
+  PictureInfo info = ReadPictureInfo(path);
+  ASSERT_EQ(info.kind, PictureInfo::Kind::kMap);
+  EXPECT_EQ(info.code, kExactCode);
+  EXPECT_FALSE(info.codeFromName);
+  EXPECT_FALSE(info.viewAssumed);
+  EXPECT_EQ(info.text.frame.left, 0.1 + 0.2);
+
+  // Written again by someone else: the name is all that is known.
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
+  info = ReadPictureInfo(path);
+  EXPECT_TRUE(info.codeFromName);
+  EXPECT_NE(info.code, kExactCode);
+  ForgetWrittenMaps();
 }
 
 TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {

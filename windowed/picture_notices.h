@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include "engine/picture_text.h"
+
 class PictureNotices : public QObject {
   Q_OBJECT
 
@@ -14,8 +16,10 @@ class PictureNotices : public QObject {
   static PictureNotices& Instance();
 
   /// From any thread: name (as the engine wrote it, relative to the working
-  /// folder) is complete on disk. The signal follows on the instance's thread.
-  void Announce(const char* name);
+  /// folder) is complete on disk and shows text's map, which is remembered
+  /// for it (see written_maps.h). The signal follows on the instance's
+  /// thread.
+  void Announce(const char* name, const PictureText& text);
 
  signals:
   /// A picture file is complete; its absolute path.
