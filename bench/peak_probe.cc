@@ -26,8 +26,7 @@ CoefficientSet ProbeSet() {
 }
 
 /// rounds x kStepsPerRound steps of Chains registers of N lanes each, each
-/// step followed by the escape test whose bits every register gathers, as
-/// the kernels do. Returns the gathered bits so that nothing is left out.
+/// step followed by the escape test in the form the kernel uses (StillGoing). Returns the gathered bits so that nothing is left out.
 template <int N, int Chains>
 inline unsigned ProbeLanes(const CoefficientSet& coefficients, int64_t rounds) {
   using L = Lanes<N>;
@@ -38,18 +37,18 @@ inline unsigned ProbeLanes(const CoefficientSet& coefficients, int64_t rounds) {
   unsigned seen = 0;
   for (int64_t r = 0; r < rounds; ++r) {
     L x[Chains], y[Chains];
-    unsigned stopped[Chains];
+    Going<N> going[Chains];
     for (int c = 0; c < Chains; ++c) {
       x[c] = x0;
       y[c] = L(0.0001 * c);
-      stopped[c] = 0;
+      going[c] = GoingOfBits<N>((1u << N) - 1);
     }
     for (int32_t s = 0; s < kStepsPerRound; ++s) {
       [&]<int... c>(std::integer_sequence<int, c...>) {
-        ((StepPoint(set, x[c], y[c]), stopped[c] |= PixelsEscaped(x[c] * x[c] + y[c] * y[c])), ...);
+        ((StepPoint(set, x[c], y[c]), going[c] = StillGoing(going[c], x[c] * x[c] + y[c] * y[c])), ...);
       }(std::make_integer_sequence<int, Chains>());
     }
-    for (int c = 0; c < Chains; ++c) seen |= stopped[c];
+    for (int c = 0; c < Chains; ++c) seen |= NoneGoing(going[c]);
   }
   return seen;
 }

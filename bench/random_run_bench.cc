@@ -1,4 +1,4 @@
-// A whole random run of 20 pictures at the default settings, screen level 2,
+// A whole random run of 10 pictures at the default settings, screen level 2,
 // the screen going to a pipe: the straightforward program (scalar iteration
 // on one thread, the plain search loop, a write and flush per message, a
 // system call per stop poll) against the fast one (widest kernel on every
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kPictures = 20;
+constexpr int32_t kPictures = 10;
 constexpr uint32_t kSeed = 1;
 
 /// The stop tests, on a pipe no key ever reaches.

@@ -104,6 +104,56 @@ inline unsigned OrbitsEscaped(const Lanes<N>& squaredDistance) {
   return LanesAbove(squaredDistance, Lanes<N>(kEscapeLimit));
 }
 
+/// Which lanes of a register are still stepping, in each instruction set's
+/// own form (a mask register for AVX-512, lanes of all ones or all zeros
+/// otherwise), so that the escape test, the count and the test for a
+/// finished register are one operation each, with no trip through a
+/// general register.
+template <int N>
+struct Going;
+template <>
+struct Going<2> {
+  __m128d v;
+};
+template <>
+struct Going<4> {
+  __m256d v;
+};
+template <>
+struct Going<8> {
+  __mmask8 k;
+};
+
+/// The lanes of g that go on after a step to these squared distances: those
+/// not PixelEscaped. "Not greater or equal, unordered" keeps a NaN sum
+/// going, as the scalar test does.
+inline Going<2> StillGoing(const Going<2>& g, const Lanes<2>& squaredDistance) {
+  return {_mm_and_pd(g.v, _mm_cmpnge_pd(squaredDistance.v, _mm_set1_pd(kEscapeLimit)))};
+}
+OMBRITH_AVX2 inline Going<4> StillGoing(const Going<4>& g, const Lanes<4>& squaredDistance) {
+  return {_mm256_and_pd(g.v, _mm256_cmp_pd(squaredDistance.v, _mm256_set1_pd(kEscapeLimit), _CMP_NGE_UQ))};
+}
+OMBRITH_AVX512 inline Going<8> StillGoing(const Going<8>& g, const Lanes<8>& squaredDistance) {
+  return {_mm512_mask_cmp_pd_mask(g.k, squaredDistance.v, _mm512_set1_pd(kEscapeLimit), _CMP_NGE_UQ)};
+}
+
+/// True when no lane of g goes on.
+inline bool NoneGoing(const Going<2>& g) { return _mm_movemask_pd(g.v) == 0; }
+OMBRITH_AVX2 inline bool NoneGoing(const Going<4>& g) { return _mm256_testz_pd(g.v, g.v) != 0; }
+OMBRITH_AVX512 inline bool NoneGoing(const Going<8>& g) { return g.k == 0; }
+
+/// steps plus one in the lanes that go on (plus zero, which changes no
+/// count, in the others).
+inline Lanes<2> CountGoing(const Lanes<2>& steps, const Going<2>& g, const Lanes<2>& one) {
+  return Lanes<2>(_mm_add_pd(steps.v, _mm_and_pd(g.v, one.v)));
+}
+OMBRITH_AVX2 inline Lanes<4> CountGoing(const Lanes<4>& steps, const Going<4>& g, const Lanes<4>& one) {
+  return Lanes<4>(_mm256_add_pd(steps.v, _mm256_and_pd(g.v, one.v)));
+}
+OMBRITH_AVX512 inline Lanes<8> CountGoing(const Lanes<8>& steps, const Going<8>& g, const Lanes<8>& one) {
+  return Lanes<8>(_mm512_mask_add_pd(steps.v, g.k, steps.v, one.v));
+}
+
 /// The blend masks of the widths without masked instructions: for each lane
 /// bit set, all ones in the set lanes.
 template <int N>
@@ -117,18 +167,19 @@ struct LaneMasks {
 inline constexpr LaneMasks<2> kMasks2;
 inline constexpr LaneMasks<4> kMasks4;
 
-/// a, except that the lanes set in bits take b's value.
-inline Lanes<2> Select(unsigned bits, const Lanes<2>& a, const Lanes<2>& b) {
-  const __m128d take = _mm_loadu_pd(reinterpret_cast<const double*>(kMasks2.select[bits]));
-  return Lanes<2>(_mm_or_pd(_mm_andnot_pd(take, a.v), _mm_and_pd(take, b.v)));
+/// The lanes set in bits as going.
+template <int N>
+inline Going<N> GoingOfBits(unsigned bits);
+template <>
+inline Going<2> GoingOfBits<2>(unsigned bits) {
+  return {_mm_loadu_pd(reinterpret_cast<const double*>(kMasks2.select[bits]))};
 }
-OMBRITH_AVX2 inline Lanes<4> Select(unsigned bits, const Lanes<4>& a, const Lanes<4>& b) {
-  const __m256d take = _mm256_loadu_pd(reinterpret_cast<const double*>(kMasks4.select[bits]));
-  return Lanes<4>(_mm256_blendv_pd(a.v, b.v, take));
+template <>
+OMBRITH_AVX2 inline Going<4> GoingOfBits<4>(unsigned bits) {
+  return {_mm256_loadu_pd(reinterpret_cast<const double*>(kMasks4.select[bits]))};
 }
-OMBRITH_AVX512 inline Lanes<8> Select(unsigned bits, const Lanes<8>& a, const Lanes<8>& b) {
-  return Lanes<8>(_mm512_mask_mov_pd(a.v, static_cast<__mmask8>(bits), b.v));
-}
+template <>
+OMBRITH_AVX512 inline Going<8> GoingOfBits<8>(unsigned bits) { return {static_cast<__mmask8>(bits)}; }
 
 /// N values from in (LoadLanesOf<N>), and N values to out (StoreLanes).
 template <int N>
@@ -208,7 +259,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   const L one(1.0);
 
   L x[Groups] = {}, y[Groups] = {}, steps[Groups] = {};
-  unsigned stopped[Groups];
+  Going<N> going[Groups];
   int32_t taken[Groups];   // steps taken by the chunk, the same for all its lanes
   int64_t placed[Groups];  // where the chunk's counts go, from counts
   int32_t lanes[Groups];   // pixels in the chunk
@@ -244,15 +295,16 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
       steps[g] = L(0.0);
       taken[g] = 0;
       placed[g] = static_cast<int64_t>(row) * width + column;
-      const unsigned idle = kAllLanes & ~((1u << lanes[g]) - 1);
-      stopped[g] = idle | PixelsEscaped(x[g] * x[g] + y[g] * y[g]);
-      if (stopped[g] != kAllLanes) return;
+      const unsigned own = (1u << lanes[g]) - 1;
+      const unsigned starting = own & ~PixelsEscaped(x[g] * x[g] + y[g] * y[g]);
+      going[g] = GoingOfBits<N>(starting);
+      if (starting != 0) return;
       writeCounts(g);
     }
     // A NaN point never stops and a count this low never reaches the cap,
     // so a retired register steps on unread and never falls due again.
     x[g] = y[g] = L(std::numeric_limits<double>::quiet_NaN());
-    stopped[g] = 0;
+    going[g] = GoingOfBits<N>(kAllLanes);
     taken[g] = kNeverDue;
     --working;
   };
@@ -260,9 +312,9 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   // when the register is due.
   const auto advance = [&](int g) {
     StepPoint(set, x[g], y[g]);
-    steps[g] = Select(kAllLanes & ~stopped[g], steps[g], steps[g] + one);
-    stopped[g] |= PixelsEscaped(x[g] * x[g] + y[g] * y[g]);
-    return (stopped[g] == kAllLanes) | (++taken[g] >= kStepCap);
+    steps[g] = CountGoing(steps[g], going[g], one);
+    going[g] = StillGoing(going[g], x[g] * x[g] + y[g] * y[g]);
+    return NoneGoing(going[g]) | (++taken[g] >= kStepCap);
   };
   // Each register by a constant index, so that each lives in registers of
   // its own rather than in an array in memory.
