@@ -2,11 +2,13 @@
 // renders one map named by its letter code.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/ending_signals.h"
 #include "console/hooks.h"
 #include "console/options.h"
+#include "console/picture_source.h"
 #include "console/screen_batch.h"
 #include "engine/engine_state.h"
 #include "engine/renderer.h"
@@ -27,6 +29,32 @@ bool SizeAcceptable() {
   return false;
 }
 
+/// A command line that cannot run: one line on standard error, exit 2,
+/// before anything is written.
+int Refuse(const std::string& what) {
+  fprintf(stderr, "ombrith: %s\n", what.c_str());
+  return 2;
+}
+
+/// Reads the command line into the settings. --from's picture gives the
+/// settings that every option then changes, whatever their order, so a
+/// quiet first pass finds it before the options are read for good. Returns
+/// the exit status when the program is to end here.
+std::optional<int> ReadCommandLine(int argc, char** argv) {
+  const EngineSettings start = engineSettings;
+  const ParsedCommand first = ParseCommandLine(argc, argv, false);
+  engineSettings = start;
+  if (first.outcome == CommandOutcome::kRun && !first.fromPath.empty()) {
+    const std::string problem = LoadPictureSettings(first.fromPath.c_str(), engineSettings);
+    if (!problem.empty()) return Refuse("--from " + first.fromPath + ": " + problem);
+  }
+  const ParsedCommand parsed = ParseCommandLine(argc, argv);
+  if (parsed.outcome == CommandOutcome::kDone) return 0;
+  if (parsed.outcome == CommandOutcome::kRefused) return Refuse(parsed.error);
+  if (!parsed.fromPath.empty()) KeepSourcePicture(parsed.fromPath.c_str(), engineSettings);
+  return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +63,7 @@ int main(int argc, char** argv) {
   atexit(FinishScreen);
   InstallEndingSignalHandlers();
   InstallConsoleHooks();
-  if (!ParseCommandLine(argc, argv)) return 0;
+  if (const std::optional<int> status = ReadCommandLine(argc, argv)) return *status;
   if (!SizeAcceptable()) return 1;
   atexit(EndRunAtExit);
   BeginRun("OmbrithLog.txt", 0);

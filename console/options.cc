@@ -1,7 +1,9 @@
 #include "console/options.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/engine_state.h"
 #include "engine/run_entries.h"
@@ -40,6 +42,18 @@ const char* const kUsage[] = {
     "/B-5,5,5,-5 /D0 /I- /M- /N-1 /S2 /R+ /X640,480\n",
 };
 
+/// The long options, for --help.
+const char* const kLongOptionHelp[] = {
+    "Long options:\n",
+    "--png         Write pictures as PNG, with the map, view and size inside\n",
+    "--aa N        With --png: smooth edges, N x N samples a pixel (1 to 8)\n",
+    "--from FILE   Render the map, view, size and colormap of a PNG written by\n",
+    "              this program; other options change what it says\n",
+    "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n",
+    "--help        Print this text\n",
+    "--version     Print the program's name and version\n",
+};
+
 /// A level option looks at one character: its code minus that of "0".
 int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
 
@@ -47,14 +61,100 @@ bool IsPlus(const char* value) { return value[0] == '+'; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
+/// A whole number of plain digits from least to most; false otherwise.
+bool ReadWhole(const std::string& text, uint64_t least, uint64_t most, uint64_t& value) {
+  if (text.empty() || text.size() > 20) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > most) return false;
+  }
+  return value >= least;
+}
+
+/// How reading one long option went.
+enum class LongStep { kRead, kUnknown, kHelp, kVersion, kRefused };
+
+/// Reads the long option at argv[i] ("--name", "--name VALUE" or
+/// "--name=VALUE"), moving i past a value it takes.
+LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSettings& s, bool& pngAsked,
+                        ParsedCommand& parsed) {
+  std::string name = argv[i];
+  std::string value;
+  bool hasValue = false;
+  if (const size_t equals = name.find('='); equals != std::string::npos) {
+    value = name.substr(equals + 1);
+    name.resize(equals);
+    hasValue = true;
+  }
+  const bool takesValue = name == "--aa" || name == "--seed" || name == "--from";
+  if (name == "--help" || name == "--version" || name == "--png") {
+    if (hasValue) {
+      parsed.error = name + " takes no value";
+      return LongStep::kRefused;
+    }
+    if (name == "--png") {
+      pngAsked = true;
+      s.writePng = 1;
+    }
+    return name == "--help" ? LongStep::kHelp : name == "--version" ? LongStep::kVersion : LongStep::kRead;
+  }
+  if (!takesValue) return LongStep::kUnknown;
+  if (!hasValue) {
+    if (i + 1 >= argc) {
+      parsed.error = name + " needs a value";
+      return LongStep::kRefused;
+    }
+    value = argv[++i];
+  }
+  uint64_t number = 0;
+  if (name == "--aa") {
+    if (!ReadWhole(value, 1, kMostSmoothing, number)) {
+      parsed.error = "--aa \"" + value + "\": needs a whole number from 1 to 8";
+      return LongStep::kRefused;
+    }
+    s.smoothing = static_cast<int32_t>(number);
+  } else if (name == "--seed") {
+    if (!ReadWhole(value, 0, UINT32_MAX, number)) {
+      parsed.error = "--seed \"" + value + "\": needs a whole number from 0 to 4294967295";
+      return LongStep::kRefused;
+    }
+    s.seed = static_cast<int64_t>(number);
+  } else {
+    if (value.empty()) {
+      parsed.error = "--from needs a file name";
+      return LongStep::kRefused;
+    }
+    parsed.fromPath = value;
+  }
+  return LongStep::kRead;
+}
+
+/// The combinations of long options that cannot work, whatever their order.
+std::string ConflictOf(const EngineSettings& s, bool pngAsked, bool fromGiven) {
+  if (pngAsked && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
+  if (s.smoothing > 0 && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
+  if (s.smoothing > 0 && !s.writePng && !fromGiven) return "--aa needs --png";
+  return {};
+}
+
+void PrintHelp() {
+  for (const char* line : kUsage) fputs(line, stdout);
+  fputs("\n", stdout);
+  for (const char* line : kLongOptionHelp) fputs(line, stdout);
+}
+
 }  // namespace
 
 void SendUsage() {
   for (const char* line : kUsage) LogMessage(line, kNormal);
 }
 
-bool ParseCommandLine(int argc, const char* const* argv) {
+ParsedCommand ParseCommandLine(int argc, const char* const* argv, bool speak) {
   EngineSettings& s = engineSettings;
+  ParsedCommand parsed;
+  bool pngAsked = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '/' && arg[0] != '-') continue;
@@ -65,7 +165,7 @@ bool ParseCommandLine(int argc, const char* const* argv) {
         if (i + 1 < argc) {
           SetField(s.colormapPath, argv[++i]);
           s.useColormap = 1;
-        } else {
+        } else if (speak) {
           LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
                      kNormal);
         }
@@ -79,16 +179,23 @@ bool ParseCommandLine(int argc, const char* const* argv) {
       case 'R': s.randomMode = IsPlus(value) ? kRandomOn : kRandomOff; break;
       case 'S': s.screenLevel = LevelOf(value); break;
       case 'X': sscanf(value, "%d,%d", &s.width, &s.height); break;
-      default:
-        // "--version" alone among the double-dash words; every other one is
-        // unknown like any option.
-        if (strcmp(arg, "--version") == 0) {
-          printf("ombrith %s\n", kProgramVersion);
-        } else {
-          SendUsage();
-        }
-        return false;
+      default: {
+        // A long option is ours; any other unknown letter, and an unknown
+        // long option, gets the usage text.
+        const LongStep step = arg[0] == '-' && arg[1] == '-'
+                                  ? ReadLongOption(argc, argv, i, s, pngAsked, parsed)
+                                  : LongStep::kUnknown;
+        if (step == LongStep::kRead) break;
+        parsed.outcome = step == LongStep::kRefused ? CommandOutcome::kRefused : CommandOutcome::kDone;
+        if (!speak) return parsed;
+        if (step == LongStep::kHelp) PrintHelp();
+        if (step == LongStep::kVersion) printf("ombrith %s\n", kProgramVersion);
+        if (step == LongStep::kUnknown) SendUsage();
+        return parsed;
+      }
     }
   }
-  return true;
+  parsed.error = ConflictOf(s, pngAsked, !parsed.fromPath.empty());
+  if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
+  return parsed;
 }

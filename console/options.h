@@ -1,12 +1,28 @@
-// The console program's command line: options into EngineSettings, and the
-// usage text for an option it does not know.
+// The console program's command line: options into EngineSettings, the
+// usage text for an option it does not know, and the long options that
+// start with "--".
 #pragma once
 
-/// Reads the options after the program name into engineSettings. Returns
-/// false when it met an unknown option and sent the usage text, or met
-/// "--version" and printed the name and version to standard output: the
-/// program then ends at once, before any log exists.
-bool ParseCommandLine(int argc, const char* const* argv);
+#include <string>
+
+/// What a command line asks of the program.
+enum class CommandOutcome {
+  kRun,      ///< a run with the settings read
+  kDone,     ///< the usage text, --help or --version were printed: exit 0
+  kRefused,  ///< a long option's value was wrong; error says which: exit 2
+};
+
+struct ParsedCommand {
+  CommandOutcome outcome = CommandOutcome::kRun;
+  std::string fromPath;  ///< --from's picture, to be read before the options apply
+  std::string error;     ///< for kRefused: one line, without "ombrith: " or a line end
+};
+
+/// Reads the options after the program name into engineSettings, over what
+/// it holds. Sends the usage text for an unknown option and prints --help
+/// and --version, all only when speak; a quiet pass finds --from and any
+/// error without a word.
+ParsedCommand ParseCommandLine(int argc, const char* const* argv, bool speak = true);
 
 /// Sends the usage text, 27 level-1 messages.
 void SendUsage();

@@ -11,12 +11,14 @@ namespace {
 
 class OptionsTest : public EngineTest {
  protected:
-  bool Parse(std::vector<std::string> args) {
+  ParsedCommand ParseAll(std::vector<std::string> args, bool speak = true) {
     args.insert(args.begin(), "ombrith");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), speak);
   }
+  /// True when the command line asks for a run.
+  bool Parse(std::vector<std::string> args) { return ParseAll(std::move(args)).outcome == CommandOutcome::kRun; }
   const EngineSettings& s = engineSettings;
 };
 
@@ -94,16 +96,93 @@ TEST_F(OptionsTest, UnknownOptionsStopWithTheUsageText) {
   EXPECT_EQ(screenText, "");
 }
 
-TEST_F(OptionsTest, VersionIsPrintedAndOtherDoubleDashWordsGiveTheUsage) {
+TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsage) {
   testing::internal::CaptureStdout();
-  EXPECT_FALSE(Parse({"/N3", "--version", "/Z"}));
+  EXPECT_EQ(ParseAll({"/N3", "--version", "/Z"}).outcome, CommandOutcome::kDone);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("ombrith ") + kProgramVersion + "\n");
   EXPECT_EQ(screenText, "");
-  for (const char* other : {"--versions", "--help", "--", "-version"}) {
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ParseAll({"/S0", "--help"}).outcome, CommandOutcome::kDone);
+  const std::string help = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
+  for (const char* option : {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(screenText, "");
+
+  for (const char* other : {"--versions", "--", "-version", "--pngs", "--colour"}) {
+    engineSettings = EngineSettings{};
     screenText.clear();
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(Parse({other}));
+    EXPECT_EQ(ParseAll({other, "--aa", "9"}).outcome, CommandOutcome::kDone) << other;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << other;
     EXPECT_EQ(screenText.find("Durediv Ededovovu 1.6 Usage:\n"), 0u) << other;
   }
+}
+
+TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // a part of the error; nullptr: the command runs
+  };
+  const Case cases[] = {
+      {{"--png", "--aa", "3"}, nullptr},
+      {{"--aa=8", "--png"}, nullptr},
+      {{"--seed", "4294967295"}, nullptr},
+      {{"--seed=0"}, nullptr},
+      {{"--from", "old.png", "--aa", "2"}, nullptr},
+      {{"--aa", "0", "--png"}, "--aa \"0\": needs a whole number from 1 to 8"},
+      {{"--png", "--aa", "9"}, "--aa \"9\""},
+      {{"--png", "--aa", "2x"}, "--aa \"2x\""},
+      {{"--png", "--aa"}, "--aa needs a value"},
+      {{"--aa", "2"}, "--aa needs --png"},
+      {{"--seed", "4294967296"}, "--seed \"4294967296\": needs a whole number from 0 to 4294967295"},
+      {{"--seed", "-1"}, "--seed \"-1\""},
+      {{"--seed", " 5"}, "--seed \" 5\""},
+      {{"--seed="}, "--seed \"\""},
+      {{"--png", "/M+"}, "--png writes a picture, /M+ a text matrix"},
+      {{"/M+", "--png"}, "--png writes a picture, /M+ a text matrix"},
+      {{"--from", "old.png", "/M+", "--aa", "2"}, "--aa smooths a picture"},
+      {{"--png=yes"}, "--png takes no value"},
+      {{"--from="}, "--from needs a file name"},
+  };
+  for (const Case& c : cases) {
+    engineSettings = EngineSettings{};
+    const ParsedCommand parsed = ParseAll(c.args);
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    if (c.error == nullptr) {
+      EXPECT_EQ(parsed.outcome, CommandOutcome::kRun) << line << parsed.error;
+    } else {
+      EXPECT_EQ(parsed.outcome, CommandOutcome::kRefused) << line;
+      EXPECT_NE(parsed.error.find(c.error), std::string::npos) << line << "gave: " << parsed.error;
+    }
+  }
+}
+
+TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
+  ASSERT_TRUE(Parse({"--png", "--aa", "4", "--seed", "123", "/X10,20"}));
+  EXPECT_EQ(s.writePng, 1);
+  EXPECT_EQ(s.smoothing, 4);
+  EXPECT_EQ(s.seed, 123);
+  EXPECT_EQ(s.width, 10);
+
+  // C takes the next argument whatever it is, a long option too.
+  engineSettings = EngineSettings{};
+  const ParsedCommand parsed = ParseAll({"/C", "--from", "x.png"});
+  EXPECT_EQ(parsed.outcome, CommandOutcome::kRun);
+  EXPECT_EQ(parsed.fromPath, "");
+  EXPECT_STREQ(s.colormapPath, "--from");
+}
+
+TEST_F(OptionsTest, AQuietPassFindsTheSourcePictureWithoutAWord) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ParseAll({"--help"}, false).outcome, CommandOutcome::kDone);
+  EXPECT_EQ(ParseAll({"/Z"}, false).outcome, CommandOutcome::kDone);
+  const ParsedCommand parsed = ParseAll({"/X8,8", "--from=a.png", "/C"}, false);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(screenText, "");
+  EXPECT_EQ(parsed.outcome, CommandOutcome::kRun);
+  EXPECT_EQ(parsed.fromPath, "a.png");
 }

@@ -42,7 +42,7 @@ TEST_F(ReferenceVectors, SpecificRunsGiveThePublishedFiles) {
     for (std::string w; words >> w;) args.push_back(w);
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    ASSERT_TRUE(ParseCommandLine(static_cast<int>(argv.size()), argv.data()));
+    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()).outcome, CommandOutcome::kRun);
     RunSpecific();
     const std::string bytes = ReadFile(row[1]);
     EXPECT_EQ(std::to_string(bytes.size()), row[2]) << row[0];

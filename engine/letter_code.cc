@@ -37,7 +37,7 @@ FileName CodeName(const CoefficientSet& set, const char* extension) {
 
 FileName ImageFileName(const CoefficientSet& set, bool matrix, const EngineSettings& s) {
   const bool codeNamed = (s.randomMode >= kRandomOn && s.countLimit != 1) || s.outputName[0] == '\0';
-  if (codeNamed) return CodeName(set, matrix ? "MAT" : "BMP");
+  if (codeNamed) return CodeName(set, matrix ? "MAT" : s.writePng ? "PNG" : "BMP");
   FileName name{};
   SetField(name.text, s.outputName);
   return name;

@@ -24,9 +24,9 @@ LetterCode EncodeLetters(const CoefficientSet& set);
 /// remaining coefficients are 0. Characters are not validated.
 CoefficientSet DecodeLetters(const char* text, size_t length);
 
-/// The bitmap's (matrix false) or matrix's (true) file name for the set: the
-/// settings' output name when one applies, else the letter code and BMP or
-/// MAT.
+/// The picture's (matrix false) or matrix's (true) file name for the set:
+/// the settings' output name when one applies, else the letter code and BMP,
+/// PNG (the settings ask for PNG) or MAT.
 FileName ImageFileName(const CoefficientSet& set, bool matrix, const EngineSettings& settings);
 
 /// The info file's name: the letter code and TXT.

@@ -1,5 +1,6 @@
 #include "engine/renderer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "engine/matrix.h"
 #include "engine/picture_file.h"
 #include "engine/picture_rows.h"
+#include "engine/png_picture.h"
 
 namespace {
 
@@ -45,18 +47,48 @@ bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const Message
   return out.ok();
 }
 
+/// What a PNG of set made by these settings says about itself.
+PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const PictureOrigin& origin) {
+  PictureText text;
+  text.set = set;
+  text.frame = PictureFrame::Of(s);
+  if (s.useColormap) text.colormapPath = s.colormapPath;
+  text.seed = origin.seed;
+  text.smoothing = s.smoothing;
+  text.software = origin.software;
+  return text;
+}
+
+/// Writes the PNG's rows from the top, with a progress dot where one is
+/// due. Returns false as soon as a write fails.
+bool WritePngRows(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
+                  const PictureOrigin& origin, const Palette& palette, PictureFile& out) {
+  const bool complete = WritePngPicture(out.stream(), TextOf(s, set, origin), palette, RenderMachine::Of(s),
+                                        [&](int32_t r) {
+                                          if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
+                                          out.CheckStream();
+                                          return out.ok();
+                                        });
+  out.CheckStream();
+  if (!complete) out.Fail(EIO);
+  return out.ok();
+}
+
 /// Writes set's picture to name: true when it is whole on disk; otherwise
 /// the failure has been reported and nothing of it is left.
 bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-                  const char* name, bool matrix, std::optional<int32_t>& lastCount) {
+                  const PictureOrigin& origin, const char* name, bool matrix, std::optional<int32_t>& lastCount) {
   const std::string tooLarge = PictureSizeProblem(s);
   if (!tooLarge.empty()) {
     messages.Send(("Error: " + tooLarge + " - picture skipped\n").c_str(), kNormal);
     return false;
   }
+  const bool png = s.writePng && !matrix;
   PictureFile out(name, messages);
-  if (out.ok() && !matrix) {
-    WriteBitmapHead(out.stream(), s.width, s.height, ChosenPalette(s.useColormap != 0, s.colormapPath, messages));
+  Palette palette{};
+  if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap != 0, s.colormapPath, messages);
+  if (out.ok() && !matrix && !png) {
+    WriteBitmapHead(out.stream(), s.width, s.height, palette);
     out.CheckStream();
   }
   if (!out.ok()) {
@@ -68,7 +100,8 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // disk: reported, removed and not counted, and a random run goes on.
   bool written = false;
   try {
-    written = WriteRows(s, set, messages, out, matrix, lastCount);
+    written = png ? WritePngRows(s, set, messages, origin, palette, out)
+                  : WriteRows(s, set, messages, out, matrix, lastCount);
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
   }
@@ -84,8 +117,23 @@ bool ProgressDotAt(int32_t row, int32_t height) {
 }
 
 std::string PictureSizeProblem(const EngineSettings& s) {
-  if (s.writeMatrix || BitmapSizeFits(s.width, s.height)) return {};
-  char text[160];
+  char text[200];
+  if (s.writeMatrix) return {};
+  if (s.writePng) {
+    if (s.width < 1 || s.height < 1) {
+      snprintf(text, sizeof text, "a PNG of %ld x %ld pixels cannot be written: it needs at least 1 x 1",
+               static_cast<long>(s.width), static_cast<long>(s.height));
+      return text;
+    }
+    const int64_t n = std::max(s.smoothing, 1);
+    if (s.width * n > INT32_MAX || s.height * n > INT32_MAX) {
+      snprintf(text, sizeof text, "smoothing %ld x %ld pixels by %ld needs more samples a side than 2147483647",
+               static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(n));
+      return text;
+    }
+    return {};
+  }
+  if (BitmapSizeFits(s.width, s.height)) return {};
   snprintf(text, sizeof text, "a bitmap of %ld x %ld pixels is larger than the format allows (4 GB)",
            static_cast<long>(s.width), static_cast<long>(s.height));
   return text;
@@ -116,7 +164,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   const FileName name = ImageFileName(set, matrix, s);
   messages.SendName("Writing...", name.text);
   const time_t start = time(nullptr);
-  if (!WritePicture(s, set, messages, name.text, matrix, result.lastCount)) {
+  if (!WritePicture(s, set, messages, origin, name.text, matrix, result.lastCount)) {
     // An info block describes a picture on disk, or none at all.
     if (infoWritten) TakeBackAppend(InfoFileName(set).text, info);
     return result;

@@ -1,5 +1,6 @@
 #include "engine/renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -12,6 +13,7 @@
 #include "engine/escape_dispatch.h"
 #include "engine/letter_code.h"
 #include "engine/matrix.h"
+#include "engine/png_reader.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -174,18 +176,74 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
       {"/dev/full", "No space left on device"},
   };
   for (const auto& c : cases) {
-    screenText.clear();
-    SetField(settings.outputName, c.name);
-    Render();
-    EXPECT_EQ(state.fractalCount, 0) << c.name;
-    EXPECT_NE(screenText.find(std::string("Error: could not write ") + c.name + " - " + c.reason + "\n"),
-              std::string::npos)
-        << screenText;
-    EXPECT_EQ(screenText.find("Done writing"), std::string::npos) << c.name;
+    for (int32_t png : {0, 1}) {
+      settings.writePng = png;
+      screenText.clear();
+      SetField(settings.outputName, c.name);
+      Render();
+      EXPECT_EQ(state.fractalCount, 0) << c.name;
+      EXPECT_NE(screenText.find(std::string("Error: could not write ") + c.name + " - " + c.reason + "\n"),
+                std::string::npos)
+          << screenText;
+      EXPECT_EQ(screenText.find("Done writing"), std::string::npos) << c.name;
+    }
   }
   struct stat info {};
   ASSERT_EQ(stat("/dev/full", &info), 0);
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must never be removed";
+}
+
+std::vector<std::string> picturesWritten;
+void NotePicture(const char* name) { picturesWritten.push_back(name); }
+
+TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
+  picturesWritten.clear();
+  settings.writePng = 1;
+  settings.width = 6;
+  settings.height = 4;
+  const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture};
+  EXPECT_TRUE(RenderFractal(settings, Messages(), state, origin));
+  EXPECT_EQ(picturesWritten, std::vector<std::string>{"KJNXBNCBWHEQ.PNG"});
+  EXPECT_EQ(CountDots(screenText), 4);
+  EXPECT_NE(screenText.find("Done writing...KJNXBNCBWHEQ.PNG\n"), std::string::npos) << screenText;
+  FILE* in = fopen("KJNXBNCBWHEQ.PNG", "rb");
+  ASSERT_NE(in, nullptr);
+  const PngTextResult read = ReadPngText(in);
+  fclose(in);
+  ASSERT_TRUE(read.ok) << read.problem;
+  EXPECT_NE(std::find(read.text.begin(), read.text.end(), TextChunk{"Seed", "42"}), read.text.end());
+  EXPECT_NE(std::find(read.text.begin(), read.text.end(), TextChunk{"Software", "ombrith 1.2.3"}),
+            read.text.end());
+
+  // A picture that is not written is not told.
+  SetField(settings.outputName, "missing/pic");
+  EXPECT_FALSE(RenderFractal(settings, Messages(), state, origin));
+  EXPECT_EQ(picturesWritten.size(), 1u);
+}
+
+TEST_F(RenderTest, PngNeedsAPixelAndSamplesThatFit) {
+  settings.writePng = 1;
+  const struct {
+    int32_t width, height, smoothing;
+    const char* problem;  // nullptr: fine
+  } cases[] = {
+      {1, 1, 8, nullptr},
+      {70000, 70000, 0, nullptr},  // too large only for a bitmap
+      {0, 5, 0, "a PNG of 0 x 5 pixels cannot be written"},
+      {5, -1, 2, "a PNG of 5 x -1 pixels cannot be written"},
+      {268435456, 1, 8, "smoothing 268435456 x 1 pixels by 8"},
+  };
+  for (const auto& c : cases) {
+    settings.width = c.width;
+    settings.height = c.height;
+    settings.smoothing = c.smoothing;
+    const std::string problem = PictureSizeProblem(settings);
+    if (c.problem == nullptr) {
+      EXPECT_EQ(problem, "") << c.width;
+    } else {
+      EXPECT_EQ(problem.find(c.problem), 0u) << problem;
+    }
+  }
 }
 
 TEST_F(RenderTest, BitmapTooLargeForTheFormatIsRefusedBeforeAnyFile) {

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   argv.push_back(nullptr);  // as the system passes them
 
   engineSettings = EngineSettings{};
-  ParseCommandLine(static_cast<int>(args.size()), argv.data());
+  ParseCommandLine(static_cast<int>(args.size()), argv.data(), false);
   const EngineSettings& s = engineSettings;
   CheckTerminated(s.specificCode);
   CheckTerminated(s.outputName);

@@ -1,0 +1,222 @@
+"""End-to-end tests of keeping a find: PNG pictures with their map inside,
+rendering one again from its file, seeds and smoothed pictures.
+
+Pictures are read back with Pillow; smoothed ones are checked against a mean
+computed here from a plain picture at twice the size.
+"""
+import math
+import os
+import shutil
+import subprocess
+import unittest
+
+from PIL import Image, PngImagePlugin
+
+import ombrith_test
+
+OMBRITH = ombrith_test.OMBRITH
+CHROMA = os.path.join(ombrith_test.TESTDATA, "chroma.map")
+# Holds -0.7 and -0.6 (F and G), which the name's letter code writes as E and F.
+CODE = "CXWJRDKWSFSW"
+NAMED = "CXWJRDKWSESW"
+
+
+def rgb(path):
+    with Image.open(path) as image:
+        return image.convert("RGB").tobytes()
+
+
+def text_of(path):
+    with Image.open(path) as image:
+        image.load()
+        return dict(image.text)
+
+
+class KeepingAFind(ombrith_test.InFolder):
+    def ombrith(self, *args, folder=None):
+        return subprocess.run([OMBRITH, *args], cwd=folder or self.folder, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=300)
+
+    def run_ok(self, *args, folder=None):
+        done = self.ombrith(*args, folder=folder)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done.stdout.decode("latin-1")
+
+    def pngs(self):
+        return [name for name in self.files() if name.endswith(".PNG")]
+
+
+class PngPictures(KeepingAFind):
+    def test_png_has_the_bitmaps_colours_and_carries_its_map(self):
+        for colormap in ([], ["/C", CHROMA]):
+            for name in self.files():
+                os.remove(self.path(name))
+            view = ["/F" + CODE, "/X97,61", "/B-2.5,1.75,1.5,-1.25", *colormap]
+            self.run_ok(*view, "/S0")
+            self.run_ok(*view, "/S0", "--png")
+            self.assertEqual(self.files(), [NAMED + ".BMP", NAMED + ".PNG", "OmbrithLog.txt"])
+            with Image.open(self.path(NAMED + ".PNG")) as png:
+                self.assertEqual((png.mode, png.size), ("P", (97, 61)))
+            self.assertEqual(rgb(self.path(NAMED + ".PNG")), rgb(self.path(NAMED + ".BMP")))
+            text = text_of(self.path(NAMED + ".PNG"))
+            expected = {
+                "Map": CODE,
+                "View": "-2.5,1.75,1.5,-1.25",
+                "Size": "97,61",
+                "Software": "ombrith " + self.run_ok("--version").split()[1],
+                "Comment": "ombrith --png /F%s /B-2.5,1.75,1.5,-1.25 /X97,61" % CODE
+                           + (" /C " + CHROMA if colormap else ""),
+            }
+            if colormap:
+                expected["Colormap"] = CHROMA
+            self.assertEqual(text, expected, "a specific run has no seed")
+
+    def test_random_run_with_a_seed_renders_again_from_each_picture(self):
+        self.run_ok("--png", "--seed", "4242", "/N4", "/X120,90", "/S0")
+        found = self.pngs()
+        self.assertEqual(len(found), 4)
+        again = self.path("again")
+        os.mkdir(again)
+        self.run_ok("--png", "--seed=4242", "/N4", "/X120,90", "/S0", folder=again)
+        self.assertEqual(sorted(n for n in os.listdir(again) if n.endswith(".PNG")), found,
+                         "the same seed draws the same sets")
+        for name in found:
+            text = text_of(self.path(name))
+            self.assertEqual(text["Seed"], "4242")
+            self.run_ok("--from", name, "/Ofrom.png", "/S0")
+            self.assertEqual(rgb(self.path("from.png")), rgb(self.path(name)), name)
+            # The comment is a whole command line for the same pixels.
+            comment_folder = self.path("comment")
+            os.mkdir(comment_folder)
+            env = dict(os.environ, PATH=os.path.dirname(OMBRITH) + os.pathsep + os.environ["PATH"])
+            subprocess.run(text["Comment"] + " /S0", shell=True, cwd=comment_folder, env=env, check=True,
+                           timeout=120)
+            self.assertEqual(rgb(os.path.join(comment_folder, name)), rgb(self.path(name)))
+            shutil.rmtree(comment_folder)
+
+    def test_a_run_seeded_from_the_clock_records_its_seed(self):
+        self.run_ok("--png", "/N1", "/X40,30", "/S0")
+        [name] = self.pngs()
+        seed = text_of(self.path(name))["Seed"]
+        again = self.path("again")
+        os.mkdir(again)
+        self.run_ok("--png", "--seed", seed, "/N1", "/X40,30", "/S0", folder=again)
+        self.assertEqual(os.listdir(again).count(name), 1)
+
+    def test_options_change_what_the_file_says_whatever_their_order(self):
+        self.run_ok("--png", "/F" + CODE, "/X64,48", "/S0")
+        zoom = ["/X200,150", "/B-1,0.5,1,-0.125"]
+        self.run_ok("--png", "/F" + CODE, *zoom, "/Oexact.png", "/S0")
+        self.run_ok(*zoom, "--from", NAMED + ".PNG", "/Obefore.png", "/S0")
+        self.run_ok("--from", NAMED + ".PNG", *zoom, "/Oafter.png", "/S0")
+        self.assertEqual(rgb(self.path("before.png")), rgb(self.path("exact.png")))
+        self.assertEqual(rgb(self.path("after.png")), rgb(self.path("exact.png")))
+        self.assertEqual(text_of(self.path("after.png"))["Size"], "200,150")
+
+    def test_a_render_from_a_picture_never_writes_over_it(self):
+        self.run_ok("--png", "/F" + CODE, "/X64,48", "/S0")
+        source = self.read(NAMED + ".PNG")
+        out = self.run_ok("--from", NAMED + ".PNG", "/X128,96", "/S1")
+        self.assertIn("Writing...%s.128x96.PNG\n" % NAMED, out)
+        self.assertEqual(self.read(NAMED + ".PNG"), source)
+        with Image.open(self.path(NAMED + ".128x96.PNG")) as poster:
+            self.assertEqual(poster.size, (128, 96))
+
+    def test_a_colormap_that_is_gone_is_reported_and_the_built_in_one_used(self):
+        shutil.copy(CHROMA, self.path("gone.map"))
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/C", "gone.map", "/Owith.png", "/S0")
+        os.remove(self.path("gone.map"))
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/Obuiltin.png", "/S0")
+        out = self.run_ok("--from", "with.png", "/Oagain.png")
+        self.assertIn("gone.map", out)
+        self.assertEqual(rgb(self.path("again.png")), rgb(self.path("builtin.png")))
+
+    def test_smoothing_is_the_mean_in_linear_light_of_a_picture_twice_the_size(self):
+        self.run_ok("--png", "/F" + CODE, "/X40,30", "/B-2,2,1.5,-1.5", "--aa", "2", "/Osmooth.png", "/S0")
+        self.run_ok("--png", "/F" + CODE, "/X80,60", "/B-2,2,1.5,-1.5", "/Obig.png", "/S0")
+        self.run_ok("--png", "/F" + CODE, "/X40,30", "/B-2,2,1.5,-1.5", "--aa", "1", "/Oone.png", "/S0")
+        self.run_ok("--png", "/F" + CODE, "/X40,30", "/B-2,2,1.5,-1.5", "/Oplain.png", "/S0")
+        with Image.open(self.path("smooth.png")) as smooth:
+            self.assertEqual((smooth.mode, smooth.size), ("RGB", (40, 30)))
+        self.assertEqual(rgb(self.path("one.png")), rgb(self.path("plain.png")))
+
+        def linear(v):
+            c = v / 255.0
+            return c / 12.92 if c <= 0.04045 else math.pow((c + 0.055) / 1.055, 2.4)
+
+        def encoded(l):
+            c = 12.92 * l if l <= 0.0031308 else 1.055 * math.pow(l, 1.0 / 2.4) - 0.055
+            return min(max(math.floor(c * 255.0 + 0.5), 0), 255)
+
+        big = rgb(self.path("big.png"))
+        expected = bytearray()
+        for y in range(30):
+            for x in range(40):
+                for channel in range(3):
+                    total = 0.0
+                    for j in range(2):
+                        for i in range(2):
+                            total += linear(big[((2 * y + j) * 80 + 2 * x + i) * 3 + channel])
+                    expected.append(encoded(total / 4.0))
+        self.assertEqual(rgb(self.path("smooth.png")), bytes(expected))
+        self.assertNotEqual(rgb(self.path("smooth.png")), rgb(self.path("plain.png")))
+
+
+class BadInput(KeepingAFind):
+    def png_with_text(self, name, **text):
+        info = PngImagePlugin.PngInfo()
+        for key, value in text.items():
+            info.add_text(key, value)
+        Image.new("P", (4, 3)).save(self.path(name), pnginfo=info)
+
+    def test_a_file_that_cannot_be_rendered_again_is_refused_with_its_reason(self):
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/Ogood.png", "/S0")
+        good = self.read("good.png")
+        with open(self.path("cut.png"), "wb") as f:
+            f.write(good[:len(good) // 2])
+        with open(self.path("text.png"), "w") as f:
+            f.write("Map: " + CODE + "\n")
+        os.mkdir(self.path("folder.png"))
+        fine = {"Map": CODE, "View": "-5,5,5,-5", "Size": "640,480"}
+        self.png_with_text("plain.png")
+        self.png_with_text("three.png", **dict(fine, View="1,2,3"))
+        self.png_with_text("zed.png", **dict(fine, Map="ZXWJRDKWSFSW"))
+        self.png_with_text("empty.png", **dict(fine, Size="0,480"))
+        cases = [
+            ("missing.png", "cannot be opened (No such file or directory)"),
+            ("folder.png", "is a folder, not a PNG file"),
+            ("text.png", "is not a PNG file"),
+            ("cut.png", "is cut off: the file ends before the picture does"),
+            ("plain.png", "has no Map text: there is no map to render again"),
+            ("three.png", 'View text "1,2,3" is not four numbers left,right,top,bottom'),
+            ("zed.png", 'Map text "ZXWJRDKWSFSW" is not twelve letters A to Y'),
+            ("empty.png", 'Size text "0,480" is not a width,height of at least 1,1'),
+        ]
+        before = self.files()
+        for name, reason in cases:
+            done = self.ombrith("--from", name, "/D2")
+            self.assertEqual(done.returncode, 2, name)
+            self.assertEqual(done.stdout, b"", name)
+            self.assertEqual(done.stderr.decode(), "ombrith: --from %s: %s\n" % (name, reason))
+            self.assertEqual(self.files(), before, "nothing written, no log")
+
+    def test_bad_long_option_values_end_with_status_2_before_anything_is_written(self):
+        for args, error in [
+            (["--aa", "9", "--png"], 'ombrith: --aa "9": needs a whole number from 1 to 8\n'),
+            (["--seed", "x"], 'ombrith: --seed "x": needs a whole number from 0 to 4294967295\n'),
+            (["/M+", "/D2", "--png"], "ombrith: --png writes a picture, /M+ a text matrix: give one of them\n"),
+        ]:
+            done = self.ombrith(*args)
+            self.assertEqual((done.returncode, done.stderr.decode()), (2, error))
+            self.assertEqual(self.files(), [])
+
+    def test_help_and_version(self):
+        help_text = self.run_ok("/S0", "--help")
+        self.assertTrue(help_text.startswith("Durediv Ededovovu 1.6 Usage:\n"))
+        self.assertIn("--from FILE", help_text)
+        self.assertRegex(self.run_ok("--version"), r"^ombrith \d+\.\d+\.\d+\n$")
+        self.assertEqual(self.files(), [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,176 @@
+#include "engine/picture_text.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/letter_code.h"
+
+namespace {
+
+/// Letters of an exact code: "A" (-12) to "Y" (12), the values a draw makes.
+constexpr int kLowestLetterValue = -12;
+constexpr int kHighestLetterValue = 12;
+constexpr char kZeroLetter = 'M';
+
+std::string NumbersText(const double* values, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    char number[32];
+    // 17 significant digits read back to the very same double.
+    snprintf(number, sizeof number, "%.17g", values[i]);
+    if (i > 0) text += ',';
+    text += number;
+  }
+  return text;
+}
+
+/// True for a character the shell passes through unquoted.
+bool ShellPlain(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         strchr("_./-+,=:@%", c) != nullptr;
+}
+
+/// word as one shell argument: as it is when nothing in it is special, else
+/// in single quotes (a quote inside written as '\'').
+std::string ShellWord(const std::string& word) {
+  bool plain = !word.empty();
+  for (char c : word) plain = plain && ShellPlain(c);
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+/// Splits text at commas into exactly count doubles, each a whole finite
+/// number; false otherwise.
+bool ParseNumbers(const std::string& text, int count, double* values) {
+  const char* p = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    if (i > 0 && *p++ != ',') return false;
+    if (*p == '\0' || *p == ',' || isspace(static_cast<unsigned char>(*p))) return false;
+    char* end = nullptr;
+    errno = 0;
+    values[i] = strtod(p, &end);
+    if (end == p || !std::isfinite(values[i])) return false;
+    p = end;
+  }
+  return *p == '\0';
+}
+
+/// A whole number of plain digits from 1 (or 0) to most; false otherwise.
+bool ParseCount(const char* text, uint64_t most, uint64_t& value) {
+  if (*text == '\0') return false;
+  value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(*p - '0');
+    if (value > most) return false;
+  }
+  return true;
+}
+
+bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  uint64_t w = 0, h = 0;
+  if (!ParseCount(text.substr(0, comma).c_str(), INT32_MAX, w)) return false;
+  if (!ParseCount(text.substr(comma + 1).c_str(), INT32_MAX, h)) return false;
+  if (w == 0 || h == 0) return false;
+  width = static_cast<int32_t>(w);
+  height = static_cast<int32_t>(h);
+  return true;
+}
+
+const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
+  for (const TextChunk& chunk : chunks) {
+    if (chunk.first == key) return &chunk.second;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> ExactLetters(const CoefficientSet& set) {
+  std::string letters;
+  for (double a : set.a) {
+    const double tenths = std::nearbyint(a * 10.0);
+    if (!(tenths >= kLowestLetterValue && tenths <= kHighestLetterValue)) return std::nullopt;
+    const int k = static_cast<int>(tenths);
+    if (CoefficientOf(k) != a) return std::nullopt;
+    letters += static_cast<char>(kZeroLetter + k);
+  }
+  return letters;
+}
+
+std::string RenderCommand(const PictureText& text) {
+  const std::optional<std::string> letters = ExactLetters(text.set);
+  if (!letters) return {};
+  const PictureFrame& f = text.frame;
+  const double bounds[4] = {f.left, f.right, f.top, f.bottom};
+  std::string command = "ombrith --png";
+  if (text.smoothing > 0) command += " --aa " + std::to_string(text.smoothing);
+  command += " /F" + *letters + " /B" + NumbersText(bounds, 4);
+  command += " /X" + std::to_string(f.width) + "," + std::to_string(f.height);
+  if (!text.colormapPath.empty()) command += " /C " + ShellWord(text.colormapPath);
+  return command;
+}
+
+std::vector<TextChunk> PictureChunks(const PictureText& text) {
+  std::vector<TextChunk> chunks;
+  const std::optional<std::string> letters = ExactLetters(text.set);
+  if (letters) chunks.emplace_back(kMapKey, *letters);
+  const PictureFrame& f = text.frame;
+  const double bounds[4] = {f.left, f.right, f.top, f.bottom};
+  chunks.emplace_back(kViewKey, NumbersText(bounds, 4));
+  chunks.emplace_back(kSizeKey, std::to_string(f.width) + "," + std::to_string(f.height));
+  if (!text.colormapPath.empty()) chunks.emplace_back(kColormapKey, text.colormapPath);
+  if (text.seed) chunks.emplace_back(kSeedKey, std::to_string(*text.seed));
+  if (!text.software.empty()) chunks.emplace_back(kSoftwareKey, text.software);
+  if (letters) chunks.emplace_back(kCommentKey, RenderCommand(text));
+  return chunks;
+}
+
+PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
+  PictureText text;
+  const std::string* map = Find(chunks, kMapKey);
+  if (map == nullptr) return {std::nullopt, "has no Map text: there is no map to render again"};
+  bool lettersOk = map->size() == 12;
+  for (char c : *map) lettersOk = lettersOk && c >= 'A' && c <= 'Y';
+  if (!lettersOk) return {std::nullopt, "Map text " + Quoted(*map) + " is not twelve letters A to Y"};
+  text.set = DecodeLetters(map->c_str(), map->size());
+
+  const std::string* view = Find(chunks, kViewKey);
+  if (view == nullptr) return {std::nullopt, "has no View text"};
+  double bounds[4];
+  if (!ParseNumbers(*view, 4, bounds)) {
+    return {std::nullopt, "View text " + Quoted(*view) + " is not four numbers left,right,top,bottom"};
+  }
+  text.frame.left = bounds[0];
+  text.frame.right = bounds[1];
+  text.frame.top = bounds[2];
+  text.frame.bottom = bounds[3];
+
+  const std::string* size = Find(chunks, kSizeKey);
+  if (size == nullptr) return {std::nullopt, "has no Size text"};
+  if (!ParseSize(*size, text.frame.width, text.frame.height)) {
+    return {std::nullopt, "Size text " + Quoted(*size) + " is not a width,height of at least 1,1"};
+  }
+
+  if (const std::string* colormap = Find(chunks, kColormapKey)) text.colormapPath = *colormap;
+  if (const std::string* seed = Find(chunks, kSeedKey)) {
+    uint64_t value = 0;
+    if (!ParseCount(seed->c_str(), UINT32_MAX, value)) {
+      return {std::nullopt, "Seed text " + Quoted(*seed) + " is not a number from 0 to 4294967295"};
+    }
+    text.seed = static_cast<uint32_t>(value);
+  }
+  if (const std::string* software = Find(chunks, kSoftwareKey)) text.software = *software;
+  return {text, {}};
+}

@@ -1,0 +1,130 @@
+#include "engine/png_picture.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include "engine/letter_code.h"
+#include "engine/png_reader.h"
+#include "engine/smoothing.h"
+#include "engine/test_support.h"
+
+namespace {
+
+/// A PNG's pixels as 8-bit RGB, decoded by libpng on its own.
+std::vector<uint8_t> DecodeRgb(const std::string& bytes, int32_t& width, int32_t& height) {
+  png_image image;
+  memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  width = static_cast<int32_t>(image.width);
+  height = static_cast<int32_t>(image.height);
+  return rgb;
+}
+
+/// The colours a bitmap of the same picture shows, top row first.
+std::vector<uint8_t> PaletteColours(const PictureText& text, const Palette& palette) {
+  std::vector<uint8_t> indices;
+  RenderToMemory(text.set, text.frame, RenderMachine{}, RowOrder::kTopFirst, PixelValues::kPaletteIndices,
+                 indices);
+  std::vector<uint8_t> rgb;
+  for (uint8_t i : indices) {
+    rgb.insert(rgb.end(), {palette[i * 4 + 2], palette[i * 4 + 1], palette[i * 4]});
+  }
+  return rgb;
+}
+
+class PngPictureTest : public EngineTest {
+ protected:
+  /// Writes text's picture to a file and returns its bytes.
+  std::string Write(const PictureText& text, const Palette& palette, const RowWritten& rows = {}) {
+    FILE* out = fopen("picture.png", "wb");
+    EXPECT_TRUE(WritePngPicture(out, text, palette, RenderMachine{}, rows));
+    fclose(out);
+    return ReadFile("picture.png");
+  }
+
+  PictureText Text(int32_t smoothing) {
+    PictureText text;
+    // Accepted by the search; odd sizes so that no row is a whole register.
+    text.set = DecodeLetters("CXWJRDKWSFSW", 12);
+    text.frame = PictureFrame{-1.5, 1.25, 1.0, -0.75, 37, 23};
+    text.smoothing = smoothing;
+    text.software = "ombrith test";
+    return text;
+  }
+};
+
+TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
+  for (const Palette& palette : {BuiltinPalette(), Palette{}}) {
+    const PictureText text = Text(0);
+    const std::string bytes = Write(text, palette);
+    int32_t width = 0, height = 0;
+    EXPECT_EQ(DecodeRgb(bytes, width, height), PaletteColours(text, palette));
+    EXPECT_EQ(width, 37);
+    EXPECT_EQ(height, 23);
+
+    FILE* in = fopen("picture.png", "rb");
+    const PngTextResult read = ReadPngText(in);
+    fclose(in);
+    ASSERT_TRUE(read.ok) << read.problem;
+    EXPECT_EQ(read.text, PictureChunks(text));
+  }
+}
+
+TEST_F(PngPictureTest, OneSampleAPixelGivesThePaletteColoursInRgb) {
+  const PictureText text = Text(1);
+  int32_t width = 0, height = 0;
+  EXPECT_EQ(DecodeRgb(Write(text, BuiltinPalette()), width, height), PaletteColours(text, BuiltinPalette()));
+}
+
+TEST_F(PngPictureTest, RowsAreReportedTopFirstAndStopWhenAsked) {
+  for (int32_t smoothing : {0, 3}) {
+    std::vector<int32_t> rows;
+    Write(Text(smoothing), BuiltinPalette(), [&](int32_t row) {
+      rows.push_back(row);
+      return true;
+    });
+    ASSERT_EQ(rows.size(), 23u) << smoothing;
+    for (int32_t r = 0; r < 23; ++r) EXPECT_EQ(rows[r], r);
+
+    FILE* out = fopen("stopped.png", "wb");
+    EXPECT_FALSE(WritePngPicture(out, Text(smoothing), BuiltinPalette(), RenderMachine{},
+                                 [](int32_t row) { return row < 5; }));
+    fclose(out);
+  }
+}
+
+TEST_F(PngPictureTest, ReaderRefusesWhatIsNotAWholePng) {
+  const std::string whole = Write(Text(0), BuiltinPalette());
+  std::string badCrc = whole;
+  badCrc[whole.find("IDAT") + 10] ^= 0x55;  // inside the compressed pixels
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"empty", "", "is not a PNG file"},
+      {"text", "Map=MMMMMMMMMMMM\n", "is not a PNG file"},
+      {"a bitmap", "BM" + std::string(100, '\0'), "is not a PNG file"},
+      {"signature only", whole.substr(0, 8), "is cut off"},
+      {"cut in the pixels", whole.substr(0, whole.find("IDAT") + 20), "is cut off"},
+      {"no end chunk", whole.substr(0, whole.size() - 12), "is cut off"},
+      {"damaged pixels", badCrc, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("bad.png", c.bytes);
+    FILE* in = fopen("bad.png", "rb");
+    const PngTextResult read = ReadPngText(in);
+    fclose(in);
+    EXPECT_FALSE(read.ok) << c.what;
+    EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.what << " gave: " << read.problem;
+  }
+}
+
+}  // namespace

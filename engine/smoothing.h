@@ -1,0 +1,40 @@
+// Smooth edges: each output pixel the mean colour of its samples, averaged
+// in linear light as the eye adds light, not in the sRGB numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/bitmap.h"
+
+/// The linear light of an 8-bit sRGB value, 0 to 1.
+double LinearOfSrgb(uint8_t value);
+
+/// The 8-bit sRGB value nearest to linear light 0 to 1 (rounded half up).
+uint8_t SrgbOfLinear(double linear);
+
+/// SrgbOfLinear by table: the same value for every light, without a pow.
+uint8_t FastSrgbOfLinear(double linear);
+
+/// Averages rows of samples, samples x samples per output pixel, into RGB
+/// rows. Add the samples rows of one output row, then take it.
+class SampleAverager {
+ public:
+  /// width output pixels a row; each sample's colour is palette[count mod
+  /// 120].
+  SampleAverager(int32_t width, int32_t samples, const Palette& palette);
+
+  /// Adds one row of width x samples escape counts, the next from the top.
+  void AddRow(const uint8_t* counts);
+  /// The output row of the rows added since the last take: 3 x width bytes,
+  /// red, green, blue. Starts the next row.
+  void TakeRow(uint8_t* rgb);
+
+ private:
+  int32_t width_;
+  int32_t samples_;
+  /// Linear light of each escape count's colour: red, green, blue.
+  std::array<std::array<double, 3>, kStepCap + 1> light_;
+  std::vector<double> sums_;  ///< 3 x width running sums
+};

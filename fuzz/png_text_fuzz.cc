@@ -1,0 +1,36 @@
+// The reader of a picture's text on any bytes a file can hold: it reads to
+// the end or names a problem, never both, and what it reads either gives a
+// map, view and size that write back to the same text or names what is
+// wrong with them.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/png_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  FILE* in = size > 0 ? fmemopen(bytes.data(), size, "r") : fopen("/dev/null", "r");
+  if (in == nullptr) abort();
+  const PngTextResult png = ReadPngText(in);
+  fclose(in);
+  if (png.ok != png.problem.empty()) abort();
+  if (!png.ok) return 0;
+  const PictureTextResult parsed = ParsePictureChunks(png.text);
+  if (parsed.text.has_value() == !parsed.problem.empty()) abort();
+  if (!parsed.text) return 0;
+  // What was read is written again as the same map, view and size.
+  const PictureTextResult again = ParsePictureChunks(PictureChunks(*parsed.text));
+  if (!again.text) abort();
+  const PictureFrame& a = parsed.text->frame;
+  const PictureFrame& b = again.text->frame;
+  if (a.left != b.left || a.right != b.right || a.top != b.top || a.bottom != b.bottom || a.width != b.width ||
+      a.height != b.height) {
+    abort();
+  }
+  for (int i = 0; i < 12; ++i) {
+    if (parsed.text->set.a[i] != again.text->set.a[i]) abort();
+  }
+  return 0;
+}
