@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Scaling of the renderer: map steps per second by picture size and threads.
 
 Reads the JSON that the benchmark program writes with
@@ -9,6 +9,9 @@ unless told otherwise).
     build/bench/ombrith_bench --benchmark_filter=RenderScaling \\
         --benchmark_out=scaling.json --benchmark_out_format=json
     tools/plot_scaling.py scaling.json docs/scaling.png
+
+It runs on Debian's own Python (/usr/bin/python3), where tools/install-deps
+puts matplotlib (python3-matplotlib).
 """
 import json
 import sys
