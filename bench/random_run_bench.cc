@@ -32,6 +32,12 @@ namespace {
 constexpr int32_t kPictures = 10;
 constexpr uint32_t kSeed = 1;
 
+/// Wall time per picture of the runs timed since start.
+double MillisecondsPerPicture(std::chrono::steady_clock::time_point start, const benchmark::State& state) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return 1e3 * seconds / static_cast<double>(state.iterations()) / kPictures;
+}
+
 /// The stop tests, on a pipe no key ever reaches.
 LookThrottle throttle;
 int quietFd = -1;
@@ -47,6 +53,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   engineSettings.searchKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
   engineSettings.renderThreads = threads;
   quietFd = input.fd();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());
     throttle = LookThrottle();
@@ -67,8 +74,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   }
   state.counters["pictures/s"] = benchmark::Counter(
       static_cast<double>(kPictures) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["ms/picture"] = benchmark::Counter(
-      1e3 * static_cast<double>(state.iterations()) / kPictures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
 }
 
 /// The codes of the run's pictures, in order, from one quiet run of the
@@ -103,6 +109,7 @@ void RandomRunWithoutPictures(benchmark::State& state) {
   engineSettings.countLimit = kPictures;
   engineSettings.width = engineSettings.height = 1;
   quietFd = input.fd();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());
     throttle = LookThrottle();
@@ -113,8 +120,7 @@ void RandomRunWithoutPictures(benchmark::State& state) {
     RunRandom();
     batch.Finish();
   }
-  state.counters["ms/picture"] = benchmark::Counter(
-      1e3 * static_cast<double>(state.iterations()) / kPictures, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
 }
 
 /// The run's pictures alone, written as the run writes them, and the share
