@@ -18,6 +18,7 @@ SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO
 # worker where a test drives it); ThreadSanitizer runs only these.
 TSAN_TESTS := engine_tests console_tests
 TSAN_TESTS += $(if $(wildcard windowed/status_window_test.cc),status_window_test)
+TSAN_TESTS += $(if $(wildcard windowed/viewer_window_test.cc),viewer_window_test gallery_window_test windowed_pictures_tests)
 # Left out under ThreadSanitizer: the long single-threaded comparisons of the
 # search look-ahead with the plain loop (the other builds run them).
 TSAN_SKIP := -SearchAheadTest.*
@@ -87,3 +88,4 @@ fuzz: deps
 
 bench: build
 	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true $(BENCH_FLAGS)
+	@if [ -x $(BUILD)/bench/viewer_bench ]; then $(BUILD)/bench/viewer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi

@@ -103,6 +103,8 @@ TEST_F(PngPictureTest, ReaderRefusesWhatIsNotAWholePng) {
   const std::string whole = Write(Text(0), BuiltinPalette());
   std::string badCrc = whole;
   badCrc[whole.find("IDAT") + 10] ^= 0x55;  // inside the compressed pixels
+  std::string hugeText = whole;  // a text chunk that claims two gigabytes
+  hugeText.replace(whole.find("tEXt") - 4, 4, std::string("\x7f\xff\xff\x00", 4));
   struct Case {
     const char* what;
     std::string bytes;
@@ -115,6 +117,7 @@ TEST_F(PngPictureTest, ReaderRefusesWhatIsNotAWholePng) {
       {"signature only", whole.substr(0, 8), "is cut off"},
       {"cut in the pixels", whole.substr(0, whole.find("IDAT") + 20), "is cut off"},
       {"no end chunk", whole.substr(0, whole.size() - 12), "is cut off"},
+      {"a chunk longer than the file", hugeText, "is cut off"},
       {"damaged pixels", badCrc, "is damaged"},
   };
   for (const Case& c : cases) {

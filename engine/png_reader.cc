@@ -18,21 +18,52 @@ constexpr size_t kSignatureBytes = 8;
 /// narrower, and a damaged header must not ask for gigabytes.
 constexpr png_uint_32 kWidestRead = 1u << 24;
 constexpr png_uint_32 kTallestRead = 0x7fffffffu;
+/// Most memory one chunk may take once inflated: our text is a few hundred
+/// bytes, and a compressed chunk must not inflate into gigabytes.
+constexpr png_alloc_size_t kLargestChunk = 1 << 20;
+/// A chunk's length and type, and its CRC after the data.
+constexpr long long kChunkHeaderBytes = 8;
+constexpr long long kChunkCrcBytes = 4;
 
 struct ReadState {
   FILE* in = nullptr;
+  long long size = -1;      ///< the file's length; -1 when it cannot be known (a pipe)
+  long long position = kSignatureBytes;
+  long long nextChunk = kSignatureBytes;  ///< where the next chunk header starts
   bool cutOff = false;      ///< the file ended before libpng was done
   char message[200] = {};   ///< libpng's reason for giving up
 };
 
+/// The length of the input from where it stands, or -1.
+long long RemainingLength(FILE* in) {
+  const long here = ftell(in);
+  if (here < 0 || fseek(in, 0, SEEK_END) != 0) return -1;
+  const long end = ftell(in);
+  if (fseek(in, here, SEEK_SET) != 0 || end < here) return -1;
+  return end - here;
+}
+
 ReadState& StateOf(png_structp png) { return *static_cast<ReadState*>(png_get_error_ptr(png)); }
 
+/// Reads for libpng. A chunk header that claims more bytes than the file
+/// has left is a cut-off file, said before libpng allocates room for the
+/// chunk (a damaged length would otherwise ask for gigabytes).
 void ReadData(png_structp png, png_bytep data, size_t length) {
   ReadState& state = StateOf(png);
+  const bool header = state.position == state.nextChunk && length >= kChunkHeaderBytes;
   if (fread(data, 1, length, state.in) != length) {
     state.cutOff = true;
     png_error(png, "the file ends early");
   }
+  if (header) {
+    const long long chunkLength = png_get_uint_32(data);
+    state.nextChunk = state.position + kChunkHeaderBytes + chunkLength + kChunkCrcBytes;
+    if (state.size >= 0 && state.nextChunk > state.size) {
+      state.cutOff = true;
+      png_error(png, "a chunk runs past the end of the file");
+    }
+  }
+  state.position += static_cast<long long>(length);
 }
 
 [[noreturn]] void RecordError(png_structp png, png_const_charp message) {
@@ -111,6 +142,8 @@ PngTextResult ReadPngText(FILE* in) {
   }
   ReadState state;
   state.in = in;
+  const long long rest = RemainingLength(in);
+  if (rest >= 0) state.size = rest + kSignatureBytes;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, RecordError, IgnoreWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -120,6 +153,7 @@ PngTextResult ReadPngText(FILE* in) {
   png_set_read_fn(png, &state, ReadData);
   png_set_sig_bytes(png, kSignatureBytes);
   png_set_user_limits(png, kWidestRead, kTallestRead);
+  png_set_chunk_malloc_max(png, kLargestChunk);
   PngTextResult result;
   int passes = 1;
   if (ReadInfo(png, info, passes) && ReadPixels(png, info, passes) && ReadEnd(png, info)) {

@@ -1,4 +1,5 @@
-// The About box, the ids that open it, the context menu that offers it, and
+// The About box, the ids that open it, the context menu that offers it and
+// the gallery, and
 // the program icon on the windows.
 #include "windowed/about_dialog.h"
 
@@ -7,12 +8,19 @@
 #include <QPushButton>
 
 #include "windowed/gui_test_support.h"
+#include "windowed/gallery_window.h"
 #include "windowed/main_dialog.h"
 #include "windowed/program_icon.h"
 #include "windowed/status_window.h"
 #include "windowed/windowed_app.h"
 
 namespace {
+
+QAction* Entry(QMenu* menu, const char* text) {
+  for (QAction* action : menu->actions())
+    if (action->text() == QLatin1String(text)) return action;
+  qFatal("no menu entry %s", text);
+}
 
 AboutDialog* OpenAboutBox() { return qobject_cast<AboutDialog*>(QApplication::activeModalWidget()); }
 
@@ -82,13 +90,34 @@ class AboutDialogTest : public QObject {
              opened = true;
              OpenAboutBox()->accept();
            });
-           menu->setActiveAction(menu->actions().last());
+           menu->setActiveAction(Entry(menu, "&About Drovik..."));
            QTest::keyClick(menu, Qt::Key_Return);
          });
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&dialog, &click);
-    QCOMPARE(entries, QStringList{"&About Drovik..."});
+    QCOMPARE(entries, (QStringList{"&About Drovik...", "&Pictures..."}));
     QVERIFY(opened);
+    QVERIFY(dialog.Gallery() == nullptr);
+  }
+
+  void ContextMenuAndButtonOpenOneGalleryOfTheWorkingFolder() {
+    TestFolder folder;
+    MainDialog dialog({});
+    dialog.OnInitDialog();
+    dialog.show();
+    When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      menu->setActiveAction(Entry(menu, "&Pictures..."));
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&dialog, &click);
+    QVERIFY(dialog.Gallery() != nullptr);
+    QCOMPARE(dialog.Gallery()->Folder(), QDir::currentPath());
+    QVERIFY(dialog.Gallery()->isVisible());
+    GalleryWindow* first = dialog.Gallery();
+    dialog.findChild<QPushButton*>(ControlName(kIdPictures))->click();
+    QCOMPARE(dialog.Gallery(), first);  // brought forward, not opened twice
   }
 
   void BothWindowsCarryTheSixteenColourIcon() {

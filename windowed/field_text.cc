@@ -43,8 +43,13 @@ std::optional<uint32_t> ReadUnsignedField(std::string_view text) {
 }
 
 std::string ShowDoubleField(double value) {
+  // Fifteen digits give back every number a user types; a bound worked out
+  // by a zoom may need up to seventeen to read back as the same double.
   char digits[64];
   auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
                          kShownDigits);
+  std::string shown(digits, r.ptr);
+  if (ReadDoubleField(shown) == value) return shown;
+  r = std::to_chars(digits, digits + sizeof digits, value);
   return std::string(digits, r.ptr);
 }

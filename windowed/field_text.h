@@ -14,5 +14,6 @@ std::optional<int32_t> ReadSignedField(std::string_view text);
 std::optional<uint32_t> ReadUnsignedField(std::string_view text);
 
 /// A double as the form shows it: the shortest of up to 15 significant
-/// digits ("-5", "0.1", "0.123456789").
+/// digits ("-5", "0.1", "0.123456789"), or of more when 15 would not read
+/// back as the same double.
 std::string ShowDoubleField(double value);

@@ -39,7 +39,9 @@ TEST(FieldTextTest, ShownDoublesReadBackUnchanged) {
   EXPECT_EQ(ShowDoubleField(-5), "-5");
   EXPECT_EQ(ShowDoubleField(0.1), "0.1");
   EXPECT_EQ(ShowDoubleField(0.123456789), "0.123456789");
-  for (double v : {0.1, -1.2345678901234, 1e-300, 123456789012345.0}) {
+  // A zoom's bound, 0.1 + 0.2, needs 17 digits to read back.
+  EXPECT_EQ(ShowDoubleField(0.1 + 0.2), "0.30000000000000004");
+  for (double v : {0.1, -1.2345678901234, 1e-300, 123456789012345.0, 0.1 + 0.2, -1.0 / 3}) {
     EXPECT_EQ(ReadDoubleField(ShowDoubleField(v)), v) << v;
   }
 }

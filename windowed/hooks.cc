@@ -2,6 +2,7 @@
 
 #include "engine/hooks.h"
 #include "windowed/generation.h"
+#include "windowed/picture_notices.h"
 #include "windowed/status_window.h"
 
 namespace {
@@ -12,6 +13,16 @@ void ShowInStatusWindow(const char* text) {
 
 bool AbortRequested() { return messageWindow != nullptr && messageWindow->abortRequested; }
 
+void TellPictureWritten(const char* name) { PictureNotices::Instance().Announce(name); }
+
 }  // namespace
 
-void InstallWindowedHooks() { InstallEngineHooks(EngineHooks{ShowInStatusWindow, AbortRequested}); }
+void InstallWindowedHooks() {
+  PictureNotices::Instance();  // made here, on the user-interface thread
+  EngineHooks hooks;
+  hooks.ScreenSink = ShowInStatusWindow;
+  hooks.StopRequested = AbortRequested;
+  hooks.PictureWritten = TellPictureWritten;
+  hooks.programName = "drovik";
+  InstallEngineHooks(hooks);
+}

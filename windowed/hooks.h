@@ -1,5 +1,6 @@
-// The dialog program's two engine hooks: messages go to the status window of
-// the run, and a random run stops when its window asked it to.
+// The dialog program's engine hooks: messages go to the status window of the
+// run, a random run stops when its window asked it to, and finished pictures
+// are told to the gallery through PictureNotices.
 #pragma once
 
 /// Installs them; the application object calls it once at start-up.

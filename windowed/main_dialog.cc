@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include "windowed/about_dialog.h"
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"
+#include "windowed/gallery_window.h"
 #include "windowed/generation.h"
 #include "windowed/mnemonic_cycle.h"
 #include "windowed/parameter_set.h"
@@ -161,6 +163,10 @@ void MainDialog::CreateControls() {
   QPushButton* quit = button(kIdQuit, "&Quit", 178, 255, 50, 14);
   QPushButton* generate = button(kIdGenerate, "&Generate!", 233, 255, 50, 14);
   generate->setDefault(true);
+  // Made last, so that it comes last in the Tab order; in the free room
+  // right of "Output To Specific File", above the first Browse button. Every
+  // letter of its text is another control's mnemonic already, so it has none.
+  QPushButton* pictures = button(kIdPictures, kPicturesButtonText, 120, 154, 50, 14);
 
   // Group frames lie beneath the controls they surround, so that they
   // never take a click meant for one of them.
@@ -195,6 +201,7 @@ void MainDialog::CreateControls() {
   connect(load, &QPushButton::clicked, this, &MainDialog::OnLoadParameterSet);
   connect(browseOutput, &QPushButton::clicked, this, &MainDialog::OnBrowseOutputFile);
   connect(browseColormap, &QPushButton::clicked, this, &MainDialog::OnBrowseColormapFile);
+  connect(pictures, &QPushButton::clicked, this, &MainDialog::OnPictures);
 }
 
 void MainDialog::DoDataExchange(DataExchange& dx) {
@@ -380,8 +387,45 @@ void MainDialog::contextMenuEvent(QContextMenuEvent* event) {
   menu.addSeparator();
   QAction* about = menu.addAction(QString::fromLatin1(kAboutEntryText));
   about->setData(kAboutCommand);
+  QAction* pictures = menu.addAction(QString::fromLatin1(kPicturesEntryText));
+  pictures->setData(kPicturesCommand);
   QAction* chosen = menu.exec(event->globalPos());
-  if (chosen != nullptr) OnSysCommand(chosen->data().toUInt(), 0);
+  if (chosen == pictures) {
+    OnPictures();
+  } else if (chosen != nullptr) {
+    OnSysCommand(chosen->data().toUInt(), 0);
+  }
+}
+
+GalleryWindow* MainDialog::Gallery() const { return gallery_; }
+
+void MainDialog::OnPictures() {
+  if (gallery_ == nullptr) {
+    // A window of the dialog's own, so that the modal dialog leaves it
+    // usable; it goes when closed.
+    gallery_ = new GalleryWindow(QDir::currentPath(), [this](const FormPicture& picture) { UseViewInForm(picture); },
+                                 this);
+    gallery_->setWindowFlag(Qt::Window);
+    gallery_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  gallery_->show();
+  gallery_->raise();
+  gallery_->activateWindow();
+}
+
+void MainDialog::UseViewInForm(const FormPicture& picture) {
+  UpdateData(true);  // what the user typed in the other fields stays
+  form.specificFractal = picture.code;
+  form.randomBox = 0;
+  form.leftBound = picture.frame.left;
+  form.rightBound = picture.frame.right;
+  form.topBound = picture.frame.top;
+  form.bottomBound = picture.frame.bottom;
+  form.width = static_cast<uint32_t>(picture.frame.width);
+  form.height = static_cast<uint32_t>(picture.frame.height);
+  form.colormapBox = picture.colormapPath.empty() ? 0 : 1;
+  if (!picture.colormapPath.empty()) form.colormapFile = picture.colormapPath;
+  UpdateData(false);
 }
 
 void MainDialog::OnActivate(bool active) {

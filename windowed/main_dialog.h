@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,8 @@
 #include "windowed/form_values.h"
 
 class DataExchange;
+class GalleryWindow;
+struct FormPicture;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -43,6 +46,7 @@ enum MainDialogControl : int {
   kIdColormapBox = 1026,
   kIdColormapFile = 1027,
   kIdBrowseColormap = 1028,
+  kIdPictures = 1029,
 };
 
 /// The About command of the context menu; every id from it to 31 opens the
@@ -50,6 +54,11 @@ enum MainDialogControl : int {
 constexpr unsigned kAboutCommand = 16;
 /// Text of the About entry.
 constexpr const char* kAboutEntryText = "&About Drovik...";
+
+/// The gallery's entry of the context menu, and the text of its button.
+constexpr unsigned kPicturesCommand = 32;
+constexpr const char* kPicturesEntryText = "&Pictures...";
+constexpr const char* kPicturesButtonText = "Pictures...";
 
 /// Exit status of a program whose unattended command line (option Q given)
 /// could not load the parameter set a run was to use.
@@ -100,6 +109,15 @@ class MainDialog : public QDialog {
   /// The program's exit status when the dialog has closed.
   int ExitStatus() const { return exitStatus_; }
 
+  /// "Pictures...": the gallery of the working folder, where pictures go;
+  /// the one already open is brought forward.
+  void OnPictures();
+  /// The gallery opened from the form; null when none is open.
+  GalleryWindow* Gallery() const;
+  /// "Use in Form" of a viewer: the exact code, bounds, size and colormap go
+  /// into the form, a specific run, so that "&Generate!" makes that picture.
+  void UseViewInForm(const FormPicture& picture);
+
   /// A window-menu command: ids 16 to 31 open the About box.
   void OnSysCommand(unsigned id, intptr_t parameter);
   /// Activation (active true) brings back a status window that minimizing hid.
@@ -136,6 +154,7 @@ class MainDialog : public QDialog {
   bool RunInProgress();
 
   QStringList arguments_;
+  QPointer<GalleryWindow> gallery_;
   bool endedDuringInit_ = false;
   int exitStatus_ = 0;
   QLineEdit* topEdit_ = nullptr;

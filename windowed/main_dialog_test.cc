@@ -426,6 +426,10 @@ class MainDialogTest : public QObject {
     QCOMPARE(at(kIdSpecificFractal).top(), at(kIdMaximumNumber).top());
     QCOMPARE(at(kIdOutputFile).center().y(), at(kIdBrowseOutput).center().y());
     QCOMPARE(at(kIdColormapFile).center().y(), at(kIdBrowseColormap).center().y());
+    // "Pictures..." in the Browse buttons' column, above the first of them.
+    QCOMPARE(at(kIdPictures).left(), at(kIdBrowseOutput).left());
+    QVERIFY(at(kIdPictures).bottom() < at(kIdBrowseOutput).top());
+    QVERIFY(at(kIdMaximumNumber).bottom() < at(kIdPictures).top());
     // The button row, left to right, below everything else.
     const int row[] = {kIdLoadParameterSet, kIdSaveParameterSet, kIdQuit, kIdGenerate};
     for (int i = 1; i < 4; ++i) {
@@ -522,7 +526,8 @@ class MainDialogTest : public QObject {
         kIdRandomBox,   kIdLimitBox,       kIdSpecificFractal, kIdMaximumNumber,
         kIdOutputToFileBox, kIdOutputFile, kIdBrowseOutput,    kIdDiskLevel,
         kIdScreenLevel, kIdColormapBox,    kIdColormapFile,    kIdBrowseColormap,
-        kIdLoadParameterSet, kIdSaveParameterSet, kIdQuit,     kIdGenerate};
+        kIdLoadParameterSet, kIdSaveParameterSet, kIdQuit,     kIdGenerate,
+        kIdPictures};
     QWidget* w = Control(dialog, kIdTopBound);
     for (int id : tabOrder) {
       QCOMPARE(w->objectName(), ControlName(id));

@@ -24,6 +24,8 @@ inline constexpr FileDialogKind kOutputFileDialog = {
     true, "bmp", "Bitmaps (*.bmp);;All Files (*)"};
 inline constexpr FileDialogKind kColormapFileDialog = {
     false, "map", "Colormaps (*.map);;All Files (*)"};
+inline constexpr FileDialogKind kSavePictureDialog = {
+    true, "png", "PNG Pictures (*.png);;All Files (*)"};
 
 class Prompts {
  public:

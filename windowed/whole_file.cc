@@ -24,10 +24,10 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 /// Writes in place, for what is not a regular file.
-bool WriteInPlace(const std::string& path, const std::string& bytes) {
+bool WriteInPlace(const std::string& path, const std::function<bool(int fd)>& write) {
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
+  const bool written = write(fd);
   return close(fd) == 0 && written;
 }
 
@@ -42,10 +42,14 @@ std::string FileBehind(const std::string& path) {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  return WriteWholeFileWith(path, [&bytes](int fd) { return WriteAll(fd, bytes); });
+}
+
+bool WriteWholeFileWith(const std::string& path, const std::function<bool(int fd)>& write) {
   const std::string target = FileBehind(path);
   struct stat existing {};
   const bool exists = stat(target.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(target, bytes);
+  if (exists && !S_ISREG(existing.st_mode)) return WriteInPlace(target, write);
 
   const size_t slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -60,7 +64,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;  // on disk before it takes the name
+  bool ok = write(fd) && fsync(fd) == 0;  // on disk before it takes the name
   if (ok && exists) ok = fchmod(fd, existing.st_mode & 07777) == 0;
   ok = close(fd) == 0 && ok;
   ok = ok && rename(temporary.c_str(), target.c_str()) == 0;

@@ -3,6 +3,7 @@
 // that fails (a full disk) leaves the file that was there as it was.
 #pragma once
 
+#include <functional>
 #include <string>
 
 /// Replaces the file at path with bytes. A link is followed, so the file it
@@ -12,3 +13,8 @@
 /// written in place. False, with nothing changed, when the bytes cannot all
 /// be written.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+/// The same for a file written by write, which gets the open descriptor and
+/// returns false when it could not write everything (or was stopped): then
+/// nothing is changed.
+bool WriteWholeFileWith(const std::string& path, const std::function<bool(int fd)>& write);

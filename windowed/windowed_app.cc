@@ -2,12 +2,15 @@
 
 #include <QFile>
 #include <clocale>
+#include <cstdio>
 
+#include "windowed/gallery_window.h"
 #include "windowed/generation.h"
 #include "windowed/hooks.h"
 #include "windowed/log_location.h"
 #include "windowed/main_dialog.h"
 #include "windowed/program_icon.h"
+#include "windowed/viewer_window.h"
 
 WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
   // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
@@ -18,11 +21,26 @@ WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
   logPath = LogPathFor(QFile::encodeName(applicationDirPath()).toStdString());
 }
 
-WindowedApp::~WindowedApp() = default;
+WindowedApp::~WindowedApp() = default;  // window_ goes before the application
 
 bool WindowedApp::InitInstance() {
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
+  if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--gallery")) {
+    window_ = std::make_unique<GalleryWindow>(arguments.value(1, QStringLiteral(".")));
+    window_->show();
+    return true;
+  }
+  if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--view")) {
+    if (arguments.size() < 2) {
+      fprintf(stderr, "drovik: --view needs the picture file to show\n");
+      exitStatus_ = kUsageStatus;
+      return false;
+    }
+    window_ = std::make_unique<ViewerWindow>(arguments[1]);
+    window_->show();
+    return true;
+  }
   MainDialog dialog(arguments);
   dialog.DoModal();
   exitStatus_ = dialog.ExitStatus();

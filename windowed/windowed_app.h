@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QWidget>
+#include <memory>
 
 class WindowedApp : public QApplication {
   Q_OBJECT
@@ -15,7 +17,9 @@ class WindowedApp : public QApplication {
   ~WindowedApp() override;
 
   /// Runs the main dialog with the program's arguments. Returns false: the
-  /// program has nothing left to do when the dialog has closed.
+  /// program has nothing left to do when the dialog has closed. With
+  /// "--gallery [FOLDER]" or "--view FILE" first, opens that window instead,
+  /// without the dialog, and returns true: the program runs until it closes.
   bool InitInstance();
 
   /// The program's exit status once the dialog has closed: not 0 when an
@@ -24,4 +28,8 @@ class WindowedApp : public QApplication {
 
  private:
   int exitStatus_ = 0;
+  std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };
+
+/// Exit status when --view names no file.
+constexpr int kUsageStatus = 2;

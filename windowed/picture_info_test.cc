@@ -1,0 +1,132 @@
+// What the gallery and viewer learn from a file: PNGs and bitmaps written by
+// the engine, with and without their info file, broken ones, and others.
+#include "windowed/picture_info.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/letter_code.h"
+#include "engine/renderer.h"
+#include "windowed/scratch_folder_test.h"
+
+namespace {
+
+/// A map whose name's code is lossy: -0.7 is written "E" (-0.8 read back).
+constexpr const char* kExactCode = "FGFGMMMMMMMM";
+
+class PictureInfoTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    ScratchFolderTest::TearDown();
+  }
+
+  /// Has the engine render code into the folder; the file's path.
+  std::string Render(const char* code, bool png, bool info, PictureFrame frame) {
+    EngineSettings settings;
+    settings.writePng = png ? 1 : 0;
+    settings.writeInfo = info ? 1 : 0;
+    settings.left = frame.left, settings.right = frame.right, settings.top = frame.top, settings.bottom = frame.bottom;
+    settings.width = frame.width, settings.height = frame.height;
+    const CoefficientSet set = DecodeLetters(code, 12);
+    EXPECT_TRUE(RenderPicture(settings, set, MessageSink{}).written);
+    return folder_ + "/" + ImageFileName(set, false, settings).text;
+  }
+
+  std::filesystem::path previous_;
+};
+
+const PictureFrame kView{-1.5, 2.5, 1, -2, 48, 32};
+
+TEST_F(PictureInfoTest, PngOfOursGivesItsExactMapViewAndSize) {
+  const PictureInfo info = ReadPictureInfo(Render(kExactCode, true, false, kView));
+  ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << info.problem;
+  EXPECT_EQ(info.code, kExactCode);
+  EXPECT_FALSE(info.codeFromName);
+  EXPECT_FALSE(info.viewAssumed);
+  EXPECT_EQ(info.text.frame.left, kView.left);
+  EXPECT_EQ(info.text.frame.bottom, kView.bottom);
+  EXPECT_EQ(info.text.frame.width, 48);
+  EXPECT_EQ(info.text.frame.height, 32);
+  EXPECT_EQ(PictureCaption(info, "x.png"), std::string(kExactCode) + "\n48 x 32");
+}
+
+TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) {
+  const std::string withInfo = Render("UIESNULXLARA", false, true, kView);
+  PictureInfo info = ReadPictureInfo(withInfo);
+  ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << info.problem;
+  EXPECT_TRUE(info.codeFromName);
+  EXPECT_FALSE(info.viewAssumed);
+  EXPECT_EQ(info.text.frame.left, kView.left);
+  EXPECT_EQ(info.text.frame.top, kView.top);
+  EXPECT_EQ(info.text.frame.width, 48);
+  EXPECT_TRUE(std::equal(info.text.set.a, info.text.set.a + 12, DecodeLetters("UIESNULXLARA", 12).a));
+
+  // Without the info file: the default view at the bitmap's size, said so.
+  std::filesystem::remove(folder_ + "/UIESNULXLARA.TXT");
+  info = ReadPictureInfo(withInfo);
+  ASSERT_EQ(info.kind, PictureInfo::Kind::kMap);
+  EXPECT_TRUE(info.viewAssumed);
+  EXPECT_EQ(info.text.frame.left, -5);
+  EXPECT_EQ(info.text.frame.top, 5);
+  EXPECT_EQ(info.text.frame.width, 48);
+  EXPECT_EQ(info.text.frame.height, 32);
+  EXPECT_EQ(PictureCaption(info, "UIESNULXLARA.BMP"), "UIESNULXLARA (name)\n48 x 32, view assumed");
+}
+
+TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
+  const std::string png = Render(kExactCode, true, false, kView);
+  const std::string bmp = Render("UIESNULXLARA", false, false, kView);
+  std::filesystem::resize_file(png, std::filesystem::file_size(png) / 2);
+  std::filesystem::resize_file(bmp, std::filesystem::file_size(bmp) - 10);
+  for (const std::string& path : {png, bmp}) {
+    const PictureInfo info = ReadPictureInfo(path);
+    EXPECT_EQ(info.kind, PictureInfo::Kind::kUnreadable) << path;
+    EXPECT_NE(info.problem, "") << path;
+    EXPECT_EQ(PictureCaption(info, "x").rfind("unreadable\n", 0), 0u);
+  }
+  EXPECT_EQ(ReadPictureInfo(folder_ + "/missing.png").kind, PictureInfo::Kind::kUnreadable);
+  EXPECT_EQ(ReadPictureInfo(folder_).kind, PictureInfo::Kind::kUnreadable);
+  // Not a map of ours: an image to show as it is.
+  EXPECT_EQ(ReadPictureInfo(Write("note.jpg", "\xFF\xD8\xFF")).kind, PictureInfo::Kind::kImage);
+  EXPECT_EQ(ReadPictureInfo(Write("holiday.bmp", "BM" + std::string(60, '\0'))).kind, PictureInfo::Kind::kImage);
+}
+
+TEST(BitmapNameTest, CodeNamesAreTwelveLettersAToYBeforeBmp) {
+  struct Case {
+    const char* name;
+    const char* code;
+  };
+  const Case cases[] = {
+      {"UIESNULXLARA.BMP", "UIESNULXLARA"}, {"uiesnulxlara.bmp", "UIESNULXLARA"}, {"UIESNULXLARA.PNG", ""},
+      {"UIESNULXLAR.BMP", ""},              {"UIESNULXLARZ.BMP", ""},             {"UIESNULXLARA1.BMP", ""},
+      {"pic.bmp", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodeOfBitmapName(c.name), c.code) << c.name;
+}
+
+TEST(InfoTextTest, TheLastCompleteBlockOfTheCodeAndSizeGivesTheView) {
+  const std::string text =
+      "Ombrith Info File Created Fri Sep 04 22:15:51 1998\nFractal Parameters: ABCDEFGHIJKL.\n"
+      "Left = -1\nRight = 1\nTop = 1\nBottom = -1\nWidth = 64\nHeight = 48\n"
+      "Ombrith Info File Created Fri Sep 04 22:16:51 1998\nFractal Parameters: ABCDEFGHIJKL.\n"
+      "Left = -2\nRight = 2\nTop = 2\nBottom = -2\nWidth = 64\nHeight = 48\n"
+      "Ombrith Info File Created Fri Sep 04 22:17:51 1998\nFractal Parameters: ABCDEFGHIJKL.\n"
+      "Left = -3\nRight = 3\nTop = 3\nBottom = -3\nWidth = 32\nHeight = 24\n"
+      "Ombrith Info File Created Fri Sep 04 22:18:51 1998\nFractal Parameters: ABCDEFGHIJKL.\n"
+      "Left = -4\nRight = 4\nTop = 4\n";  // cut short
+  EXPECT_EQ(FrameFromInfoText(text, "ABCDEFGHIJKL", 64, 48)->left, -2);
+  EXPECT_EQ(FrameFromInfoText(text, "ABCDEFGHIJKL", 32, 24)->bottom, -3);
+  EXPECT_FALSE(FrameFromInfoText(text, "ABCDEFGHIJKL", 10, 10));
+  EXPECT_FALSE(FrameFromInfoText(text, "ABCDEFGHIJKM", 64, 48));
+  EXPECT_FALSE(FrameFromInfoText("", "ABCDEFGHIJKL", 64, 48));
+}
+
+}  // namespace

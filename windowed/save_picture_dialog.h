@@ -1,0 +1,85 @@
+// "Save Picture...": the viewer's view written as a PNG with its map inside,
+// at a size the user chooses and optionally smoothed, on a worker thread
+// with a progress bar and Cancel. The file is on disk whole or not at all.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+#include "engine/bitmap.h"
+#include "engine/picture_text.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QThread;
+
+/// A size offered for a saved picture; width 0 stands for the window's.
+struct SizePreset {
+  const char* name;
+  int32_t width, height;
+};
+
+/// Samples per side a smoothed picture gets unless the user says otherwise.
+constexpr int kDefaultSmoothing = 3;
+
+class SavePictureDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// view: the map, the viewer's frame (the default size) and its colormap;
+  /// palette: the colours shown.
+  SavePictureDialog(const PictureText& view, const Palette& palette, QWidget* parent = nullptr);
+  /// Cancels a save in progress and waits for its thread.
+  ~SavePictureDialog() override;
+
+  void SetSize(int32_t width, int32_t height);
+  /// 0: a palette picture; 1 to 8: samples per side.
+  void SetSmoothing(int32_t samples);
+  void SetPath(const QString& path);
+  /// "Save": asks for a file when none is named, then starts the save.
+  void Start();
+  /// Stops the save in progress; nothing is left on disk.
+  void Cancel();
+  /// Cancel, Esc and the close box: while a save lasts they stop it and the
+  /// dialog stays to say so; otherwise it closes.
+  void reject() override;
+  bool Saving() const { return worker_ != nullptr; }
+  /// The text under the progress bar: what the last save did.
+  QString Outcome() const;
+
+  /// The picture a save writes: the view at the chosen size and smoothing.
+  PictureText Picture() const;
+
+ signals:
+  /// A save has ended: written, cancelled, or failed.
+  void SaveEnded(bool written);
+
+ private:
+  void PresetChosen(int index);
+  void Browse();
+  void Finish(bool written, bool cancelled);
+  void EnableControls(bool enabled);
+
+  const PictureText view_;
+  const Palette palette_;
+  QComboBox* presets_;
+  QSpinBox* width_;
+  QSpinBox* height_;
+  QCheckBox* smooth_;
+  QSpinBox* samples_;
+  QLineEdit* path_;
+  QPushButton* browse_;
+  QProgressBar* progress_;
+  QLabel* outcome_;
+  QPushButton* save_;
+  QPushButton* cancel_;
+  QThread* worker_ = nullptr;
+  std::atomic<bool> cancelRequested_{false};
+};

@@ -1,0 +1,47 @@
+// Where a view goes when the user zooms, pans or resizes the viewer: new
+// bounds worked out from pixel positions with the renderer's own
+// pixel-to-point mapping, so that a pixel corner the user points at is the
+// point the engine computes there.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/escape.h"
+
+/// A point of the plane.
+struct PlanePoint {
+  double x, y;
+};
+
+/// The point at pixel position (column, row) of frame; whole numbers give the
+/// corners View::X and View::Y give.
+PlanePoint PointAt(const PictureFrame& frame, double column, double row);
+
+/// A rectangle in pixels of a frame, its corners in any order.
+struct PixelRect {
+  double x0, y0, x1, y1;
+};
+
+/// The frame, at the same size, that shows rect of frame. The rectangle is
+/// first widened about its centre to the frame's aspect, so that pixels keep
+/// their shape and nothing dragged over is left out.
+PictureFrame ZoomedToRectangle(const PictureFrame& frame, const PixelRect& rect);
+
+/// The frame, at the same size, whose scale is factor times frame's (above 1
+/// zooms in) and where the point at (column, row) stays at that pixel.
+PictureFrame ZoomedAbout(const PictureFrame& frame, double column, double row, double factor);
+
+/// The frame, at the same size, whose top-left corner is frame's pixel
+/// position (columns, rows): a drag by (dx, dy) pans by (-dx, -dy).
+PictureFrame Panned(const PictureFrame& frame, double columns, double rows);
+
+/// The frame of width x height pixels with frame's centre and pixel shape
+/// that shows all of frame's view (more of the plane along one side when the
+/// aspects differ). The very same frame when the size is unchanged.
+PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height);
+
+/// True when the frame can be rendered and its pixels are distinct points:
+/// a size of at least one pixel, finite bounds in order, and neighbouring
+/// pixel corners that differ (a zoom past the precision of a double stops
+/// here).
+bool UsableFrame(const PictureFrame& frame);
