@@ -6,7 +6,10 @@
 namespace {
 
 /// Registers in flight per kernel: enough independent chains to keep both
-/// floating-point pipes busy through the latency of one step.
+/// floating-point pipes busy through the latency of one step (the peak probe
+/// saturates at three on AVX-512), and one more to cover the refill of a
+/// register; with their state and the twelve coefficients they still fit the
+/// 32 vector registers without spilling.
 constexpr int kGroups = 4;
 
 /// One entry per instruction set. flatten inlines the kernel, StepPoint and
