@@ -3,7 +3,9 @@
 #   suite again under AddressSanitizer+UndefinedBehaviorSanitizer, the
 #   threaded parts under ThreadSanitizer, and a short run of each fuzz target.
 # make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
-# make bench: install what is missing, build, and run the benchmarks.
+# make bench: install what is missing, build, and run the benchmarks
+#   (BENCH_FLAGS adds options, e.g. --benchmark_out=FILE
+#   --benchmark_out_format=json for tools/plot_scaling.py).
 BUILD ?= build
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 300
@@ -85,5 +87,5 @@ fuzz: deps
 	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_one,$(t)))
 
 bench: build
-	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true
+	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true $(BENCH_FLAGS)
 	@if [ -x $(BUILD)/bench/viewer_bench ]; then $(BUILD)/bench/viewer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi

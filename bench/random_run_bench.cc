@@ -1,22 +1,42 @@
-// A whole random run of 20 pictures at the default settings, screen level 2,
+// A whole random run of 10 pictures at the default settings, screen level 2,
 // the screen going to a pipe: the straightforward program (scalar iteration
 // on one thread, the plain search loop, a write and flush per message, a
 // system call per stop poll) against the fast one (widest kernel on every
-// core, candidates found ahead, gathered screen text, throttled stop poll). The same seed gives both the same sets and pictures.
+// core, candidates found ahead, gathered screen text, throttled stop poll).
+// The same seed gives both the same sets and pictures.
+//
+// The fast run's time per picture is then split into its parts: the same
+// run with pictures of one pixel (the search, the messages, the files opened
+// and closed), the ten pictures rendered alone, and the map steps of those
+// pictures at the peak probe's rate, which no render can beat.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "bench/bench_hooks.h"
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
+#include "bench/peak_probe.h"
 #include "engine/engine_state.h"
+#include "engine/hooks.h"
+#include "engine/letter_code.h"
+#include "engine/picture_rows.h"
+#include "engine/renderer.h"
 #include "engine/run_entries.h"
 
 namespace {
 
-constexpr int32_t kPictures = 20;
+constexpr int32_t kPictures = 10;
 constexpr uint32_t kSeed = 1;
+
+/// Wall time per picture of the runs timed since start.
+double MillisecondsPerPicture(std::chrono::steady_clock::time_point start, const benchmark::State& state) {
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return 1e3 * seconds / static_cast<double>(state.iterations()) / kPictures;
+}
 
 /// The stop tests, on a pipe no key ever reaches.
 LookThrottle throttle;
@@ -33,6 +53,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   engineSettings.searchKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
   engineSettings.renderThreads = threads;
   quietFd = input.fd();
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());
     throttle = LookThrottle();
@@ -53,6 +74,81 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   }
   state.counters["pictures/s"] = benchmark::Counter(
       static_cast<double>(kPictures) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
+}
+
+/// The codes of the run's pictures, in order, from one quiet run of the
+/// search with pictures of one pixel (the search does not depend on the size).
+const std::vector<std::string>& RunCodes() {
+  static const std::vector<std::string> codes = [] {
+    static std::vector<std::string> found;
+    ResetEngine();
+    ScratchFolder folder;
+    engineSettings.screenLevel = 0;
+    engineSettings.countLimit = kPictures;
+    engineSettings.width = engineSettings.height = 1;
+    EngineHooks hooks = engineHooks;
+    hooks.PictureWritten = [](const char* name) { found.emplace_back(name, 12); };
+    InstallEngineHooks(hooks);
+    SeedRandom(kSeed);
+    iterationCount = 0;
+    RunRandom();
+    ResetEngine();
+    return found;
+  }();
+  return codes;
+}
+
+/// The fast run with pictures of one pixel: everything but the rendering.
+void RandomRunWithoutPictures(benchmark::State& state) {
+  ResetEngine();
+  ScratchFolder folder;
+  DrainedPipe screen;
+  QuietInput input;
+  engineSettings.screenLevel = 2;
+  engineSettings.countLimit = kPictures;
+  engineSettings.width = engineSettings.height = 1;
+  quietFd = input.fd();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    ScreenBatch batch(screen.stream());
+    throttle = LookThrottle();
+    benchScreen = [&](const char* text) { batch.Add(text); };
+    benchStop = [] { return throttle.Due() && InputWaiting(quietFd); };
+    SeedRandom(kSeed);
+    iterationCount = 0;
+    RunRandom();
+    batch.Finish();
+  }
+  state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
+}
+
+/// The run's pictures alone, written as the run writes them, and the share
+/// of the peak their map steps reach.
+void RandomRunPicturesAlone(benchmark::State& state) {
+  const std::vector<std::string>& codes = RunCodes();
+  ResetEngine();
+  ScratchFolder folder;
+  EngineSettings settings;
+  settings.screenLevel = 0;
+  double steps = 0;
+  for (const std::string& code : codes) {
+    ComputePictureRows(DecodeLetters(code.c_str(), 12), PictureFrame::Of(settings), RenderMachine{},
+                       RowOrder::kBottomFirst, [&](int32_t, const uint8_t* counts) {
+                         for (int32_t c = 0; c < settings.width; ++c) steps += counts[c];
+                         return true;
+                       });
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (const std::string& code : codes) RenderPicture(settings, DecodeLetters(code.c_str(), 12), MessageSink{});
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double peak = PeakStepRate(RenderKernel::kAuto, RenderThreadCount(0), 0.05);
+  state.counters["ms/picture"] = 1e3 * seconds / static_cast<double>(state.iterations()) / kPictures;
+  state.counters["steps/picture"] = steps / kPictures;
+  state.counters["ms/picture_at_peak"] = 1e3 * steps / kPictures / peak;
+  state.counters["of_peak"] = steps * static_cast<double>(state.iterations()) / seconds / peak;
 }
 
 }  // namespace
@@ -60,3 +156,5 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
 BENCHMARK_CAPTURE(RandomRun, straightforward, false, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RandomRun, fast_1_thread, true, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(RandomRun, fast, true, 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RandomRunWithoutPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RandomRunPicturesAlone)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,31 +6,30 @@
 namespace {
 
 /// Registers in flight per kernel: enough independent chains to keep both
-/// floating-point pipes busy through the latency of one step.
-constexpr int kGroups = 3;
+/// floating-point pipes busy through the latency of one step (the peak probe
+/// saturates at three on AVX-512), and one more to cover the refill of a
+/// register; with their state and the twelve coefficients they still fit the
+/// 32 vector registers without spilling.
+constexpr int kGroups = 4;
 
 /// One entry per instruction set. flatten inlines the kernel, StepPoint and
 /// the lane operations into the entry, so that all of it is compiled for that
-/// set. Each rendering thread keeps its padded copy of the column starts in
-/// its own room, which grows to the widest picture once and is then reused.
+/// set.
 struct BandEntries {
   __attribute__((flatten)) static void Sse2(const CoefficientSet& set, const double* xs, int32_t width,
                                             const double* ys, int32_t rows, uint8_t* counts) {
-    thread_local BandScratch scratch;
-    EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts, scratch);
+    EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts);
   }
   __attribute__((target("avx2"), flatten)) static void Avx2(const CoefficientSet& set, const double* xs,
                                                             int32_t width, const double* ys,
                                                             int32_t rows, uint8_t* counts) {
-    thread_local BandScratch scratch;
-    EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts, scratch);
+    EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts);
   }
   __attribute__((target("avx512f"), flatten)) static void Avx512(const CoefficientSet& set,
                                                                  const double* xs, int32_t width,
                                                                  const double* ys, int32_t rows,
                                                                  uint8_t* counts) {
-    thread_local BandScratch scratch;
-    EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts, scratch);
+    EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts);
   }
   /// The reference: EscapeCount pixel by pixel.
   static void Scalar(const CoefficientSet& set, const double* xs, int32_t width, const double* ys,

@@ -67,6 +67,46 @@ TEST_P(EachKernel, GivesTheScalarCountsOnRandomSetsAndStarts) {
   }
 }
 
+TEST_P(EachKernel, GivesTheScalarCountsOverBandsOfAcceptedSets) {
+  // Real pictures, unlike random sets, keep points finite for many steps
+  // after they escape: a register that steps on after its last chunk must
+  // never write again. Every width from below one register to several, and
+  // bands from one row to the most a picture uses.
+  struct Case {
+    const char* code;
+    PictureFrame frame;
+  };
+  const Case cases[] = {
+      {"PTIIXRELJCXO", PictureFrame{-5, 5, 5, -5, 0, 0}},
+      {"KJNXBNCBWHEQ", PictureFrame{-2.5, 1.5, 1.25, -1.75, 0, 0}},
+      {"UIESNULXLARA", PictureFrame{-1.5, 2.5, 1, -2, 0, 0}},
+      {"MVYTMEVFDWJN", PictureFrame{-0.3, 0.1, 0.25, -0.2, 0, 0}},
+  };
+  const RenderKernel kernel = GetParam();
+  for (const Case& c : cases) {
+    const CoefficientSet set = DecodeLetters(c.code, 12);
+    for (const int32_t width : {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 37, 64, 70}) {
+      for (const int32_t rows : {1, 2, 5, 16}) {
+        PictureFrame frame = c.frame;
+        frame.width = width;
+        frame.height = rows;
+        const View view = View::Of(frame);
+        std::vector<double> xs(static_cast<size_t>(width)), ys(static_cast<size_t>(rows));
+        for (int32_t i = 0; i < width; ++i) xs[i] = view.X(i);
+        for (int32_t i = 0; i < rows; ++i) ys[i] = view.Y(i);
+        const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
+        std::vector<uint8_t> fast(pixels + 1, 0xEE);
+        ComputeBand(kernel, set, xs.data(), width, ys.data(), rows, fast.data());
+        for (int32_t i = 0; i < rows; ++i)
+          for (int32_t col = 0; col < width; ++col)
+            ASSERT_EQ(fast[static_cast<size_t>(i) * width + col], EscapeCount(set, xs[col], ys[i]))
+                << c.code << " " << width << " x " << rows << " row " << i << " column " << col;
+        EXPECT_EQ(fast[pixels], 0xEE) << "nothing written past the band";
+      }
+    }
+  }
+}
+
 TEST_P(EachKernel, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
   const RenderKernel kernel = GetParam();
   // YMYMMMMMMMMM maps x to 1.2 + 1.2 x*x and leaves y at 0.

@@ -7,8 +7,8 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <limits>
 #include <utility>
-#include <vector>
 
 #include "engine/escape_rules.h"
 #include "engine/quadratic_map.h"
@@ -104,6 +104,56 @@ inline unsigned OrbitsEscaped(const Lanes<N>& squaredDistance) {
   return LanesAbove(squaredDistance, Lanes<N>(kEscapeLimit));
 }
 
+/// Which lanes of a register are still stepping, in each instruction set's
+/// own form (a mask register for AVX-512, lanes of all ones or all zeros
+/// otherwise), so that the escape test, the count and the test for a
+/// finished register are one operation each, with no trip through a
+/// general register.
+template <int N>
+struct Going;
+template <>
+struct Going<2> {
+  __m128d v;
+};
+template <>
+struct Going<4> {
+  __m256d v;
+};
+template <>
+struct Going<8> {
+  __mmask8 k;
+};
+
+/// The lanes of g that go on after a step to these squared distances: those
+/// not PixelEscaped. "Not greater or equal, unordered" keeps a NaN sum
+/// going, as the scalar test does.
+inline Going<2> StillGoing(const Going<2>& g, const Lanes<2>& squaredDistance) {
+  return {_mm_and_pd(g.v, _mm_cmpnge_pd(squaredDistance.v, _mm_set1_pd(kEscapeLimit)))};
+}
+OMBRITH_AVX2 inline Going<4> StillGoing(const Going<4>& g, const Lanes<4>& squaredDistance) {
+  return {_mm256_and_pd(g.v, _mm256_cmp_pd(squaredDistance.v, _mm256_set1_pd(kEscapeLimit), _CMP_NGE_UQ))};
+}
+OMBRITH_AVX512 inline Going<8> StillGoing(const Going<8>& g, const Lanes<8>& squaredDistance) {
+  return {_mm512_mask_cmp_pd_mask(g.k, squaredDistance.v, _mm512_set1_pd(kEscapeLimit), _CMP_NGE_UQ)};
+}
+
+/// True when no lane of g goes on.
+inline bool NoneGoing(const Going<2>& g) { return _mm_movemask_pd(g.v) == 0; }
+OMBRITH_AVX2 inline bool NoneGoing(const Going<4>& g) { return _mm256_testz_pd(g.v, g.v) != 0; }
+OMBRITH_AVX512 inline bool NoneGoing(const Going<8>& g) { return g.k == 0; }
+
+/// steps plus one in the lanes that go on (plus zero, which changes no
+/// count, in the others).
+inline Lanes<2> CountGoing(const Lanes<2>& steps, const Going<2>& g, const Lanes<2>& one) {
+  return Lanes<2>(_mm_add_pd(steps.v, _mm_and_pd(g.v, one.v)));
+}
+OMBRITH_AVX2 inline Lanes<4> CountGoing(const Lanes<4>& steps, const Going<4>& g, const Lanes<4>& one) {
+  return Lanes<4>(_mm256_add_pd(steps.v, _mm256_and_pd(g.v, one.v)));
+}
+OMBRITH_AVX512 inline Lanes<8> CountGoing(const Lanes<8>& steps, const Going<8>& g, const Lanes<8>& one) {
+  return Lanes<8>(_mm512_mask_add_pd(steps.v, g.k, steps.v, one.v));
+}
+
 /// The blend masks of the widths without masked instructions: for each lane
 /// bit set, all ones in the set lanes.
 template <int N>
@@ -117,18 +167,19 @@ struct LaneMasks {
 inline constexpr LaneMasks<2> kMasks2;
 inline constexpr LaneMasks<4> kMasks4;
 
-/// a, except that the lanes set in bits take b's value.
-inline Lanes<2> Select(unsigned bits, const Lanes<2>& a, const Lanes<2>& b) {
-  const __m128d take = _mm_loadu_pd(reinterpret_cast<const double*>(kMasks2.select[bits]));
-  return Lanes<2>(_mm_or_pd(_mm_andnot_pd(take, a.v), _mm_and_pd(take, b.v)));
+/// The lanes set in bits as going.
+template <int N>
+inline Going<N> GoingOfBits(unsigned bits);
+template <>
+inline Going<2> GoingOfBits<2>(unsigned bits) {
+  return {_mm_loadu_pd(reinterpret_cast<const double*>(kMasks2.select[bits]))};
 }
-OMBRITH_AVX2 inline Lanes<4> Select(unsigned bits, const Lanes<4>& a, const Lanes<4>& b) {
-  const __m256d take = _mm256_loadu_pd(reinterpret_cast<const double*>(kMasks4.select[bits]));
-  return Lanes<4>(_mm256_blendv_pd(a.v, b.v, take));
+template <>
+OMBRITH_AVX2 inline Going<4> GoingOfBits<4>(unsigned bits) {
+  return {_mm256_loadu_pd(reinterpret_cast<const double*>(kMasks4.select[bits]))};
 }
-OMBRITH_AVX512 inline Lanes<8> Select(unsigned bits, const Lanes<8>& a, const Lanes<8>& b) {
-  return Lanes<8>(_mm512_mask_mov_pd(a.v, static_cast<__mmask8>(bits), b.v));
-}
+template <>
+OMBRITH_AVX512 inline Going<8> GoingOfBits<8>(unsigned bits) { return {static_cast<__mmask8>(bits)}; }
 
 /// N values from in (LoadLanesOf<N>), and N values to out (StoreLanes).
 template <int N>
@@ -163,9 +214,15 @@ OMBRITH_AVX512 inline void StoreCountBytes(const Lanes<8>& a, uint8_t* out) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
 }
 
-/// Room for a band's column starts, with idle entries after them.
-struct BandScratch {
-  std::vector<double> x;
+/// The twelve coefficients broadcast once for the whole band, so that a step
+/// takes each from a register or as a memory operand, never broadcasting it
+/// again.
+template <int N>
+struct BroadcastSet {
+  Lanes<N> a[12];
+  explicit BroadcastSet(const CoefficientSet& set) {
+    for (int i = 0; i < 12; ++i) a[i] = Lanes<N>(set.a[i]);
+  }
 };
 
 /// Escape counts of a band of rows that share their columns: row i starts at
@@ -177,95 +234,103 @@ struct BandScratch {
 /// long chain of dependent multiplies and adds of one register overlaps with
 /// the others'. Before its first step and after each step a lane is tested as
 /// EscapeCount tests: it stops when PixelEscaped (a NaN sum compares false
-/// and runs on) or when it has taken kStepCap steps. A stopped
-/// lane keeps its count (its point steps on, unread) until every lane of its
-/// register has stopped; then the register writes the chunk's counts and takes
-/// the next chunk. Neighbouring pixels escape after nearly the same number of
-/// steps, so lanes seldom wait long, and a register changes its work once per
-/// chunk instead of at nearly every step, as lanes refilled one by one would.
-/// Lanes past the end of a row are idle: stopped from the start.
+/// and runs on) or when it has taken kStepCap steps. A stopped lane keeps its
+/// count (its point steps on, unread) until every lane of its register has
+/// stopped; then the register writes the chunk's counts and takes the next
+/// chunk. Neighbouring pixels escape after nearly the same number of steps,
+/// so lanes seldom wait long (nine in ten lane steps count on real pictures),
+/// and a register changes its work once per chunk: refilling lanes one by one
+/// costs more vector work per step than the waiting lanes lose.
+///
+/// The loop is split in two so that the step stays in registers: the inner
+/// one steps every register and only notes which are due (all lanes stopped,
+/// or the cap reached), without a branch per register; the outer one serves
+/// the due registers. Lanes past the end of a row are idle: stopped from the
+/// start.
 template <int N, int Groups>
 inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs, int32_t width,
-                            const double* ys, int32_t rows, uint8_t* counts, BandScratch& scratch) {
+                            const double* ys, int32_t rows, uint8_t* counts) {
   using L = Lanes<N>;
   if (width <= 0 || rows <= 0) return;
-  // The column starts with N idle ones after them, so that every chunk loads
-  // N values.
-  scratch.x.assign(xs, xs + width);
-  scratch.x.resize(static_cast<size_t>(width) + N, 0.0);
-  const double* const startX = scratch.x.data();
-  int32_t nextRow = 0;
-  int64_t nextColumn = 0;  // where the next chunk begins; 64 bits, as it may pass the width
-
-  const CoefficientSet set = coefficients;  // a local copy: stores to counts cannot alias it
-  const L one(1.0), zero(0.0);
   constexpr unsigned kAllLanes = (1u << N) - 1;
+  // Never reaches the cap: the steps of a register with no chunk left.
+  constexpr int32_t kNeverDue = -(1 << 30);
+  const BroadcastSet<N> set(coefficients);
+  const L one(1.0);
 
-  struct Register {
-    L x, y, steps;     // steps: each lane's count so far
-    unsigned stopped;  // one bit per lane
-    int32_t taken;     // steps taken by the chunk, the same for all its lanes
-    uint8_t* out;      // the chunk's first count, or null once no chunk is left
-    int32_t lanes;     // pixels in the chunk
-  };
-  Register registers[Groups] = {};
+  L x[Groups] = {}, y[Groups] = {}, steps[Groups] = {};
+  Going<N> going[Groups];
+  int32_t taken[Groups];   // steps taken by the chunk, the same for all its lanes
+  int64_t placed[Groups];  // where the chunk's counts go, from counts
+  int32_t lanes[Groups];   // pixels in the chunk
+  int32_t nextRow = 0, nextColumn = 0;
   int32_t working = Groups;
 
-  auto writeCounts = [](const Register& r) {
-    if (r.lanes == N) return StoreCountBytes(r.steps, r.out);
+  const auto writeCounts = [&](int g) {
+    uint8_t* const out = counts + placed[g];
+    if (lanes[g] == N) return StoreCountBytes(steps[g], out);
     double done[N];  // the end of a row: only the chunk's own pixels
-    StoreLanes(r.steps, done);
-    for (int32_t i = 0; i < r.lanes; ++i) r.out[i] = static_cast<uint8_t>(done[i]);
+    StoreLanes(steps[g], done);
+    for (int32_t i = 0; i < lanes[g]; ++i) out[i] = static_cast<uint8_t>(done[i]);
   };
-  // Gives r the next chunk whose pixels do not all stop before their first
-  // step (those are written at once), or marks r as out of work.
-  auto takeChunk = [&](Register& r) {
+  // Gives register g the next chunk whose pixels do not all stop before
+  // their first step (those are written at once), or retires it.
+  const auto takeChunk = [&](int g) {
     while (nextRow < rows) {
-      const int32_t row = nextRow;
-      const int64_t column = nextColumn;
-      nextColumn += N;
-      if (nextColumn >= width) {
+      const int32_t row = nextRow, column = nextColumn;
+      lanes[g] = width - column < N ? width - column : N;
+      nextColumn += lanes[g];
+      if (nextColumn == width) {
         nextColumn = 0;
         ++nextRow;
       }
-      r.x = LoadLanesOf<N>(startX + column);
-      r.y = L(ys[row]);
-      r.steps = zero;
-      r.taken = 0;
-      r.out = counts + static_cast<int64_t>(row) * width + column;
-      r.lanes = width - column < N ? static_cast<int32_t>(width - column) : N;
-      const unsigned idle = kAllLanes & ~((1u << r.lanes) - 1);
-      r.stopped = idle | PixelsEscaped(r.x * r.x + r.y * r.y);
-      if (r.stopped != kAllLanes) return;
-      writeCounts(r);
+      if (lanes[g] == N) {
+        x[g] = LoadLanesOf<N>(xs + column);
+      } else {
+        double part[N] = {};
+        for (int32_t i = 0; i < lanes[g]; ++i) part[i] = xs[column + i];
+        x[g] = LoadLanesOf<N>(part);
+      }
+      y[g] = L(ys[row]);
+      steps[g] = L(0.0);
+      taken[g] = 0;
+      placed[g] = static_cast<int64_t>(row) * width + column;
+      const unsigned own = (1u << lanes[g]) - 1;
+      const unsigned starting = own & ~PixelsEscaped(x[g] * x[g] + y[g] * y[g]);
+      going[g] = GoingOfBits<N>(starting);
+      if (starting != 0) return;
+      writeCounts(g);
     }
-    r.out = nullptr;
-    r.stopped = kAllLanes;
+    // A NaN point never stops and a count this low never reaches the cap,
+    // so a retired register steps on unread and never falls due again.
+    x[g] = y[g] = L(std::numeric_limits<double>::quiet_NaN());
+    going[g] = GoingOfBits<N>(kAllLanes);
+    taken[g] = kNeverDue;
     --working;
   };
-  // One step of r's lanes, counted for those still going; a register whose
-  // lanes have all stopped, or taken kStepCap steps, writes its chunk and
-  // takes the next. All lanes of a chunk begin together, so the cap is one
-  // count for the register, not a comparison per lane.
-  auto advance = [&](Register& r) {
-    if (r.out == nullptr) return;
-    StepPoint(set, r.x, r.y);
-    ++r.taken;
-    r.steps = Select(kAllLanes & ~r.stopped, r.steps, r.steps + one);
-    r.stopped |= PixelsEscaped(r.x * r.x + r.y * r.y);
-    if (r.stopped == kAllLanes || r.taken >= kStepCap) {
-      writeCounts(r);
-      takeChunk(r);
-    }
+  // One step of register g's lanes, counted for those still going; true
+  // when the register is due.
+  const auto advance = [&](int g) {
+    StepPoint(set, x[g], y[g]);
+    steps[g] = CountGoing(steps[g], going[g], one);
+    going[g] = StillGoing(going[g], x[g] * x[g] + y[g] * y[g]);
+    return NoneGoing(going[g]) | (++taken[g] >= kStepCap);
   };
-  // Each register by a constant index, so that each lives in registers of its
-  // own rather than in an array in memory.
-  auto eachRegister = [&]<int... g>(auto&& action, std::integer_sequence<int, g...>) {
-    (action(registers[g]), ...);
-  };
+  // Each register by a constant index, so that each lives in registers of
+  // its own rather than in an array in memory.
   const auto all = std::make_integer_sequence<int, Groups>();
-  eachRegister(takeChunk, all);
-  while (working > 0) eachRegister(advance, all);
+  [&]<int... g>(std::integer_sequence<int, g...>) { (takeChunk(g), ...); }(all);
+  while (working > 0) {
+    unsigned due = 0;
+    while (due == 0) {
+      due = [&]<int... g>(std::integer_sequence<int, g...>) {
+        return ((static_cast<unsigned>(advance(g)) << g) | ...);
+      }(all);
+    }
+    [&]<int... g>(std::integer_sequence<int, g...>) {
+      ((due >> g & 1 ? (writeCounts(g), takeChunk(g)) : void()), ...);
+    }(all);
+  }
 }
 
 #undef OMBRITH_AVX2
