@@ -88,7 +88,7 @@ const std::vector<std::string>& RunCodes() {
     engineSettings.countLimit = kPictures;
     engineSettings.width = engineSettings.height = 1;
     EngineHooks hooks = engineHooks;
-    hooks.PictureWritten = [](const char* name) { found.emplace_back(name, 12); };
+    hooks.PictureWritten = [](const char* name, const PictureText&) { found.emplace_back(name, 12); };
     InstallEngineHooks(hooks);
     SeedRandom(kSeed);
     iterationCount = 0;
