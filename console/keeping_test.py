@@ -121,6 +121,12 @@ class PngPictures(KeepingAFind):
         self.assertEqual(self.read(NAMED + ".PNG"), source)
         with Image.open(self.path(NAMED + ".128x96.PNG")) as poster:
             self.assertEqual(poster.size, (128, 96))
+        # Even a name given with /O that is the source, whose fallback name is
+        # the source too.
+        poster = self.read(NAMED + ".128x96.PNG")
+        out = self.run_ok("--from", NAMED + ".128x96.PNG", "/O" + NAMED + ".128x96.PNG", "/B-1,1,1,-1", "/S1")
+        self.assertIn("Writing...%s.128x96.2.PNG\n" % NAMED, out)
+        self.assertEqual(self.read(NAMED + ".128x96.PNG"), poster)
 
     def test_a_colormap_that_is_gone_is_reported_and_the_built_in_one_used(self):
         shutil.copy(CHROMA, self.path("gone.map"))
@@ -130,6 +136,24 @@ class PngPictures(KeepingAFind):
         out = self.run_ok("--from", "with.png", "/Oagain.png")
         self.assertIn("gone.map", out)
         self.assertEqual(rgb(self.path("again.png")), rgb(self.path("builtin.png")))
+        # Its colours were not used: the new picture does not name it.
+        self.assertNotIn("Colormap", text_of(self.path("again.png")))
+        self.assertNotIn("/C", text_of(self.path("again.png"))["Comment"])
+
+    def test_a_colormap_named_in_a_picture_is_read_only_when_it_is_a_regular_file(self):
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/Oplain.png", "/S0")
+        os.mkfifo(self.path("pipe.map"))
+        text = PngImagePlugin.PngInfo()
+        for key, value in text_of(self.path("plain.png")).items():
+            text.add_text(key, value)
+        text.add_text("Colormap", self.path("pipe.map"))
+        with Image.open(self.path("plain.png")) as plain:
+            plain.save(self.path("piped.png"), pnginfo=text)
+        done = self.ombrith("--from", "piped.png", "/Oagain.png", "/S0")  # never waits on the pipe
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr.decode(), "ombrith: --from piped.png: colormap %s is not a regular file: "
+                         "using the built-in palette\n" % self.path("pipe.map"))
+        self.assertEqual(rgb(self.path("again.png")), rgb(self.path("plain.png")))
 
     def test_smoothing_is_the_mean_in_linear_light_of_a_picture_twice_the_size(self):
         self.run_ok("--png", "/F" + CODE, "/X40,30", "/B-2,2,1.5,-1.5", "--aa", "2", "/Osmooth.png", "/S0")

@@ -17,6 +17,16 @@ bool SameFile(const char* a, const char* b) {
          first.st_ino == second.st_ino;
 }
 
+/// A colormap named in a picture is outside input: it is read only when it
+/// is a regular file, never a device or a pipe that would wait for ever.
+bool UsableColormap(const std::string& path, const char* source) {
+  struct stat info;
+  if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
+  fprintf(stderr, "ombrith: --from %s: colormap %s is not a regular file: using the built-in palette\n", source,
+          path.c_str());
+  return false;
+}
+
 void Apply(const PictureText& text, EngineSettings& s) {
   const std::optional<std::string> letters = ExactLetters(text.set);
   SetField(s.specificCode, letters ? letters->c_str() : "");
@@ -47,7 +57,9 @@ std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
   if (!png.ok) return png.problem;
   const PictureTextResult parsed = ParsePictureChunks(png.text);
   if (!parsed.text) return parsed.problem;
-  Apply(*parsed.text, settings);
+  PictureText picture = *parsed.text;
+  if (!UsableColormap(picture.colormapPath, path)) picture.colormapPath.clear();
+  Apply(picture, settings);
   return {};
 }
 
@@ -55,8 +67,15 @@ void KeepSourcePicture(const char* sourcePath, EngineSettings& s) {
   if (s.randomMode == kRandomOn) return;
   const CoefficientSet set = DecodeLetters(s.specificCode, strlen(s.specificCode));
   if (!SameFile(ImageFileName(set, s.writeMatrix != 0, s).text, sourcePath)) return;
+  // The source may carry that name itself: then a number is added, the
+  // first that does not name the source.
   char name[kOutputNameSize];
-  snprintf(name, sizeof name, "%s%ldx%ld.%s", EncodeLetters(set).text, static_cast<long>(s.width),
-           static_cast<long>(s.height), s.writeMatrix ? "MAT" : "PNG");
+  for (int copy = 1;; ++copy) {
+    char number[16] = "";
+    if (copy > 1) snprintf(number, sizeof number, "%d.", copy);
+    snprintf(name, sizeof name, "%s%ldx%ld.%s%s", EncodeLetters(set).text, static_cast<long>(s.width),
+             static_cast<long>(s.height), number, s.writeMatrix ? "MAT" : "PNG");
+    if (!SameFile(name, sourcePath)) break;
+  }
   SetField(s.outputName, name);
 }

@@ -99,6 +99,17 @@ TEST_F(PngPictureTest, RowsAreReportedTopFirstAndStopWhenAsked) {
   }
 }
 
+TEST_F(PngPictureTest, PicturesWiderThanAMillionPixelsAreWrittenAndReadBack) {
+  PictureText text = Text(0);
+  text.frame.width = 1000001;  // libpng's own limit, unless told otherwise
+  text.frame.height = 2;
+  Write(text, BuiltinPalette());
+  FILE* in = fopen("picture.png", "rb");
+  const PngTextResult read = ReadPngText(in);
+  fclose(in);
+  EXPECT_TRUE(read.ok) << read.problem;
+}
+
 TEST_F(PngPictureTest, ReaderRefusesWhatIsNotAWholePng) {
   const std::string whole = Write(Text(0), BuiltinPalette());
   std::string badCrc = whole;

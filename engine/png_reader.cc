@@ -14,10 +14,8 @@
 namespace {
 
 constexpr size_t kSignatureBytes = 8;
-/// Widths beyond this are refused before a row is allocated: ours are far
-/// narrower, and a damaged header must not ask for gigabytes.
-constexpr png_uint_32 kWidestRead = 1u << 24;
-constexpr png_uint_32 kTallestRead = 0x7fffffffu;
+constexpr png_uint_32 kWidestRead = kWidestPng;
+constexpr png_uint_32 kTallestRead = PNG_UINT_31_MAX;
 /// Most memory one chunk may take once inflated: our text is a few hundred
 /// bytes, and a compressed chunk must not inflate into gigabytes.
 constexpr png_alloc_size_t kLargestChunk = 1 << 20;

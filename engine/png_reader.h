@@ -2,11 +2,16 @@
 // say; its pixels are decoded and dropped a row at a time.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/picture_text.h"
+
+/// The widest PNG read back: wider is refused before a row is allocated, so
+/// a damaged header cannot ask for gigabytes; the writer keeps within it.
+constexpr int32_t kWidestPng = 1 << 24;
 
 struct PngTextResult {
   bool ok = false;

@@ -78,6 +78,9 @@ PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, co
     return;
   }
   png_set_write_fn(png_->png, &png_->out, WriteData, FlushData);
+  // libpng refuses more than a million pixels a side unless told otherwise;
+  // the format allows 2^31 - 1.
+  png_set_user_limits(png_->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   png_color colours[kPaletteEntries];
   for (int i = 0; i < kPaletteEntries; ++i) {
     colours[i].blue = palette[i * 4];

@@ -14,6 +14,7 @@
 #include "engine/picture_file.h"
 #include "engine/picture_rows.h"
 #include "engine/png_picture.h"
+#include "engine/png_reader.h"
 
 namespace {
 
@@ -47,12 +48,16 @@ bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const Message
   return out.ok();
 }
 
-/// What a PNG of set made by these settings says about itself.
-PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const PictureOrigin& origin) {
+/// What a picture of set made by these settings says about itself. The
+/// colormap is named only when its colours were used: one that could not be
+/// read gave the built-in palette, and naming it would make a command line
+/// for other colours.
+PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const PictureOrigin& origin,
+                   const Palette& palette) {
   PictureText text;
   text.set = set;
   text.frame = PictureFrame::Of(s);
-  if (s.useColormap) text.colormapPath = s.colormapPath;
+  if (s.useColormap && palette != BuiltinPalette()) text.colormapPath = s.colormapPath;
   text.seed = origin.seed;
   text.smoothing = s.smoothing;
   text.software = origin.software;
@@ -61,9 +66,9 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
 
 /// Writes the PNG's rows from the top, with a progress dot where one is
 /// due. Returns false as soon as a write fails.
-bool WritePngRows(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-                  const PictureOrigin& origin, const Palette& palette, PictureFile& out) {
-  const bool complete = WritePngPicture(out.stream(), TextOf(s, set, origin), palette, RenderMachine::Of(s),
+bool WritePngRows(const EngineSettings& s, const PictureText& text, const MessageSink& messages,
+                  const Palette& palette, PictureFile& out) {
+  const bool complete = WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s),
                                         [&](int32_t r) {
                                           if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
                                           out.CheckStream();
@@ -74,10 +79,12 @@ bool WritePngRows(const EngineSettings& s, const CoefficientSet& set, const Mess
   return out.ok();
 }
 
-/// Writes set's picture to name: true when it is whole on disk; otherwise
-/// the failure has been reported and nothing of it is left.
+/// Writes set's picture to name: true when it is whole on disk, and text
+/// then says what it shows; otherwise the failure has been reported and
+/// nothing of it is left.
 bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-                  const PictureOrigin& origin, const char* name, bool matrix, std::optional<int32_t>& lastCount) {
+                  const PictureOrigin& origin, const char* name, bool matrix, std::optional<int32_t>& lastCount,
+                  PictureText& text) {
   const std::string tooLarge = PictureSizeProblem(s);
   if (!tooLarge.empty()) {
     messages.Send(("Error: " + tooLarge + " - picture skipped\n").c_str(), kNormal);
@@ -87,6 +94,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   PictureFile out(name, messages);
   Palette palette{};
   if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap != 0, s.colormapPath, messages);
+  text = TextOf(s, set, origin, palette);
   if (out.ok() && !matrix && !png) {
     WriteBitmapHead(out.stream(), s.width, s.height, palette);
     out.CheckStream();
@@ -100,7 +108,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // disk: reported, removed and not counted, and a random run goes on.
   bool written = false;
   try {
-    written = png ? WritePngRows(s, set, messages, origin, palette, out)
+    written = png ? WritePngRows(s, text, messages, palette, out)
                   : WriteRows(s, set, messages, out, matrix, lastCount);
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
@@ -123,6 +131,11 @@ std::string PictureSizeProblem(const EngineSettings& s) {
     if (s.width < 1 || s.height < 1) {
       snprintf(text, sizeof text, "a PNG of %ld x %ld pixels cannot be written: it needs at least 1 x 1",
                static_cast<long>(s.width), static_cast<long>(s.height));
+      return text;
+    }
+    if (s.width > kWidestPng) {
+      snprintf(text, sizeof text, "a PNG of %ld x %ld pixels is wider than %ld, the widest this program reads back",
+               static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(kWidestPng));
       return text;
     }
     const int64_t n = std::max(s.smoothing, 1);
@@ -164,13 +177,14 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   const FileName name = ImageFileName(set, matrix, s);
   messages.SendName("Writing...", name.text);
   const time_t start = time(nullptr);
-  if (!WritePicture(s, set, messages, origin, name.text, matrix, result.lastCount)) {
+  PictureText text;
+  if (!WritePicture(s, set, messages, origin, name.text, matrix, result.lastCount, text)) {
     // An info block describes a picture on disk, or none at all.
     if (infoWritten) TakeBackAppend(InfoFileName(set).text, info);
     return result;
   }
   result.written = true;
-  if (origin.written != nullptr) origin.written(name.text, TextOf(s, set, origin));
+  if (origin.written != nullptr) origin.written(name.text, text);
   messages.SendName("Done writing...", name.text);
   char elapsed[64];
   snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n", static_cast<long>(time(nullptr) - start));

@@ -238,9 +238,11 @@ TEST_F(RenderTest, PngNeedsAPixelAndSamplesThatFit) {
   } cases[] = {
       {1, 1, 8, nullptr},
       {70000, 70000, 0, nullptr},  // too large only for a bitmap
+      {16777216, 1, 0, nullptr},
+      {16777217, 1, 0, "a PNG of 16777217 x 1 pixels is wider than 16777216"},
       {0, 5, 0, "a PNG of 0 x 5 pixels cannot be written"},
       {5, -1, 2, "a PNG of 5 x -1 pixels cannot be written"},
-      {268435456, 1, 8, "smoothing 268435456 x 1 pixels by 8"},
+      {1, 268435456, 8, "smoothing 1 x 268435456 pixels by 8"},
   };
   for (const auto& c : cases) {
     settings.width = c.width;

@@ -56,7 +56,8 @@ double LinearOfSrgb(uint8_t value) {
 uint8_t SrgbOfLinear(double linear) {
   const double c = linear <= kEncodedKnee ? kSlope * linear
                                           : (1.0 + kOffset) * std::pow(linear, 1.0 / kGamma) - kOffset;
-  return static_cast<uint8_t>(std::clamp(std::floor(c * kFullScale + 0.5), 0.0, kFullScale));
+  if (!(c >= 0.0)) return 0;  // no light, and NaN, which no cast may take
+  return static_cast<uint8_t>(std::min(std::floor(c * kFullScale + 0.5), kFullScale));
 }
 
 SampleAverager::SampleAverager(int32_t width, int32_t samples, const Palette& palette)
