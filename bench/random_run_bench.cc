@@ -42,17 +42,28 @@ double MillisecondsPerPicture(std::chrono::steady_clock::time_point start, const
 LookThrottle throttle;
 int quietFd = -1;
 
-void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
-  ResetEngine();
+/// A random run's surroundings: fresh engine state with the default
+/// settings at screen level 2 and kPictures pictures, a scratch folder, the
+/// screen a drained pipe, the stop test's input one no key reaches.
+struct QuietRun {
+  QuietRun() {
+    ResetEngine();
+    engineSettings.screenLevel = 2;
+    engineSettings.countLimit = kPictures;
+    quietFd = input.fd();
+  }
+
   ScratchFolder folder;
   DrainedPipe screen;
   QuietInput input;
-  engineSettings.screenLevel = 2;
-  engineSettings.countLimit = kPictures;
+};
+
+void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
+  QuietRun run;
+  DrainedPipe& screen = run.screen;
   engineSettings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
   engineSettings.searchKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
   engineSettings.renderThreads = threads;
-  quietFd = input.fd();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());
@@ -101,14 +112,9 @@ const std::vector<std::string>& RunCodes() {
 
 /// The fast run with pictures of one pixel: everything but the rendering.
 void RandomRunWithoutPictures(benchmark::State& state) {
-  ResetEngine();
-  ScratchFolder folder;
-  DrainedPipe screen;
-  QuietInput input;
-  engineSettings.screenLevel = 2;
-  engineSettings.countLimit = kPictures;
+  QuietRun run;
+  DrainedPipe& screen = run.screen;
   engineSettings.width = engineSettings.height = 1;
-  quietFd = input.fd();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     ScreenBatch batch(screen.stream());

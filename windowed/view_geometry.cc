@@ -10,6 +10,23 @@ PlanePoint PointAt(const PictureFrame& frame, double column, double row) {
   return PlanePoint{column / view.xscale + view.left, view.top - row / view.yscale};
 }
 
+namespace {
+
+/// The frame whose corners are the points of frame's pixel positions
+/// (left, top) and (right, bottom); its size stays frame's.
+PictureFrame FrameBetween(const PictureFrame& frame, double left, double top, double right, double bottom) {
+  const PlanePoint topLeft = PointAt(frame, left, top);
+  const PlanePoint bottomRight = PointAt(frame, right, bottom);
+  PictureFrame between = frame;
+  between.left = topLeft.x;
+  between.top = topLeft.y;
+  between.right = bottomRight.x;
+  between.bottom = bottomRight.y;
+  return between;
+}
+
+}  // namespace
+
 PictureFrame ZoomedToRectangle(const PictureFrame& frame, const PixelRect& rect) {
   // Widening compares w x H with h x W, whole pixel counts in the usual
   // case, so a rectangle already of the frame's aspect is taken exactly as
@@ -24,14 +41,7 @@ PictureFrame ZoomedToRectangle(const PictureFrame& frame, const PixelRect& rect)
   }
   const double left = std::min(rect.x0, rect.x1) - (w - std::fabs(rect.x1 - rect.x0)) / 2;
   const double top = std::min(rect.y0, rect.y1) - (h - std::fabs(rect.y1 - rect.y0)) / 2;
-  const PlanePoint topLeft = PointAt(frame, left, top);
-  const PlanePoint bottomRight = PointAt(frame, left + w, top + h);
-  PictureFrame zoomed = frame;
-  zoomed.left = topLeft.x;
-  zoomed.top = topLeft.y;
-  zoomed.right = bottomRight.x;
-  zoomed.bottom = bottomRight.y;
-  return zoomed;
+  return FrameBetween(frame, left, top, left + w, top + h);
 }
 
 PictureFrame ZoomedAbout(const PictureFrame& frame, double column, double row, double factor) {
@@ -47,14 +57,7 @@ PictureFrame ZoomedAbout(const PictureFrame& frame, double column, double row, d
 }
 
 PictureFrame Panned(const PictureFrame& frame, double columns, double rows) {
-  const PlanePoint topLeft = PointAt(frame, columns, rows);
-  const PlanePoint bottomRight = PointAt(frame, columns + frame.width, rows + frame.height);
-  PictureFrame panned = frame;
-  panned.left = topLeft.x;
-  panned.top = topLeft.y;
-  panned.right = bottomRight.x;
-  panned.bottom = bottomRight.y;
-  return panned;
+  return FrameBetween(frame, columns, rows, columns + frame.width, rows + frame.height);
 }
 
 PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height) {
