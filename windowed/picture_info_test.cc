@@ -113,6 +113,46 @@ TEST_F(PictureInfoTest, BitmapThisProgramWroteKeepsItsExactMapWhileTheFileStaysA
   ForgetWrittenMaps();
 }
 
+/// How the notice's hook names the file it remembers, relative to the
+/// working folder the engine wrote in.
+std::string rememberedPrefix;
+void RememberWithPrefix(const char* name, const PictureText& text) {
+  RememberWrittenMap(rememberedPrefix + name, text);
+}
+
+TEST_F(PictureInfoTest, BitmapThisProgramWroteIsKnownByAnyPathToIt) {
+  std::filesystem::create_directory_symlink(folder_, folder_ + "/linked");
+  struct Case {
+    bool absolute;           ///< the notice's name starts with the scratch folder
+    const char* remembered;  ///< and then this, before the file's name
+    const char* asked;       ///< the folder the file is looked up in, below the scratch folder
+  };
+  const Case cases[] = {
+      {false, "./", ""},        {false, "", ""},       {true, "/./", ""},
+      {false, "./", "/linked"}, {true, "/", "/linked/."}, {true, "/linked/", ""},
+  };
+  EngineSettings settings;
+  settings.left = 0.1 + 0.2;
+  settings.width = 48;
+  settings.height = 32;
+  const CoefficientSet set = DecodeLetters(kExactCode, 12);
+  const std::string name = ImageFileName(set, false, settings).text;
+  for (const Case& c : cases) {
+    ForgetWrittenMaps();
+    std::filesystem::remove(folder_ + "/" + name);
+    rememberedPrefix = (c.absolute ? folder_ : std::string()) + c.remembered;
+    PictureOrigin origin;
+    origin.written = RememberWithPrefix;
+    ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, origin).written);
+    const PictureInfo info = ReadPictureInfo(folder_ + c.asked + "/" + name);
+    ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << c.remembered << " " << c.asked;
+    EXPECT_EQ(info.code, kExactCode) << c.remembered << " " << c.asked;
+    EXPECT_FALSE(info.codeFromName) << c.remembered << " " << c.asked;
+    EXPECT_EQ(info.text.frame.left, 0.1 + 0.2) << c.remembered << " " << c.asked;
+  }
+  ForgetWrittenMaps();
+}
+
 TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
   const std::string png = Render(kExactCode, true, false, kView);
   const std::string bmp = Render("UIESNULXLARA", false, false, kView);
