@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -122,10 +125,24 @@ bool StartsWith(const std::string& line, const char* prefix, std::string* rest) 
   return true;
 }
 
-bool ReadNumber(const std::string& text, double* value) {
+/// A bound: any finite number ("inf" and "nan" give no view).
+bool ReadBound(const std::string& text, double* value) {
   char* end = nullptr;
   *value = strtod(text.c_str(), &end);
-  return end != text.c_str();
+  return end != text.c_str() && std::isfinite(*value);
+}
+
+/// A side in pixels: a whole number from 1 to the largest int32_t. Checked
+/// as a double first, since converting one out of range is undefined.
+bool ReadSide(const std::string& text, int32_t* side) {
+  char* end = nullptr;
+  const double value = strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(value >= 1 && value <= static_cast<double>(INT32_MAX)) ||
+      value != std::floor(value)) {
+    return false;
+  }
+  *side = static_cast<int32_t>(value);
+  return true;
 }
 
 }  // namespace
@@ -156,6 +173,7 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     double value = 0;
+    int32_t side = 0;
     if (StartsWith(line, "Fractal Parameters: ", &rest)) {
       // The code is written as the file name's stem, with its dot.
       inBlock = rest == code || rest == code + ".";
@@ -163,18 +181,20 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
       frame = PictureFrame{};
     } else if (!inBlock) {
       continue;
-    } else if (StartsWith(line, "Left = ", &rest) && ReadNumber(rest, &value)) {
-      frame.left = value, seen |= 1;
-    } else if (StartsWith(line, "Right = ", &rest) && ReadNumber(rest, &value)) {
-      frame.right = value, seen |= 2;
-    } else if (StartsWith(line, "Top = ", &rest) && ReadNumber(rest, &value)) {
-      frame.top = value, seen |= 4;
-    } else if (StartsWith(line, "Bottom = ", &rest) && ReadNumber(rest, &value)) {
-      frame.bottom = value, seen |= 8;
-    } else if (StartsWith(line, "Width = ", &rest) && ReadNumber(rest, &value)) {
-      frame.width = static_cast<int32_t>(value), seen |= 16;
-    } else if (StartsWith(line, "Height = ", &rest) && ReadNumber(rest, &value)) {
-      frame.height = static_cast<int32_t>(value), seen |= 32;
+    } else if (StartsWith(line, "Left = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.left = value, seen |= 1;
+    } else if (StartsWith(line, "Right = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.right = value, seen |= 2;
+    } else if (StartsWith(line, "Top = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.top = value, seen |= 4;
+    } else if (StartsWith(line, "Bottom = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.bottom = value, seen |= 8;
+    } else if (StartsWith(line, "Width = ", &rest)) {
+      if (ReadSide(rest, &side)) frame.width = side, seen |= 16;
+    } else if (StartsWith(line, "Height = ", &rest)) {
+      // The block's last line: a value that does not read leaves it
+      // incomplete, and it is passed over.
+      if (ReadSide(rest, &side)) frame.height = side, seen |= 32;
       if (seen == 63 && frame.width == width && frame.height == height) found = frame;
       inBlock = false;
     }

@@ -201,4 +201,38 @@ TEST(InfoTextTest, TheLastCompleteBlockOfTheCodeAndSizeGivesTheView) {
   EXPECT_FALSE(FrameFromInfoText("", "ABCDEFGHIJKL", 64, 48));
 }
 
+TEST(InfoTextTest, ABlockWithAValueOutOfRangeIsPassedOver) {
+  // A sound block, then one of the same code and size with one line
+  // changed: the sound block's view stands.
+  const std::string good =
+      "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -2\nRight = 2\nTop = 2\nBottom = -2\nWidth = 64\nHeight = 48\n";
+  // Each in place of the line that starts like it.
+  const char* const changedLines[] = {
+      "Width = 1e20",        "Width = nan",         "Width = -64", "Width = 0",   "Width = 64.5",
+      "Height = inf",        "Height = 4294967344", "Height = 2147483648",      "Left = nan",
+      "Right = inf",         "Top = -inf",          "Bottom = 1e999",           "Left = -nan",
+  };
+  for (const char* changed : changedLines) {
+    std::string bad = "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -3\nRight = 3\nTop = 3\nBottom = -3\nWidth = 64\nHeight = 48\n";
+    const std::string line = changed;
+    const std::string key = line.substr(0, line.find('=') + 2);
+    const size_t at = bad.find(key);
+    ASSERT_NE(at, std::string::npos) << changed;
+    bad.replace(at, bad.find('\n', at) - at, line);
+    const std::optional<PictureFrame> frame = FrameFromInfoText(good + bad, "ABCDEFGHIJKL", 64, 48);
+    ASSERT_TRUE(frame) << changed;
+    EXPECT_EQ(frame->left, -2) << changed;
+    EXPECT_EQ(frame->bottom, -2) << changed;
+    // Alone, the block gives no view at all.
+    EXPECT_FALSE(FrameFromInfoText(bad, "ABCDEFGHIJKL", 64, 48)) << changed;
+  }
+  // The largest side there can be still reads.
+  const std::optional<PictureFrame> widest = FrameFromInfoText(
+      "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -1\nRight = 1\nTop = 1\nBottom = -1\nWidth = 2147483647\n"
+      "Height = 1\n",
+      "ABCDEFGHIJKL", INT32_MAX, 1);
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->width, INT32_MAX);
+}
+
 }  // namespace
