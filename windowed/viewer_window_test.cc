@@ -240,6 +240,56 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(QDir(QDir::currentPath()).entryList(QDir::Files | QDir::Hidden).filter("poster"), QStringList());
   }
 
+  void TypedPathOfAFileThereIsReplacedOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<bool>("browsed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("typed, No") << false << int(QMessageBox::No) << true << false;
+    QTest::newRow("typed, Yes") << false << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("from the file dialog, which asked") << true << int(QMessageBox::No) << false << true;
+  }
+
+  void TypedPathOfAFileThereIsReplacedOnlyWhenTheUserAgrees() {
+    QFETCH(bool, browsed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    TestFolder folder;
+    const QString path = folder.Path("there.png");
+    QFile there(path);
+    QVERIFY(there.open(QIODevice::WriteOnly));
+    there.write("kept");
+    there.close();
+    ScriptedPrompts prompts;
+    prompts.answers.push_back(QMessageBox::StandardButton(answer));
+    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette());
+    dialog.SetSize(32, 24);
+    if (browsed) {
+      prompts.paths.push_back(path);  // Start asks the file dialog for a name
+    } else {
+      dialog.SetPath(path);
+    }
+    QSignalSpy ended(&dialog, &SavePictureDialog::SaveEnded);
+    dialog.Start();
+    QCOMPARE(prompts.messages.size(), size_t(asked ? 1 : 0));
+    if (asked) {
+      QVERIFY(prompts.messages[0].text.contains(path));
+      QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
+    }
+    if (replaced) {
+      QVERIFY(ended.wait(kLongWait));
+      QCOMPARE(ended.first().first().toBool(), true);
+      QCOMPARE(QImage(path).size(), QSize(32, 24));
+    } else {
+      QVERIFY(!dialog.Saving());
+      QCOMPARE(ended.count(), 0);
+      QVERIFY(there.open(QIODevice::ReadOnly));
+      QCOMPARE(there.readAll(), QByteArray("kept"));
+      QVERIFY(dialog.Outcome().contains("left as it was"));
+    }
+  }
+
   void UseInFormMakesGenerateRenderThisView() {
     ScriptedPrompts prompts;
     MainDialog dialog({});
