@@ -5,12 +5,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QListView>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <algorithm>
 #include <vector>
 
 #include "windowed/picture_notices.h"
@@ -48,6 +48,8 @@ class GalleryModel : public QAbstractListModel {
     items_.clear();
     items_.reserve(static_cast<size_t>(files.size()));
     for (const ListedFile& file : files) items_.push_back(Item{file.path, nullptr, {}});
+    pending_ = static_cast<int>(items_.size());
+    IndexRows();
     endResetModel();
   }
 
@@ -56,33 +58,37 @@ class GalleryModel : public QAbstractListModel {
     const int row = Row(path);
     if (row >= 0) {
       beginRemoveRows(QModelIndex(), row, row);
+      if (items_[static_cast<size_t>(row)].thumbnail == nullptr) --pending_;
       items_.erase(items_.begin() + row);
       endRemoveRows();
     }
     beginInsertRows(QModelIndex(), 0, 0);
     items_.insert(items_.begin(), Item{path, nullptr, {}});
+    ++pending_;
+    // Every row below moves: once per picture a run writes, not per
+    // thumbnail.
+    IndexRows();
     endInsertRows();
   }
 
-  void Take(const std::shared_ptr<const Thumbnail>& thumbnail) {
+  /// Shows thumbnail in its row; false when its file is not listed (any
+  /// more).
+  bool Take(const std::shared_ptr<const Thumbnail>& thumbnail) {
     const int row = Row(thumbnail->path);
-    if (row < 0) return;
-    items_[static_cast<size_t>(row)].thumbnail = thumbnail;
-    items_[static_cast<size_t>(row)].pixmap = QPixmap();
+    if (row < 0) return false;
+    Item& item = items_[static_cast<size_t>(row)];
+    if (item.thumbnail == nullptr) --pending_;
+    item.thumbnail = thumbnail;
+    item.pixmap = QPixmap();
     emit dataChanged(index(row), index(row));
+    return true;
   }
 
-  int Row(const QString& path) const {
-    const auto found = std::find_if(items_.begin(), items_.end(), [&](const Item& item) { return item.path == path; });
-    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
-  }
+  int Row(const QString& path) const { return rows_.value(path, -1); }
 
   const Item& At(int row) const { return items_[static_cast<size_t>(row)]; }
 
-  int Pending() const {
-    return static_cast<int>(
-        std::count_if(items_.begin(), items_.end(), [](const Item& item) { return item.thumbnail == nullptr; }));
-  }
+  int Pending() const { return pending_; }
 
   static QString Caption(const Item& item) {
     const QString name = QFileInfo(item.path).fileName();
@@ -100,7 +106,19 @@ class GalleryModel : public QAbstractListModel {
     return item.pixmap;
   }
 
+  /// Finds each path's row anew, after rows moved.
+  void IndexRows() {
+    rows_.clear();
+    rows_.reserve(static_cast<qsizetype>(items_.size()));
+    for (size_t row = 0; row < items_.size(); ++row) rows_.insert(items_[row].path, static_cast<int>(row));
+  }
+
   std::vector<Item> items_;
+  /// The row of each path: a thumbnail finds its row at once, however large
+  /// the folder.
+  QHash<QString, int> rows_;
+  /// The items whose thumbnail is still being made.
+  int pending_ = 0;
 };
 
 GalleryWindow::GalleryWindow(const QString& folder, UseInForm useInForm, QWidget* parent)
@@ -139,11 +157,12 @@ void GalleryWindow::OpenFolder(const QString& folder) {
   folder_ = QDir(folder).absolutePath();
   setWindowTitle(QStringLiteral("%1 - Drovik Pictures").arg(folder_));
   statusBar()->showMessage(QStringLiteral("Listing %1...").arg(folder_));
-  worker_.List(folder_);
+  listing_ = worker_.List(folder_);
 }
 
-void GalleryWindow::TakeListing(const QString& folder, const QList<ListedFile>& files, const QString& problem) {
-  if (folder != folder_) return;  // a folder left since
+void GalleryWindow::TakeListing(quint64 listing, const QString&, const QList<ListedFile>& files,
+                                const QString& problem) {
+  if (listing != listing_) return;  // a folder left, or listed again, since
   problem_ = problem;
   model_->Reset(files);
   for (const ListedFile& file : files) worker_.Make(file.path, false);
@@ -152,7 +171,7 @@ void GalleryWindow::TakeListing(const QString& folder, const QList<ListedFile>& 
 }
 
 void GalleryWindow::TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail) {
-  model_->Take(thumbnail);
+  if (!model_->Take(thumbnail)) return;  // of a folder left since
   ShowCounts();
   emit ThumbnailShown(thumbnail->path);
 }

@@ -42,17 +42,19 @@ class GalleryWindow : public QMainWindow {
  signals:
   /// The folder's listing is shown (its thumbnails follow).
   void Listed();
-  /// A thumbnail is shown.
+  /// A thumbnail is shown (one of a folder left since is not).
   void ThumbnailShown(const QString& path);
 
  private:
-  void TakeListing(const QString& folder, const QList<ListedFile>& files, const QString& problem);
+  void TakeListing(quint64 listing, const QString& folder, const QList<ListedFile>& files, const QString& problem);
   void TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail);
   void PictureWritten(const QString& path);
   void ChooseFolder();
   void ShowCounts();
 
   QString folder_;
+  /// The listing asked for last: only its answer is shown.
+  quint64 listing_ = 0;
   UseInForm useInForm_;
   QString problem_;
   GalleryModel* model_;

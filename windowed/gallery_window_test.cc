@@ -130,6 +130,41 @@ class GalleryWindowTest : public QObject {
     for (int row = 0; row < kPictures; row += 199) QCOMPARE(gallery.Caption(row), QStringLiteral("UIESNULXLARA\n40 x 30"));
   }
 
+  void AnotherFolderIsListedBeforeTheFirstOnesThumbnailsAreAllMade() {
+    TestFolder folder;
+    const QString picture = Render("UIESNULXLARA", true);
+    constexpr int kPictures = 1000;
+    QDir(QDir::currentPath()).mkdir("many");
+    for (int i = 0; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("many/copy%1.png").arg(i)));
+    GalleryWindow gallery(folder.Path("many"));
+    int firstMade = 0;  // thumbnails of the first folder shown
+    connect(&gallery, &GalleryWindow::ThumbnailShown, this, [&](const QString& path) {
+      if (path.contains("/many/")) ++firstMade;
+    });
+    // As soon as the first folder is listed (its thumbnails all asked for),
+    // the other one is opened.
+    bool switched = false;
+    connect(&gallery, &GalleryWindow::Listed, this, [&] {
+      if (switched) return;
+      switched = true;
+      QCOMPARE(gallery.Count(), kPictures);
+      gallery.OpenFolder(QDir::currentPath());
+    });
+    QSignalSpy listed(&gallery, &GalleryWindow::Listed);
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 2, kLongWait);
+    QCOMPARE(gallery.Count(), 1);
+    QVERIFY2(firstMade < kPictures, qPrintable(QString::number(firstMade)));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    QCOMPARE(gallery.Path(0), picture);
+    // Refresh lists the folder again; thumbnails of the folder left are not
+    // shown here.
+    const int madeWhenLeft = firstMade;
+    gallery.OpenFolder(QDir::currentPath());
+    QVERIFY(listed.wait(kLongWait));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    QCOMPARE(firstMade, madeWhenLeft);
+  }
+
   void MissingFolderIsSaidSo() {
     GalleryWindow gallery(QStringLiteral("/nonexistent/folder"));
     QSignalSpy listed(&gallery, &GalleryWindow::Listed);

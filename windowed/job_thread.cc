@@ -9,6 +9,7 @@ JobThread::~JobThread() {
     std::lock_guard<std::mutex> lock(mutex_);
     ending_ = true;
     jobs_.clear();
+    cancelled_ = true;
   }
   wake_.notify_one();
   thread_.join();
@@ -26,6 +27,12 @@ void JobThread::Post(std::function<void()> job, bool urgent) {
   wake_.notify_one();
 }
 
+void JobThread::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  jobs_.clear();
+  cancelled_ = true;
+}
+
 void JobThread::Run() {
   for (;;) {
     std::function<void()> job;
@@ -35,6 +42,8 @@ void JobThread::Run() {
       if (ending_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      // Under the lock: a Clear after this is one the new job must hear.
+      cancelled_ = false;
     }
     job();
   }

@@ -1,8 +1,13 @@
 #include "windowed/picture_info.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,17 +16,74 @@
 #include "engine/bitmap.h"
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
+#include "windowed/small_file.h"
 #include "windowed/written_maps.h"
 
 namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 /// Info files are a few hundred bytes per picture; more than this is not one.
-constexpr long kMostInfoBytes = 4 << 20;
+constexpr size_t kMostInfoBytes = 4 << 20;
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-File Open(const std::string& path) { return File(fopen(path.c_str(), "rb"), fclose); }
+/// An open picture file: its reads fail once stop says so, so that a long
+/// read (a huge PNG is read whole) ends soon after its result is no longer
+/// wanted.
+struct StoppableSource {
+  int fd;
+  std::function<bool()> stop;
+};
+
+ssize_t ReadSource(void* cookie, char* buffer, size_t size) {
+  auto* source = static_cast<StoppableSource*>(cookie);
+  if (source->stop && source->stop()) {
+    errno = ECANCELED;
+    return -1;
+  }
+  ssize_t got;
+  do {
+    got = read(source->fd, buffer, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+int SeekSource(void* cookie, off64_t* offset, int whence) {
+  const off64_t at = lseek64(static_cast<StoppableSource*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int CloseSource(void* cookie) {
+  auto* source = static_cast<StoppableSource*>(cookie);
+  const int closed = close(source->fd);
+  delete source;
+  return closed;
+}
+
+/// Opens the regular file at path for reading, with its status; why not
+/// when it cannot be opened or is no regular file. Opened without waiting,
+/// so a pipe or a terminal named like a picture never holds the reader up.
+File OpenPicture(const std::string& path, const std::function<bool()>& stop, struct stat* status,
+                 std::string* problem) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *problem = std::string("cannot be opened - ") + strerror(errno);
+    return File(nullptr, fclose);
+  }
+  if (fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
+    *problem = "is not a file";
+    close(fd);
+    return File(nullptr, fclose);
+  }
+  FILE* in = fopencookie(new StoppableSource{fd, stop}, "rb", {ReadSource, nullptr, SeekSource, CloseSource});
+  if (in == nullptr) {
+    *problem = std::string("cannot be opened - ") + strerror(errno);
+    close(fd);
+  }
+  return File(in, fclose);
+}
 
 PictureInfo Unreadable(const std::string& problem) {
   PictureInfo info;
@@ -68,22 +130,16 @@ std::string InfoPathOf(const std::string& bitmapPath) {
   return bitmapPath.substr(0, dot + 1) + (lower ? "txt" : "TXT");
 }
 
+/// The info file's text; empty when there is none, or it is no regular
+/// file or too large to be one.
 std::string ReadSmallText(const std::string& path) {
-  File in = Open(path);
-  if (!in) return {};
-  std::string text;
-  char block[4096];
-  size_t n;
-  while ((n = fread(block, 1, sizeof block, in.get())) > 0) {
-    text.append(block, n);
-    if (static_cast<long>(text.size()) > kMostInfoBytes) return {};
-  }
-  return text;
+  SmallFile file = ReadSmallFile(path, kMostInfoBytes);
+  return file.read ? std::move(file.text) : std::string();
 }
 
 /// A bitmap of ours: 8 bits per pixel, headers that agree with its size,
 /// and as many bytes as its rows need. The map comes from the name.
-PictureInfo FromBitmap(FILE* in, const std::string& path) {
+PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& path) {
   unsigned char head[54];
   if (fread(head, 1, sizeof head, in) != sizeof head) return Unreadable("is cut off");
   const int32_t width = LittleEndian32(head + 18), height = LittleEndian32(head + 22);
@@ -94,8 +150,6 @@ PictureInfo FromBitmap(FILE* in, const std::string& path) {
     info.kind = PictureInfo::Kind::kImage;
     return info;
   }
-  struct stat status {};
-  if (fstat(fileno(in), &status) != 0) return Unreadable(strerror(errno));
   if (!BitmapSizeFits(width, height) || status.st_size < BitmapFileSize(width, height)) {
     return Unreadable("is cut off");
   }
@@ -122,10 +176,24 @@ bool StartsWith(const std::string& line, const char* prefix, std::string* rest) 
   return true;
 }
 
-bool ReadNumber(const std::string& text, double* value) {
+/// A bound: any finite number ("inf" and "nan" give no view).
+bool ReadBound(const std::string& text, double* value) {
   char* end = nullptr;
   *value = strtod(text.c_str(), &end);
-  return end != text.c_str();
+  return end != text.c_str() && std::isfinite(*value);
+}
+
+/// A side in pixels: a whole number from 1 to the largest int32_t. Checked
+/// as a double first, since converting one out of range is undefined.
+bool ReadSide(const std::string& text, int32_t* side) {
+  char* end = nullptr;
+  const double value = strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(value >= 1 && value <= static_cast<double>(INT32_MAX)) ||
+      value != std::floor(value)) {
+    return false;
+  }
+  *side = static_cast<int32_t>(value);
+  return true;
 }
 
 }  // namespace
@@ -156,6 +224,7 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     double value = 0;
+    int32_t side = 0;
     if (StartsWith(line, "Fractal Parameters: ", &rest)) {
       // The code is written as the file name's stem, with its dot.
       inBlock = rest == code || rest == code + ".";
@@ -163,18 +232,20 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
       frame = PictureFrame{};
     } else if (!inBlock) {
       continue;
-    } else if (StartsWith(line, "Left = ", &rest) && ReadNumber(rest, &value)) {
-      frame.left = value, seen |= 1;
-    } else if (StartsWith(line, "Right = ", &rest) && ReadNumber(rest, &value)) {
-      frame.right = value, seen |= 2;
-    } else if (StartsWith(line, "Top = ", &rest) && ReadNumber(rest, &value)) {
-      frame.top = value, seen |= 4;
-    } else if (StartsWith(line, "Bottom = ", &rest) && ReadNumber(rest, &value)) {
-      frame.bottom = value, seen |= 8;
-    } else if (StartsWith(line, "Width = ", &rest) && ReadNumber(rest, &value)) {
-      frame.width = static_cast<int32_t>(value), seen |= 16;
-    } else if (StartsWith(line, "Height = ", &rest) && ReadNumber(rest, &value)) {
-      frame.height = static_cast<int32_t>(value), seen |= 32;
+    } else if (StartsWith(line, "Left = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.left = value, seen |= 1;
+    } else if (StartsWith(line, "Right = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.right = value, seen |= 2;
+    } else if (StartsWith(line, "Top = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.top = value, seen |= 4;
+    } else if (StartsWith(line, "Bottom = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.bottom = value, seen |= 8;
+    } else if (StartsWith(line, "Width = ", &rest)) {
+      if (ReadSide(rest, &side)) frame.width = side, seen |= 16;
+    } else if (StartsWith(line, "Height = ", &rest)) {
+      // The block's last line: a value that does not read leaves it
+      // incomplete, and it is passed over.
+      if (ReadSide(rest, &side)) frame.height = side, seen |= 32;
       if (seen == 63 && frame.width == width && frame.height == height) found = frame;
       inBlock = false;
     }
@@ -182,16 +253,16 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
   return found;
 }
 
-PictureInfo ReadPictureInfo(const std::string& path) {
-  File in = Open(path);
-  if (!in) return Unreadable(std::string("cannot be opened - ") + strerror(errno));
+PictureInfo ReadPictureInfo(const std::string& path, const std::function<bool()>& stop) {
   struct stat status {};
-  if (fstat(fileno(in.get()), &status) == 0 && !S_ISREG(status.st_mode)) return Unreadable("is not a file");
+  std::string problem;
+  File in = OpenPicture(path, stop, &status, &problem);
+  if (!in) return Unreadable(problem);
   unsigned char magic[8] = {};
   const size_t n = fread(magic, 1, sizeof magic, in.get());
   rewind(in.get());
   if (n == sizeof magic && memcmp(magic, kPngSignature, sizeof magic) == 0) return FromPng(in.get());
-  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return FromBitmap(in.get(), path);
+  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return FromBitmap(in.get(), status, path);
   PictureInfo info;
   info.kind = PictureInfo::Kind::kImage;
   return info;

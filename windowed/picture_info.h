@@ -4,6 +4,8 @@
 // view and size; any other image shows no map.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/picture_text.h"
@@ -31,8 +33,11 @@ struct PictureInfo {
 
 /// Reads what the file at path says about itself. Reads a PNG whole (to know
 /// it is sound), a bitmap's headers and the last info block for it; does not
-/// decode other images (kImage means "not ours", not "readable").
-PictureInfo ReadPictureInfo(const std::string& path);
+/// decode other images (kImage means "not ours", not "readable"). Only a
+/// regular file is read. stop, when given, is asked before each block read:
+/// once it says so, the file reads as broken and the result is to be
+/// dropped.
+PictureInfo ReadPictureInfo(const std::string& path, const std::function<bool()>& stop = {});
 
 /// The info block for a picture of width x height in the text of an info
 /// file: the last one whose "Fractal Parameters" are code and whose size is

@@ -113,6 +113,46 @@ TEST_F(PictureInfoTest, BitmapThisProgramWroteKeepsItsExactMapWhileTheFileStaysA
   ForgetWrittenMaps();
 }
 
+/// How the notice's hook names the file it remembers, relative to the
+/// working folder the engine wrote in.
+std::string rememberedPrefix;
+void RememberWithPrefix(const char* name, const PictureText& text) {
+  RememberWrittenMap(rememberedPrefix + name, text);
+}
+
+TEST_F(PictureInfoTest, BitmapThisProgramWroteIsKnownByAnyPathToIt) {
+  std::filesystem::create_directory_symlink(folder_, folder_ + "/linked");
+  struct Case {
+    bool absolute;           ///< the notice's name starts with the scratch folder
+    const char* remembered;  ///< and then this, before the file's name
+    const char* asked;       ///< the folder the file is looked up in, below the scratch folder
+  };
+  const Case cases[] = {
+      {false, "./", ""},        {false, "", ""},       {true, "/./", ""},
+      {false, "./", "/linked"}, {true, "/", "/linked/."}, {true, "/linked/", ""},
+  };
+  EngineSettings settings;
+  settings.left = 0.1 + 0.2;
+  settings.width = 48;
+  settings.height = 32;
+  const CoefficientSet set = DecodeLetters(kExactCode, 12);
+  const std::string name = ImageFileName(set, false, settings).text;
+  for (const Case& c : cases) {
+    ForgetWrittenMaps();
+    std::filesystem::remove(folder_ + "/" + name);
+    rememberedPrefix = (c.absolute ? folder_ : std::string()) + c.remembered;
+    PictureOrigin origin;
+    origin.written = RememberWithPrefix;
+    ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, origin).written);
+    const PictureInfo info = ReadPictureInfo(folder_ + c.asked + "/" + name);
+    ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << c.remembered << " " << c.asked;
+    EXPECT_EQ(info.code, kExactCode) << c.remembered << " " << c.asked;
+    EXPECT_FALSE(info.codeFromName) << c.remembered << " " << c.asked;
+    EXPECT_EQ(info.text.frame.left, 0.1 + 0.2) << c.remembered << " " << c.asked;
+  }
+  ForgetWrittenMaps();
+}
+
 TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
   const std::string png = Render(kExactCode, true, false, kView);
   const std::string bmp = Render("UIESNULXLARA", false, false, kView);
@@ -159,6 +199,40 @@ TEST(InfoTextTest, TheLastCompleteBlockOfTheCodeAndSizeGivesTheView) {
   EXPECT_FALSE(FrameFromInfoText(text, "ABCDEFGHIJKL", 10, 10));
   EXPECT_FALSE(FrameFromInfoText(text, "ABCDEFGHIJKM", 64, 48));
   EXPECT_FALSE(FrameFromInfoText("", "ABCDEFGHIJKL", 64, 48));
+}
+
+TEST(InfoTextTest, ABlockWithAValueOutOfRangeIsPassedOver) {
+  // A sound block, then one of the same code and size with one line
+  // changed: the sound block's view stands.
+  const std::string good =
+      "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -2\nRight = 2\nTop = 2\nBottom = -2\nWidth = 64\nHeight = 48\n";
+  // Each in place of the line that starts like it.
+  const char* const changedLines[] = {
+      "Width = 1e20",        "Width = nan",         "Width = -64", "Width = 0",   "Width = 64.5",
+      "Height = inf",        "Height = 4294967344", "Height = 2147483648",      "Left = nan",
+      "Right = inf",         "Top = -inf",          "Bottom = 1e999",           "Left = -nan",
+  };
+  for (const char* changed : changedLines) {
+    std::string bad = "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -3\nRight = 3\nTop = 3\nBottom = -3\nWidth = 64\nHeight = 48\n";
+    const std::string line = changed;
+    const std::string key = line.substr(0, line.find('=') + 2);
+    const size_t at = bad.find(key);
+    ASSERT_NE(at, std::string::npos) << changed;
+    bad.replace(at, bad.find('\n', at) - at, line);
+    const std::optional<PictureFrame> frame = FrameFromInfoText(good + bad, "ABCDEFGHIJKL", 64, 48);
+    ASSERT_TRUE(frame) << changed;
+    EXPECT_EQ(frame->left, -2) << changed;
+    EXPECT_EQ(frame->bottom, -2) << changed;
+    // Alone, the block gives no view at all.
+    EXPECT_FALSE(FrameFromInfoText(bad, "ABCDEFGHIJKL", 64, 48)) << changed;
+  }
+  // The largest side there can be still reads.
+  const std::optional<PictureFrame> widest = FrameFromInfoText(
+      "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -1\nRight = 1\nTop = 1\nBottom = -1\nWidth = 2147483647\n"
+      "Height = 1\n",
+      "ABCDEFGHIJKL", INT32_MAX, 1);
+  ASSERT_TRUE(widest);
+  EXPECT_EQ(widest->width, INT32_MAX);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,7 +139,10 @@ void SavePictureDialog::SetSmoothing(int32_t samples) {
   if (samples > 0) samples_->setValue(samples);
 }
 
-void SavePictureDialog::SetPath(const QString& path) { path_->setText(path); }
+void SavePictureDialog::SetPath(const QString& path) {
+  path_->setText(path);
+  confirmedPath_.clear();
+}
 
 QString SavePictureDialog::Outcome() const { return outcome_->text(); }
 
@@ -154,7 +158,19 @@ void SavePictureDialog::PresetChosen(int index) {
 
 void SavePictureDialog::Browse() {
   const QString path = ActivePrompts().FilePath(this, kSavePictureDialog);
-  if (!path.isEmpty()) path_->setText(path);
+  if (path.isEmpty()) return;
+  path_->setText(path);
+  confirmedPath_ = path;  // the file dialog asked before choosing a file that is there
+}
+
+bool SavePictureDialog::MayReplace(const QString& path) {
+  if (path == confirmedPath_ || !QFileInfo::exists(path)) return true;
+  const QMessageBox::StandardButton answer = ActivePrompts().Message(
+      this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path), QMessageBox::Warning,
+      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return false;
+  confirmedPath_ = path;
+  return true;
 }
 
 PictureText SavePictureDialog::Picture() const {
@@ -179,6 +195,10 @@ void SavePictureDialog::Start() {
   if (worker_ != nullptr) return;
   if (path_->text().isEmpty()) Browse();
   if (path_->text().isEmpty()) return;
+  if (!MayReplace(path_->text())) {
+    outcome_->setText(QStringLiteral("Not saved: %1 is left as it was.").arg(path_->text()));
+    return;
+  }
   const PictureText picture = Picture();
   const std::string path = QFile::encodeName(path_->text()).toStdString();
   cancelRequested_ = false;

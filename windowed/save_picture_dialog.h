@@ -42,8 +42,10 @@ class SavePictureDialog : public QDialog {
   void SetSize(int32_t width, int32_t height);
   /// 0: a palette picture; 1 to 8: samples per side.
   void SetSmoothing(int32_t samples);
+  /// A path as if typed: a file there is replaced only once the user agrees.
   void SetPath(const QString& path);
-  /// "Save": asks for a file when none is named, then starts the save.
+  /// "Save": asks for a file when none is named, and whether to replace a
+  /// file typed that is there, then starts the save.
   void Start();
   /// Stops the save in progress; nothing is left on disk.
   void Cancel();
@@ -64,6 +66,9 @@ class SavePictureDialog : public QDialog {
  private:
   void PresetChosen(int index);
   void Browse();
+  /// Whether a save may go to path: true when no file is there, or the user
+  /// agreed to replace it (here or in the file dialog).
+  bool MayReplace(const QString& path);
   void Finish(bool written, bool cancelled);
   void EnableControls(bool enabled);
 
@@ -80,6 +85,8 @@ class SavePictureDialog : public QDialog {
   QLabel* outcome_;
   QPushButton* save_;
   QPushButton* cancel_;
+  /// The path the user agreed to replace; a path typed since is asked about.
+  QString confirmedPath_;
   QThread* worker_ = nullptr;
   std::atomic<bool> cancelRequested_{false};
 };

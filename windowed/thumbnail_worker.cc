@@ -6,8 +6,11 @@
 #include <QHash>
 #include <QImageReader>
 #include <QSet>
+#include <functional>
 #include <mutex>
 #include <utility>
+
+#include "windowed/stoppable_file.h"
 
 namespace {
 
@@ -44,8 +47,15 @@ QString CacheKey(const QFileInfo& file, int edge) {
       .arg(edge);
 }
 
-QImage ReadScaledImage(const QString& path, int edge, QSize* size, QString* problem) {
-  QImageReader reader(path);
+QImage ReadScaledImage(const QString& path, int edge, const std::function<bool()>& stop, QSize* size,
+                       QString* problem) {
+  StoppableFile file(path, stop);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *problem = file.errorString();
+    return {};
+  }
+  // The name's suffix is tried first, as a reader given the name would.
+  QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
   reader.setAutoTransform(true);
   *size = reader.size();
   if (size->isValid() && (size->width() > edge || size->height() > edge)) {
@@ -64,13 +74,13 @@ QImage ReadScaledImage(const QString& path, int edge, QSize* size, QString* prob
 
 }  // namespace
 
-std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge) {
+std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, const std::function<bool()>& stop) {
   auto thumbnail = std::make_shared<Thumbnail>();
   thumbnail->path = path;
-  thumbnail->info = ReadPictureInfo(QFile::encodeName(path).toStdString());
+  thumbnail->info = ReadPictureInfo(QFile::encodeName(path).toStdString(), stop);
   if (thumbnail->info.kind == PictureInfo::Kind::kUnreadable) return thumbnail;
   QString problem;
-  thumbnail->image = ReadScaledImage(path, edge, &thumbnail->size, &problem);
+  thumbnail->image = ReadScaledImage(path, edge, stop, &thumbnail->size, &problem);
   if (thumbnail->image.isNull()) {
     thumbnail->info.kind = PictureInfo::Kind::kUnreadable;
     thumbnail->info.problem = problem.toStdString();
@@ -89,9 +99,14 @@ bool ThumbnailWorker::IsPictureName(const QString& name) {
   return formats.contains(QFileInfo(name).suffix().toLower());
 }
 
-void ThumbnailWorker::List(const QString& folder) {
+quint64 ThumbnailWorker::List(const QString& folder) {
+  // The thumbnails still to make are another listing's: they are dropped,
+  // and the listing goes first, so a new folder or a refresh never waits
+  // behind an old one.
+  jobs_.Clear();
+  const quint64 listing = ++listing_;
   jobs_.Post(
-      [this, folder] {
+      [this, folder, listing] {
         QDir dir(folder);
         QList<ListedFile> files;
         QString problem;
@@ -107,15 +122,18 @@ void ThumbnailWorker::List(const QString& folder) {
           if (IsPictureName(entry.fileName())) files.append({entry.absoluteFilePath(), entry.lastModified()});
         }
         QMetaObject::invokeMethod(
-            this, [this, folder, files, problem] { emit Listed(folder, files, problem); }, Qt::QueuedConnection);
+            this, [this, listing, folder, files, problem] { emit Listed(listing, folder, files, problem); },
+            Qt::QueuedConnection);
       },
-      false);
+      true);
+  return listing;
 }
 
 void ThumbnailWorker::Make(const QString& path, bool urgent) {
   jobs_.Post(
       [this, path] {
         auto thumbnail = Read(path);
+        if (jobs_.Cancelled()) return;  // half read, and no longer wanted
         QMetaObject::invokeMethod(this, [this, thumbnail] { emit Made(thumbnail); }, Qt::QueuedConnection);
       },
       urgent);
@@ -125,9 +143,9 @@ std::shared_ptr<const Thumbnail> ThumbnailWorker::Read(const QString& path) cons
   const QFileInfo file(path);
   const QString key = CacheKey(file, edge_);
   if (auto known = Cache().Find(key)) return known;
-  auto thumbnail = ReadThumbnail(path, edge_);
+  auto thumbnail = ReadThumbnail(path, edge_, [this] { return jobs_.Cancelled(); });
   // A file that could not be read may be one still being written by some
-  // other program: it is read again next time.
+  // other program (or its reading was stopped): it is read again next time.
   if (thumbnail->info.kind != PictureInfo::Kind::kUnreadable) Cache().Keep(key, thumbnail);
   return thumbnail;
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "windowed/job_thread.h"
@@ -36,8 +37,10 @@ class ThumbnailWorker : public QObject {
   /// edge: the longest side of a thumbnail, in pixels.
   explicit ThumbnailWorker(int edge, QObject* parent = nullptr);
 
-  /// Lists folder's image files, newest first; Listed follows.
-  void List(const QString& folder);
+  /// Lists folder's image files, newest first; Listed follows, with the
+  /// number returned. The thumbnails not yet made are dropped (and the one
+  /// being made is stopped) first: they belong to an earlier listing.
+  quint64 List(const QString& folder);
   /// Makes the thumbnail of path; Made follows. urgent: before the files
   /// already waiting (a picture just written).
   void Make(const QString& path, bool urgent);
@@ -46,17 +49,22 @@ class ThumbnailWorker : public QObject {
   static bool IsPictureName(const QString& name);
 
  signals:
-  /// problem: empty, or why the folder could not be read.
-  void Listed(const QString& folder, const QList<ListedFile>& files, const QString& problem);
+  /// listing: the number List returned; problem: empty, or why the folder
+  /// could not be read.
+  void Listed(quint64 listing, const QString& folder, const QList<ListedFile>& files, const QString& problem);
   void Made(std::shared_ptr<const Thumbnail> thumbnail);
 
  private:
   std::shared_ptr<const Thumbnail> Read(const QString& path) const;
 
   const int edge_;
+  quint64 listing_ = 0;  // user-interface thread only
   JobThread jobs_;  // last: ended first
 };
 
 /// The thumbnail of the file at path, read there and then: what the worker
-/// does for each file (tests and tools call it directly).
-std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge);
+/// does for each file (tests and tools call it directly). stop, when given,
+/// is asked between blocks read: once it says so the file reads as
+/// unreadable, and the result is to be dropped.
+std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge,
+                                               const std::function<bool()>& stop = {});

@@ -15,14 +15,21 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "engine/run_log.h"
 #include "windowed/field_text.h"
 #include "windowed/program_icon.h"
+#include "windowed/stoppable_file.h"
 #include "windowed/prompts.h"
 #include "windowed/save_picture_dialog.h"
 #include "windowed/view_geometry.h"
@@ -41,6 +48,47 @@ void KeepColormapMessage(const char* text) {
 }
 
 QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+/// Opens the colormap at name for reading when it is a regular file; else
+/// none, with the reason in messages. A PNG's text may name any path: a pipe
+/// or a terminal would hold the worker (and the window's closing) forever,
+/// and a device can act when read, so only a regular file is read.
+File OpenColormap(const std::string& name, std::string* messages) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *messages = "Cannot open the colormap " + name + " - " + strerror(errno);
+    return File(nullptr, fclose);
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    *messages = "The colormap " + name + " is not a regular file: the colours stay as they were.";
+    close(fd);
+    return File(nullptr, fclose);
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    *messages = "Cannot open the colormap " + name + " - " + strerror(errno);
+    close(fd);
+  }
+  return File(file, fclose);
+}
+
+/// The image at path, whole; null with the reason in problem.
+QImage ReadWholeImage(const QString& path, std::function<bool()> stop, QString* problem) {
+  StoppableFile file(path, std::move(stop));
+  if (!file.open(QIODevice::ReadOnly)) {
+    *problem = file.errorString();
+    return {};
+  }
+  // The name's suffix is tried first, as a reader given the name would.
+  QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) *problem = reader.errorString();
+  return image;
+}
 
 }  // namespace
 
@@ -192,17 +240,18 @@ ViewerWindow::ViewerWindow(const QString& path, UseInForm useInForm, QWidget* pa
     : ViewerWindow(std::move(useInForm), parent) {
   setWindowTitle(QStringLiteral("%1 - Drovik").arg(QFileInfo(path).fileName()));
   files_.Post([this, path] {
-    PictureInfo info = ReadPictureInfo(QFile::encodeName(path).toStdString());
+    const auto stop = [this] { return files_.Cancelled(); };
+    PictureInfo info = ReadPictureInfo(QFile::encodeName(path).toStdString(), stop);
     QImage image;
-    if (info.kind == PictureInfo::Kind::kImage) {
-      QImageReader reader(path);
-      reader.setAutoTransform(true);
-      image = reader.read();
+    if (info.kind == PictureInfo::Kind::kImage && !stop()) {
+      QString problem;
+      image = ReadWholeImage(path, stop, &problem);
       if (image.isNull()) {
         info.kind = PictureInfo::Kind::kUnreadable;
-        info.problem = reader.errorString().toStdString();
+        info.problem = problem.toStdString();
       }
     }
+    if (stop()) return;  // the window is closing: half read, and not wanted
     QMetaObject::invokeMethod(this, [this, info, image] { ShowInfo(info, image); }, Qt::QueuedConnection);
   });
 }
@@ -366,19 +415,17 @@ void ViewerWindow::UseColormap(const QString& path) {
     const std::string name = QFile::encodeName(path).toStdString();
     std::string messages;
     Palette palette = BuiltinPalette();
-    FILE* file = fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-      messages = "Cannot open the colormap " + name + " - " + strerror(errno);
-    } else {
+    File file = OpenColormap(name, &messages);
+    if (file != nullptr) {
       colormapMessages = &messages;
       MessageSink sink;
       sink.screenLevel = 1;
       sink.screen = KeepColormapMessage;
-      palette = ColormapPalette(file, name.c_str(), sink);
+      palette = ColormapPalette(file.get(), name.c_str(), sink);
       colormapMessages = nullptr;
-      fclose(file);
     }
     const bool opened = file != nullptr;
+    file.reset();
     QMetaObject::invokeMethod(
         this,
         [this, palette, name, messages, opened] {

@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
+#include <sys/stat.h>
 
 #include "engine/letter_code.h"
 #include "engine/picture_rows.h"
 #include "windowed/gui_test_support.h"
 #include "windowed/main_dialog.h"
+#include "windowed/picture_save.h"
 #include "windowed/save_picture_dialog.h"
 #include "windowed/windowed_app.h"
 
@@ -139,10 +142,45 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), chroma));
     open.viewer.UseBuiltinPalette();
     QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), BuiltinPalette()));
-    // A colormap that cannot be read leaves the colours as they were.
+    // A colormap that cannot be read leaves the colours as they were: the
+    // chroma ones, not the built-in palette.
+    open.viewer.UseColormap(map);
+    QVERIFY(recoloured.wait(kLongWait));
+    QCOMPARE(open.viewer.CurrentPalette(), chroma);
     open.viewer.UseColormap(QStringLiteral("/nonexistent.map"));
     QVERIFY(recoloured.wait(kLongWait));
-    QCOMPARE(open.viewer.CurrentPalette(), BuiltinPalette());
+    QCOMPARE(open.viewer.CurrentPalette(), chroma);
+    QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), chroma));
+    QVERIFY(open.viewer.statusBar()->currentMessage().contains("/nonexistent.map"));
+  }
+
+  void ColormapThatIsNoRegularFileIsNotRead() {
+    // A PNG's text names a pipe nobody writes to: reading it would wait for
+    // ever, and the window with it.
+    TestFolder folder;
+    const QByteArray fifo = QFile::encodeName(folder.Path("pipe.map"));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    PictureText picture = Map("UIESNULXLARA");
+    picture.frame.width = 64;
+    picture.frame.height = 48;
+    picture.colormapPath = fifo.toStdString();
+    const std::string png = QFile::encodeName(folder.Path("piped.png")).toStdString();
+    QVERIFY(SavePngPicture(png, picture, BuiltinPalette(), RenderMachine{}, [](int32_t) { return true; }).written);
+
+    ViewerWindow viewer(folder.Path("piped.png"));
+    QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
+    viewer.show();
+    QVERIFY(recoloured.wait(kLongWait));
+    QCOMPARE(viewer.Info().kind, PictureInfo::Kind::kMap);
+    QCOMPARE(viewer.CurrentPalette(), BuiltinPalette());
+    const QString said = viewer.statusBar()->currentMessage();
+    QVERIFY2(said.contains("pipe.map") && said.contains("not a regular file"), qPrintable(said));
+    // The same from the colormap dialog, and for a device.
+    viewer.UseColormap(QStringLiteral("/dev/zero"));
+    QVERIFY(recoloured.wait(kLongWait));
+    QVERIFY2(viewer.statusBar()->currentMessage().contains("not a regular file"),
+             qPrintable(viewer.statusBar()->currentMessage()));
+    QCOMPARE(viewer.CurrentPalette(), BuiltinPalette());
   }
 
   void SavedPictureEqualsOmbrithsRenderFromTheFile_data() {
@@ -200,6 +238,56 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(ended.first().first().toBool(), false);
     QVERIFY(dialog.Outcome().startsWith("Cancelled"));
     QCOMPARE(QDir(QDir::currentPath()).entryList(QDir::Files | QDir::Hidden).filter("poster"), QStringList());
+  }
+
+  void TypedPathOfAFileThereIsReplacedOnlyWhenTheUserAgrees_data() {
+    QTest::addColumn<bool>("browsed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("typed, No") << false << int(QMessageBox::No) << true << false;
+    QTest::newRow("typed, Yes") << false << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("from the file dialog, which asked") << true << int(QMessageBox::No) << false << true;
+  }
+
+  void TypedPathOfAFileThereIsReplacedOnlyWhenTheUserAgrees() {
+    QFETCH(bool, browsed);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, replaced);
+    TestFolder folder;
+    const QString path = folder.Path("there.png");
+    QFile there(path);
+    QVERIFY(there.open(QIODevice::WriteOnly));
+    there.write("kept");
+    there.close();
+    ScriptedPrompts prompts;
+    prompts.answers.push_back(QMessageBox::StandardButton(answer));
+    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette());
+    dialog.SetSize(32, 24);
+    if (browsed) {
+      prompts.paths.push_back(path);  // Start asks the file dialog for a name
+    } else {
+      dialog.SetPath(path);
+    }
+    QSignalSpy ended(&dialog, &SavePictureDialog::SaveEnded);
+    dialog.Start();
+    QCOMPARE(prompts.messages.size(), size_t(asked ? 1 : 0));
+    if (asked) {
+      QVERIFY(prompts.messages[0].text.contains(path));
+      QCOMPARE(prompts.messages[0].defaultButton, QMessageBox::No);
+    }
+    if (replaced) {
+      QVERIFY(ended.wait(kLongWait));
+      QCOMPARE(ended.first().first().toBool(), true);
+      QCOMPARE(QImage(path).size(), QSize(32, 24));
+    } else {
+      QVERIFY(!dialog.Saving());
+      QCOMPARE(ended.count(), 0);
+      QVERIFY(there.open(QIODevice::ReadOnly));
+      QCOMPARE(there.readAll(), QByteArray("kept"));
+      QVERIFY(dialog.Outcome().contains("left as it was"));
+    }
   }
 
   void UseInFormMakesGenerateRenderThisView() {

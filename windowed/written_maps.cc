@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,13 @@ struct FileStamp {
   }
 };
 
+/// The file itself, whatever path names it: the engine's notice gives the
+/// name as it wrote it ("./x.bmp" against its working folder), while the
+/// gallery asks by a cleaned absolute path or through a linked folder.
+using FileKey = std::pair<dev_t, ino_t>;
+
+FileKey KeyOf(const FileStamp& stamp) { return {stamp.device, stamp.inode}; }
+
 std::optional<FileStamp> StampOf(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) return std::nullopt;
@@ -32,8 +40,8 @@ struct Entry {
 };
 
 std::mutex mapsMutex;
-std::map<std::string, Entry>& Maps() {
-  static std::map<std::string, Entry> maps;
+std::map<FileKey, Entry>& Maps() {
+  static std::map<FileKey, Entry> maps;
   return maps;
 }
 
@@ -43,14 +51,16 @@ void RememberWrittenMap(const std::string& path, const PictureText& text) {
   const std::optional<FileStamp> stamp = StampOf(path);
   if (!stamp) return;
   std::lock_guard<std::mutex> lock(mapsMutex);
-  Maps().insert_or_assign(path, Entry{*stamp, text});
+  Maps().insert_or_assign(KeyOf(*stamp), Entry{*stamp, text});
 }
 
 std::optional<PictureText> WrittenMap(const std::string& path) {
   const std::optional<FileStamp> stamp = StampOf(path);
   if (!stamp) return std::nullopt;
   std::lock_guard<std::mutex> lock(mapsMutex);
-  const auto found = Maps().find(path);
+  // A file written again since (or a new file given the old one's inode)
+  // differs in size or time: its map is no longer known.
+  const auto found = Maps().find(KeyOf(*stamp));
   if (found == Maps().end() || !(found->second.stamp == *stamp)) return std::nullopt;
   return found->second.text;
 }

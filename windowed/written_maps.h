@@ -15,7 +15,8 @@
 void RememberWrittenMap(const std::string& path, const PictureText& text);
 
 /// The map remembered for the file at path, when the file is still the one
-/// written then (same file, same size and time). Any thread.
+/// written then (same device and inode, same size and time), by whichever
+/// path it was named when remembered. Any thread.
 std::optional<PictureText> WrittenMap(const std::string& path);
 
 /// Forgets every map; for tests.
