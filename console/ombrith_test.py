@@ -183,6 +183,10 @@ class OnTerminal(InFolder):
     def start(self, size="/X160,120", typed_ahead=b""):
         return self.on_terminal([OMBRITH, size], typed_ahead)
 
+    # How long a run may take to end: pictures of millions of pixels, under
+    # the sanitizers and on a machine busy with other tests, take minutes.
+    RUN_END_SECONDS = 900
+
     def read_until(self, master, pattern, seconds=120):
         """Reads the terminal until pattern appears in what was read, and
         returns all of it. Fails, naming the pattern and showing what came,
@@ -252,7 +256,7 @@ class OnTerminal(InFolder):
         return any(int(fields[name], 16) >> (signal.SIGINT - 1) & 1 for name in ("ShdPnd", "SigPnd"))
 
     def finish(self, process, master):
-        text = self.read_until(master, rb"Done\.\r?\n")
+        text = self.read_until(master, rb"Done\.\r?\n", self.RUN_END_SECONDS)
         self.assertEqual(process.wait(timeout=60), 0)
         return text
 

@@ -54,7 +54,7 @@ class KilledMidPicture(OnTerminal):
         process, master, slave, before, text = self.in_mid_picture("/X6000,4500")
         self.assert_picture_unfinished(text)
         process.send_signal(signal.SIGINT)
-        text += self.read_until(master, rb"Done\.\r?\n")
+        text += self.read_until(master, rb"Done\.\r?\n", self.RUN_END_SECONDS)
         self.assertEqual(process.wait(timeout=300), 0)
         self.assertEqual(termios.tcgetattr(slave), before)
         text = text.replace("\r\n", "\n")
