@@ -18,7 +18,12 @@ SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO
 # worker where a test drives it); ThreadSanitizer runs only these.
 TSAN_TESTS := engine_tests console_tests
 TSAN_TESTS += $(if $(wildcard windowed/status_window_test.cc),status_window_test)
-TSAN_TESTS += $(if $(wildcard windowed/viewer_window_test.cc),viewer_window_test gallery_window_test windowed_pictures_tests)
+# The picture windows' own worker code (job threads, written maps) runs here
+# through windowed_pictures_tests. The gallery and viewer window tests are left
+# out: their threads hand results over through Qt's event queue, whose locks
+# lie in the uninstrumented Qt libraries (reported as races), and the viewer's
+# test starts ombrith, a fork ThreadSanitizer refuses in a threaded process.
+TSAN_TESTS += $(if $(wildcard windowed/job_thread.h),windowed_pictures_tests)
 # Left out under ThreadSanitizer: the long single-threaded comparisons of the
 # search look-ahead with the plain loop (the other builds run them).
 TSAN_SKIP := -SearchAheadTest.*
