@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine_state.h"
+#include "engine/picture_text.h"
 #include "engine/run_entries.h"
 #include "engine/run_log.h"
 #include "program_version.h"
@@ -61,18 +62,6 @@ bool IsPlus(const char* value) { return value[0] == '+'; }
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
-/// A whole number of plain digits from least to most; false otherwise.
-bool ReadWhole(const std::string& text, uint64_t least, uint64_t most, uint64_t& value) {
-  if (text.empty() || text.size() > 20) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > most) return false;
-  }
-  return value >= least;
-}
-
 /// How reading one long option went.
 enum class LongStep { kRead, kUnknown, kHelp, kVersion, kRefused };
 
@@ -110,13 +99,13 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
   }
   uint64_t number = 0;
   if (name == "--aa") {
-    if (!ReadWhole(value, 1, kMostSmoothing, number)) {
+    if (!ParseWholeNumber(value, 1, kMostSmoothing, number)) {
       parsed.error = "--aa \"" + value + "\": needs a whole number from 1 to 8";
       return LongStep::kRefused;
     }
     s.smoothing = static_cast<int32_t>(number);
   } else if (name == "--seed") {
-    if (!ReadWhole(value, 0, UINT32_MAX, number)) {
+    if (!ParseWholeNumber(value, 0, UINT32_MAX, number)) {
       parsed.error = "--seed \"" + value + "\": needs a whole number from 0 to 4294967295";
       return LongStep::kRefused;
     }

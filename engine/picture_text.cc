@@ -64,25 +64,12 @@ bool ParseNumbers(const std::string& text, int count, double* values) {
   return *p == '\0';
 }
 
-/// A whole number of plain digits from 1 (or 0) to most; false otherwise.
-bool ParseCount(const char* text, uint64_t most, uint64_t& value) {
-  if (*text == '\0') return false;
-  value = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(*p - '0');
-    if (value > most) return false;
-  }
-  return true;
-}
-
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
   const size_t comma = text.find(',');
   if (comma == std::string::npos) return false;
   uint64_t w = 0, h = 0;
-  if (!ParseCount(text.substr(0, comma).c_str(), INT32_MAX, w)) return false;
-  if (!ParseCount(text.substr(comma + 1).c_str(), INT32_MAX, h)) return false;
-  if (w == 0 || h == 0) return false;
+  if (!ParseWholeNumber(text.substr(0, comma), 1, INT32_MAX, w)) return false;
+  if (!ParseWholeNumber(text.substr(comma + 1), 1, INT32_MAX, h)) return false;
   width = static_cast<int32_t>(w);
   height = static_cast<int32_t>(h);
   return true;
@@ -96,6 +83,17 @@ const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
 }
 
 }  // namespace
+
+bool ParseWholeNumber(const std::string& text, uint64_t least, uint64_t most, uint64_t& value) {
+  if (text.empty()) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > most) return false;  // before it could overflow: most fits 32 bits
+  }
+  return value >= least;
+}
 
 std::optional<std::string> ExactLetters(const CoefficientSet& set) {
   std::string letters;
@@ -166,7 +164,7 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
   if (const std::string* colormap = Find(chunks, kColormapKey)) text.colormapPath = *colormap;
   if (const std::string* seed = Find(chunks, kSeedKey)) {
     uint64_t value = 0;
-    if (!ParseCount(seed->c_str(), UINT32_MAX, value)) {
+    if (!ParseWholeNumber(*seed, 0, UINT32_MAX, value)) {
       return {std::nullopt, "Seed text " + Quoted(*seed) + " is not a number from 0 to 4294967295"};
     }
     text.seed = static_cast<uint32_t>(value);
