@@ -6,33 +6,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/engine_state.h"
-#include "engine/hooks.h"
-
-std::function<void(const char*)> benchScreen;
-bool (*benchStop)() = nullptr;
-
-namespace {
-
-void BenchScreenSink(const char* text) {
-  if (benchScreen) benchScreen(text);
-}
-
-bool BenchStopRequested() { return benchStop != nullptr && benchStop(); }
-
-}  // namespace
-
 const char* const kAcceptedSets[9] = {"EVXFOXJHWWNR", "NEPHIQPNFLCJ", "OVMAYDKDFCAX",
                                       "KJNXBNCBWHEQ", "UIESNULXLARA", "PNOFUYIXOETS",
                                       "PTIIXRELJCXO", "PILLSOYJAJTB", "MVYTMEVFDWJN"};
-
-void ResetEngine() {
-  ResetEngineState();
-  engineSettings.screenLevel = 0;
-  InstallEngineHooks(EngineHooks{BenchScreenSink, BenchStopRequested});
-  benchScreen = nullptr;
-  benchStop = nullptr;
-}
 
 ScratchFolder::ScratchFolder() {
   char pattern[] = "/tmp/ombrith_bench_XXXXXX";

@@ -1,5 +1,5 @@
-// The benchmark program's two engine hooks, which each benchmark points at
-// the screen and stop test it measures, and what the benchmarks share.
+// What the benchmarks share: the fixed work, a scratch folder, and the
+// screen and terminal stand-ins the console's hooks are measured against.
 #pragma once
 
 #include <cstdint>
@@ -8,18 +8,8 @@
 #include <string>
 #include <thread>
 
-/// What ScreenSink does; by default nothing.
-extern std::function<void(const char*)> benchScreen;
-/// What StopRequested does; by default never stop. A plain function, as the
-/// console's hook is, since it runs before every map step.
-extern bool (*benchStop)();
-
 /// Accepted sets of seeded random runs, the fixed work of the benchmarks.
 extern const char* const kAcceptedSets[9];
-
-/// Console defaults, nothing on the screen, the benchmark hooks installed and
-/// back to doing nothing.
-void ResetEngine();
 
 /// A fresh empty folder under /tmp, made the working folder while it lives.
 class ScratchFolder {

@@ -20,12 +20,11 @@
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
 #include "bench/peak_probe.h"
-#include "engine/engine_state.h"
+#include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/letter_code.h"
 #include "engine/picture_rows.h"
 #include "engine/renderer.h"
-#include "engine/run_entries.h"
 
 namespace {
 
@@ -38,49 +37,61 @@ double MillisecondsPerPicture(std::chrono::steady_clock::time_point start, const
   return 1e3 * seconds / static_cast<double>(state.iterations()) / kPictures;
 }
 
-/// The stop tests, on a pipe no key ever reaches.
-LookThrottle throttle;
-int quietFd = -1;
-
-/// A random run's surroundings: fresh engine state with the default
-/// settings at screen level 2 and kPictures pictures, a scratch folder, the
-/// screen a drained pipe, the stop test's input one no key reaches.
+/// A random run's surroundings: the default settings at screen level 2 and
+/// kPictures pictures, a scratch folder, the screen a drained pipe, the stop
+/// test's input one no key reaches.
 struct QuietRun {
   QuietRun() {
-    ResetEngine();
-    engineSettings.screenLevel = 2;
-    engineSettings.countLimit = kPictures;
-    quietFd = input.fd();
+    settings.screenLevel = 2;
+    settings.countLimit = kPictures;
   }
 
+  /// Hooks as the console's: screen text gathered into batch, the stop test
+  /// throttled.
+  EngineHooks FastHooks(ScreenBatch& batch) {
+    EngineHooks hooks;
+    hooks.ScreenSink = [&batch](const char* text) { batch.Add(text); };
+    hooks.StopRequested = [this] { return throttle.Due() && InputWaiting(input.fd()); };
+    return hooks;
+  }
+
+  /// Hooks as a straightforward program's: a write and flush per message, a
+  /// system call per stop poll.
+  EngineHooks StraightforwardHooks() {
+    EngineHooks hooks;
+    hooks.ScreenSink = [this](const char* text) {
+      fwrite(text, 1, strlen(text), screen.stream());
+      fflush(screen.stream());
+    };
+    hooks.StopRequested = [this] { return InputWaiting(input.fd()); };
+    return hooks;
+  }
+
+  /// One seeded run with hooks.
+  void Run(const EngineHooks& hooks) {
+    throttle = LookThrottle();
+    Engine engine(hooks);
+    engine.settings = settings;
+    engine.SeedRandom(kSeed);
+    engine.RunRandom();
+  }
+
+  EngineSettings settings;
   ScratchFolder folder;
   DrainedPipe screen;
   QuietInput input;
+  LookThrottle throttle;
 };
 
 void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   QuietRun run;
-  DrainedPipe& screen = run.screen;
-  engineSettings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
-  engineSettings.searchKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
-  engineSettings.renderThreads = threads;
+  run.settings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
+  run.settings.searchKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
+  run.settings.renderThreads = threads;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    ScreenBatch batch(screen.stream());
-    throttle = LookThrottle();
-    if (fast) {
-      benchScreen = [&](const char* text) { batch.Add(text); };
-      benchStop = [] { return throttle.Due() && InputWaiting(quietFd); };
-    } else {
-      benchScreen = [&](const char* text) {
-        fwrite(text, 1, strlen(text), screen.stream());
-        fflush(screen.stream());
-      };
-      benchStop = [] { return InputWaiting(quietFd); };
-    }
-    SeedRandom(kSeed);
-    iterationCount = 0;
-    RunRandom();
+    ScreenBatch batch(run.screen.stream());
+    run.Run(fast ? run.FastHooks(batch) : run.StraightforwardHooks());
     batch.Finish();
   }
   state.counters["pictures/s"] = benchmark::Counter(
@@ -92,19 +103,16 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
 /// search with pictures of one pixel (the search does not depend on the size).
 const std::vector<std::string>& RunCodes() {
   static const std::vector<std::string> codes = [] {
-    static std::vector<std::string> found;
-    ResetEngine();
+    std::vector<std::string> found;
     ScratchFolder folder;
-    engineSettings.screenLevel = 0;
-    engineSettings.countLimit = kPictures;
-    engineSettings.width = engineSettings.height = 1;
-    EngineHooks hooks = engineHooks;
-    hooks.PictureWritten = [](const char* name, const PictureText&) { found.emplace_back(name, 12); };
-    InstallEngineHooks(hooks);
-    SeedRandom(kSeed);
-    iterationCount = 0;
-    RunRandom();
-    ResetEngine();
+    EngineHooks hooks;
+    hooks.PictureWritten = [&](const char* name, const PictureText&) { found.emplace_back(name, 12); };
+    Engine engine(hooks);
+    engine.settings.screenLevel = 0;
+    engine.settings.countLimit = kPictures;
+    engine.settings.width = engine.settings.height = 1;
+    engine.SeedRandom(kSeed);
+    engine.RunRandom();
     return found;
   }();
   return codes;
@@ -113,17 +121,11 @@ const std::vector<std::string>& RunCodes() {
 /// The fast run with pictures of one pixel: everything but the rendering.
 void RandomRunWithoutPictures(benchmark::State& state) {
   QuietRun run;
-  DrainedPipe& screen = run.screen;
-  engineSettings.width = engineSettings.height = 1;
+  run.settings.width = run.settings.height = 1;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    ScreenBatch batch(screen.stream());
-    throttle = LookThrottle();
-    benchScreen = [&](const char* text) { batch.Add(text); };
-    benchStop = [] { return throttle.Due() && InputWaiting(quietFd); };
-    SeedRandom(kSeed);
-    iterationCount = 0;
-    RunRandom();
+    ScreenBatch batch(run.screen.stream());
+    run.Run(run.FastHooks(batch));
     batch.Finish();
   }
   state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
@@ -133,7 +135,6 @@ void RandomRunWithoutPictures(benchmark::State& state) {
 /// of the peak their map steps reach.
 void RandomRunPicturesAlone(benchmark::State& state) {
   const std::vector<std::string>& codes = RunCodes();
-  ResetEngine();
   ScratchFolder folder;
   EngineSettings settings;
   settings.screenLevel = 0;

@@ -50,7 +50,6 @@ double StepsOf(const char* code, int32_t width, int32_t height) {
 template <size_t Count>
 void RenderSets(benchmark::State& state, const char* const (&codes)[Count], RenderKernel kernel,
                 int32_t threads) {
-  ResetEngine();
   const auto width = static_cast<int32_t>(state.range(0));
   const auto height = static_cast<int32_t>(state.range(1));
   double steps = 0;

@@ -9,35 +9,32 @@
 
 #include "bench/bench_hooks.h"
 #include "console/key_watch.h"
-#include "engine/engine_state.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 
 namespace {
 
 constexpr int32_t kAcceptedPerRun = 20;
 
-/// The console's stop test, on a pipe no key ever reaches.
-LookThrottle throttle;
-int quietFd = -1;
-
 void SearchLoop(benchmark::State& state, bool consoleStopTest, RenderKernel search) {
-  ResetEngine();
-  engineSettings.searchKernel = search;
-  engineSettings.width = engineSettings.height = 1;
-  engineSettings.countLimit = kAcceptedPerRun;
-  engineSettings.screenLevel = 2;  // to count the draws by their "Thinking..."
-  SetField(engineSettings.outputName, "/dev/null");
   long drawn = 0;
-  benchScreen = [&](const char* text) { drawn += strcmp(text, "Thinking...") == 0; };
+  // The console's stop test, on a pipe no key ever reaches.
   QuietInput input;
-  quietFd = input.fd();
-  throttle = LookThrottle();
-  if (consoleStopTest) benchStop = [] { return throttle.Due() && InputWaiting(quietFd); };
+  LookThrottle throttle;
+  EngineHooks hooks;
+  hooks.ScreenSink = [&](const char* text) { drawn += strcmp(text, "Thinking...") == 0; };
+  if (consoleStopTest) hooks.StopRequested = [&] { return throttle.Due() && InputWaiting(input.fd()); };
+  EngineSettings settings;
+  settings.searchKernel = search;
+  settings.width = settings.height = 1;
+  settings.countLimit = kAcceptedPerRun;
+  settings.screenLevel = 2;  // to count the draws by their "Thinking..."
+  SetField(settings.outputName, "/dev/null");
   uint32_t seed = 1;
   for (auto _ : state) {
-    SeedRandom(seed++);
-    iterationCount = 0;
-    RunRandom();
+    Engine engine(hooks);
+    engine.settings = settings;
+    engine.SeedRandom(seed++);
+    engine.RunRandom();
   }
   state.counters["sets/s"] = benchmark::Counter(static_cast<double>(drawn), benchmark::Counter::kIsRate);
 }

@@ -1,7 +1,8 @@
 #include "console/hooks.h"
 
-#include "console/key_watch.h"
-#include "console/screen_batch.h"
-#include "engine/hooks.h"
-
-void InstallConsoleHooks() { InstallEngineHooks(EngineHooks{ShowOnScreen, KeyStopRequested}); }
+EngineHooks ConsoleHooks(ScreenBatch& screen, KeyWatch& keys) {
+  EngineHooks hooks;
+  hooks.ScreenSink = [&screen](const char* text) { screen.Add(text); };
+  hooks.StopRequested = [&keys] { return keys.StopRequested(); };
+  return hooks;
+}

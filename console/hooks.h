@@ -1,6 +1,11 @@
-// The console program's two engine hooks: standard output as the screen, a
-// key press (or Ctrl-C) as the stop request.
+// The console program's engine hooks: standard output as the screen, a key
+// press (or Ctrl-C) as the stop request.
 #pragma once
 
-/// Installs them; ombrith calls it once at start-up.
-void InstallConsoleHooks();
+#include "console/key_watch.h"
+#include "console/screen_batch.h"
+#include "engine/hooks.h"
+
+/// Hooks that show messages through screen and ask keys whether to stop;
+/// both must outlive the engine the hooks are handed to.
+EngineHooks ConsoleHooks(ScreenBatch& screen, KeyWatch& keys);

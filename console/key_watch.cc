@@ -14,16 +14,13 @@
 
 namespace {
 
-enum class Terminal { kNotTried, kOpen, kNone };
-
-Terminal terminalState = Terminal::kNotTried;
-int terminalFd = -1;
+// What the signal handlers need, and nothing else, lives out here: the count
+// of Ctrl-Cs and the terminal a continued program takes single keys from.
 // The handler may run on any of the program's threads, two at once for two
 // quick presses: a lock-free count loses neither.
 std::atomic<int> interrupts{0};
 static_assert(std::atomic<int>::is_always_lock_free, "counted in a signal handler");
-bool foregroundAtLastLook = false;
-LookThrottle terminalLooks;
+volatile sig_atomic_t watchedTerminal = -1;
 
 /// A first Ctrl-C asks the run to stop after the picture in progress; a
 /// second one ends the program at once.
@@ -45,38 +42,45 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   raise(SIGTSTP);  // stopped here until continued
   signal(SIGTSTP, OnSuspend);
-  EnterKeyMode(terminalFd);
+  EnterKeyMode(watchedTerminal);
   errno = savedErrno;
 }
 
-/// Opens the controlling terminal without taking it: the first look takes it
-/// if the program is in the foreground.
-void OpenTerminal() {
+}  // namespace
+
+KeyWatch::~KeyWatch() {
+  if (fd_ < 0) return;
+  RestoreTerminal();
+  watchedTerminal = -1;
+  close(fd_);
+}
+
+void KeyWatch::OpenTerminal() {
   CatchUnlessIgnored(SIGINT, OnInterrupt);
-  terminalFd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (terminalFd < 0) {
-    terminalState = Terminal::kNone;
+  fd_ = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd_ < 0) {
+    terminal_ = Terminal::kNone;
     return;
   }
-  terminalState = Terminal::kOpen;
+  terminal_ = Terminal::kOpen;
+  watchedTerminal = fd_;
   CatchUnlessIgnored(SIGTSTP, OnSuspend);
   atexit(RestoreTerminal);
 }
 
-/// True when the keys at the terminal are the program's to watch: only while
-/// it is in the terminal's foreground group. In the background they are the
-/// shell's, and changing the terminal's settings would stop the program
-/// (SIGTTOU). Each return to the foreground (fg) takes single keys again:
-/// after a stop the program could not catch (SIGSTOP) the shell has put its
-/// own settings back.
-bool KeysAreOurs() {
-  const bool foreground = InForeground(terminalFd);
-  if (foreground && (!foregroundAtLastLook || !InKeyMode())) EnterKeyMode(terminalFd);
-  foregroundAtLastLook = foreground;
+bool KeyWatch::KeysAreOurs() {
+  const bool foreground = InForeground(fd_);
+  if (foreground && (!foregroundAtLastLook_ || !InKeyMode())) EnterKeyMode(fd_);
+  foregroundAtLastLook_ = foreground;
   return foreground;
 }
 
-}  // namespace
+bool KeyWatch::StopRequested() {
+  if (interrupts > 0) return true;
+  if (terminal_ == Terminal::kNotTried) OpenTerminal();
+  if (terminal_ != Terminal::kOpen) return false;
+  return looks_.Due() && KeysAreOurs() && InputWaiting(fd_);
+}
 
 long LookThrottle::MonotonicMicroseconds() {
   timespec now{};
@@ -96,11 +100,4 @@ bool LookThrottle::ClockSaysDue() {
 bool InputWaiting(int fd) {
   int waiting = 0;
   return ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0;
-}
-
-bool KeyStopRequested() {
-  if (interrupts > 0) return true;
-  if (terminalState == Terminal::kNotTried) OpenTerminal();
-  if (terminalState != Terminal::kOpen) return false;
-  return terminalLooks.Due() && KeysAreOurs() && InputWaiting(terminalFd);
 }

@@ -41,10 +41,38 @@ class LookThrottle {
 /// True when input waits at fd, left unread: one system call.
 bool InputWaiting(int fd);
 
-/// True when a key press waits at the terminal or SIGINT arrived. The first
-/// call opens /dev/tty and looks at once. A look in the terminal's foreground
-/// switches it to single keys without echo (restored when the process ends,
-/// also by SIGINT, SIGTERM or SIGHUP); in the background the terminal and its
-/// keys are left to the shell, and a later look takes them after fg. Without
-/// a terminal only SIGINT stops a run.
-bool KeyStopRequested();
+/// The console's stop test, owned by main for the run: true when a key press
+/// waits at the terminal or SIGINT arrived. The first call opens /dev/tty and
+/// looks at once. A look in the terminal's foreground switches it to single
+/// keys without echo (restored when the watch ends or the process does, also
+/// by SIGINT, SIGTERM or SIGHUP); in the background the terminal and its keys
+/// are left to the shell, and a later look takes them after fg. Without a
+/// terminal only SIGINT stops a run.
+class KeyWatch {
+ public:
+  KeyWatch() = default;
+  ~KeyWatch();
+  KeyWatch(const KeyWatch&) = delete;
+  KeyWatch& operator=(const KeyWatch&) = delete;
+
+  bool StopRequested();
+
+ private:
+  enum class Terminal { kNotTried, kOpen, kNone };
+
+  /// Opens the controlling terminal without taking it: the first look takes
+  /// it if the program is in the foreground.
+  void OpenTerminal();
+  /// True when the keys at the terminal are the program's to watch: only
+  /// while it is in the terminal's foreground group. In the background they
+  /// are the shell's, and changing the terminal's settings would stop the
+  /// program (SIGTTOU). Each return to the foreground (fg) takes single keys
+  /// again: after a stop the program could not catch (SIGSTOP) the shell has
+  /// put its own settings back.
+  bool KeysAreOurs();
+
+  Terminal terminal_ = Terminal::kNotTried;
+  int fd_ = -1;
+  bool foregroundAtLastLook_ = false;
+  LookThrottle looks_;
+};

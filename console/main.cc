@@ -7,23 +7,21 @@
 
 #include "console/ending_signals.h"
 #include "console/hooks.h"
+#include "console/key_watch.h"
 #include "console/options.h"
 #include "console/picture_source.h"
 #include "console/screen_batch.h"
-#include "engine/engine_state.h"
+#include "engine/engine.h"
 #include "engine/renderer.h"
-#include "engine/run_entries.h"
 
 namespace {
-
-void EndRunAtExit() { EndRun(); }
 
 /// A bitmap too large for its format is refused before anything is written,
 /// the log included. The refusal goes to standard error whatever the screen
 /// level, as nothing else would say why no picture came; not to the screen as
 /// well, where a terminal would show it twice.
-bool SizeAcceptable() {
-  const std::string problem = PictureSizeProblem(engineSettings);
+bool SizeAcceptable(const EngineSettings& settings) {
+  const std::string problem = PictureSizeProblem(settings);
   if (problem.empty()) return true;
   fprintf(stderr, "Error: %s\n", problem.c_str());
   return false;
@@ -36,45 +34,53 @@ int Refuse(const std::string& what) {
   return 2;
 }
 
-/// Reads the command line into the settings. --from's picture gives the
-/// settings that every option then changes, whatever their order, so a
+/// Reads the command line into the engine's settings. --from's picture gives
+/// the settings that every option then changes, whatever their order, so a
 /// quiet first pass finds it before the options are read for good. Returns
 /// the exit status when the program is to end here.
-std::optional<int> ReadCommandLine(int argc, char** argv) {
-  const EngineSettings start = engineSettings;
-  const ParsedCommand first = ParseCommandLine(argc, argv, false);
-  engineSettings = start;
+std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
+  const EngineSettings start = engine.settings;
+  const ParsedCommand first = ParseCommandLine(argc, argv, engine, false);
+  engine.settings = start;
   if (first.outcome == CommandOutcome::kRun && !first.fromPath.empty()) {
-    const std::string problem = LoadPictureSettings(first.fromPath.c_str(), engineSettings);
+    const std::string problem = LoadPictureSettings(first.fromPath.c_str(), engine.settings);
     if (!problem.empty()) return Refuse("--from " + first.fromPath + ": " + problem);
   }
-  const ParsedCommand parsed = ParseCommandLine(argc, argv);
+  const ParsedCommand parsed = ParseCommandLine(argc, argv, engine);
   if (parsed.outcome == CommandOutcome::kDone) return 0;
   if (parsed.outcome == CommandOutcome::kRefused) return Refuse(parsed.error);
-  if (!parsed.fromPath.empty()) KeepSourcePicture(parsed.fromPath.c_str(), engineSettings);
+  if (!parsed.fromPath.empty()) KeepSourcePicture(parsed.fromPath.c_str(), engine.settings);
   return std::nullopt;
+}
+
+/// The run the settings ask for: one map, a random search, or the message
+/// that there is nothing to render.
+void RunAsAsked(Engine& engine) {
+  const EngineSettings& s = engine.settings;
+  const bool haveCode = s.specificCode[0] != '\0';
+  if (s.randomMode == kRandomOff && !haveCode) {
+    engine.LogMessage("No Specific Fractal Specified with parameter R-\n", kNormal);
+  } else if (s.randomMode != kRandomOn && haveCode) {
+    engine.RunSpecific();
+  } else {
+    engine.RunRandom();
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Registered first so that it runs last: the summary EndRun sends at exit
-  // reaches the screen too.
-  atexit(FinishScreen);
   InstallEndingSignalHandlers();
-  InstallConsoleHooks();
-  if (const std::optional<int> status = ReadCommandLine(argc, argv)) return *status;
-  if (!SizeAcceptable()) return 1;
-  atexit(EndRunAtExit);
-  BeginRun("OmbrithLog.txt", 0);
-  const EngineSettings& s = engineSettings;
-  const bool haveCode = s.specificCode[0] != '\0';
-  if (s.randomMode == kRandomOff && !haveCode) {
-    LogMessage("No Specific Fractal Specified with parameter R-\n", kNormal);
-  } else if (s.randomMode != kRandomOn && haveCode) {
-    RunSpecific();
-  } else {
-    RunRandom();
-  }
+  // Declared in this order so that they end in the reverse one: the engine
+  // first, then the key watch (the terminal put back), then the screen, whose
+  // end writes out whatever the engine sent last, the summary included.
+  ScreenBatch screen(stdout);
+  KeyWatch keys;
+  Engine engine(ConsoleHooks(screen, keys));
+  if (const std::optional<int> status = ReadCommandLine(argc, argv, engine)) return *status;
+  if (!SizeAcceptable(engine.settings)) return 1;
+  engine.BeginRun("OmbrithLog.txt", 0);
+  RunAsAsked(engine);
+  engine.EndRun();
   return 0;
 }

@@ -5,9 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/engine_state.h"
 #include "engine/picture_text.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "engine/run_log.h"
 #include "program_version.h"
 
@@ -136,12 +135,12 @@ void PrintHelp() {
 
 }  // namespace
 
-void SendUsage() {
-  for (const char* line : kUsage) LogMessage(line, kNormal);
+void SendUsage(Engine& engine) {
+  for (const char* line : kUsage) engine.LogMessage(line, kNormal);
 }
 
-ParsedCommand ParseCommandLine(int argc, const char* const* argv, bool speak) {
-  EngineSettings& s = engineSettings;
+ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine, bool speak) {
+  EngineSettings& s = engine.settings;
   ParsedCommand parsed;
   bool pngAsked = false;
   for (int i = 1; i < argc; ++i) {
@@ -155,7 +154,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, bool speak) {
           SetField(s.colormapPath, argv[++i]);
           s.useColormap = 1;
         } else if (speak) {
-          LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
+          engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
                      kNormal);
         }
         break;
@@ -179,7 +178,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, bool speak) {
         if (!speak) return parsed;
         if (step == LongStep::kHelp) PrintHelp();
         if (step == LongStep::kVersion) printf("ombrith %s\n", kProgramVersion);
-        if (step == LongStep::kUnknown) SendUsage();
+        if (step == LongStep::kUnknown) SendUsage(engine);
         return parsed;
       }
     }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/engine.h"
+
 /// What a command line asks of the program.
 enum class CommandOutcome {
   kRun,      ///< a run with the settings read
@@ -18,11 +20,11 @@ struct ParsedCommand {
   std::string error;     ///< for kRefused: one line, without "ombrith: " or a line end
 };
 
-/// Reads the options after the program name into engineSettings, over what
-/// it holds. Sends the usage text for an unknown option and prints --help
-/// and --version, all only when speak; a quiet pass finds --from and any
-/// error without a word.
-ParsedCommand ParseCommandLine(int argc, const char* const* argv, bool speak = true);
+/// Reads the options after the program name into engine's settings, over
+/// what they hold. Sends the usage text for an unknown option through engine
+/// and prints --help and --version, all only when speak; a quiet pass finds
+/// --from and any error without a word.
+ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine, bool speak = true);
 
 /// Sends the usage text, 27 level-1 messages.
-void SendUsage();
+void SendUsage(Engine& engine);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_state.h"
 #include "engine/test_support.h"
 #include "program_version.h"
 
@@ -15,11 +14,11 @@ class OptionsTest : public EngineTest {
     args.insert(args.begin(), "ombrith");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), speak);
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine, speak);
   }
   /// True when the command line asks for a run.
   bool Parse(std::vector<std::string> args) { return ParseAll(std::move(args)).outcome == CommandOutcome::kRun; }
-  const EngineSettings& s = engineSettings;
+  const EngineSettings& s = engine.settings;
 };
 
 }  // namespace
@@ -56,7 +55,7 @@ TEST_F(OptionsTest, SwitchesAndLevelsLookAtOneCharacter) {
       {"/Da", &EngineSettings::diskLevel, 49},   {"-d2", &EngineSettings::diskLevel, 2},
   };
   for (const auto& c : cases) {
-    engineSettings = EngineSettings{};
+    engine.settings = EngineSettings{};
     EXPECT_TRUE(Parse({c.arg}));
     EXPECT_EQ(s.*c.field, c.expected) << c.arg;
   }
@@ -112,7 +111,7 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(screenText, "");
 
   for (const char* other : {"--versions", "--", "-version", "--pngs", "--colour"}) {
-    engineSettings = EngineSettings{};
+    engine.settings = EngineSettings{};
     screenText.clear();
     testing::internal::CaptureStdout();
     EXPECT_EQ(ParseAll({other, "--aa", "9"}).outcome, CommandOutcome::kDone) << other;
@@ -148,7 +147,7 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--from="}, "--from needs a file name"},
   };
   for (const Case& c : cases) {
-    engineSettings = EngineSettings{};
+    engine.settings = EngineSettings{};
     const ParsedCommand parsed = ParseAll(c.args);
     std::string line;
     for (const std::string& a : c.args) line += a + " ";
@@ -169,7 +168,7 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   EXPECT_EQ(s.width, 10);
 
   // C takes the next argument whatever it is, a long option too.
-  engineSettings = EngineSettings{};
+  engine.settings = EngineSettings{};
   const ParsedCommand parsed = ParseAll({"/C", "--from", "x.png"});
   EXPECT_EQ(parsed.outcome, CommandOutcome::kRun);
   EXPECT_EQ(parsed.fromPath, "");

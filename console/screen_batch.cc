@@ -74,18 +74,3 @@ void ScreenBatch::Finish() {
   std::lock_guard<std::mutex> lock(mutex_);
   finished_ = true;
 }
-
-namespace {
-
-/// Never destroyed: texts may still come from exit handlers that run after
-/// static objects are gone.
-ScreenBatch& Screen() {
-  static ScreenBatch* const screen = new ScreenBatch(stdout);
-  return *screen;
-}
-
-}  // namespace
-
-void ShowOnScreen(const char* text) { Screen().Add(text); }
-
-void FinishScreen() { Screen().Finish(); }

@@ -47,9 +47,3 @@ class ScreenBatch {
   std::thread writer_;
   bool started_ = false, stopping_ = false, finished_ = false, urgent_ = false;
 };
-
-/// The console's screen: standard output through one ScreenBatch.
-void ShowOnScreen(const char* text);
-/// Writes all screen text still gathered; later texts are written at once.
-/// Runs at exit, and must run before the program waits for anything.
-void FinishScreen();

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "console/options.h"
-#include "engine/engine_state.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -36,14 +35,14 @@ TEST_F(ReferenceVectors, SpecificRunsGiveThePublishedFiles) {
   ASSERT_FALSE(rows.empty());
   WriteFile("chroma.map", ReadFile(std::string(TESTDATA_DIR) + "/chroma.map"));
   for (const auto& row : rows) {
-    engineSettings = EngineSettings{};
+    engine.settings = EngineSettings{};
     std::vector<std::string> args{"ombrith"};
     std::istringstream words(row[0]);
     for (std::string w; words >> w;) args.push_back(w);
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data()).outcome, CommandOutcome::kRun);
-    RunSpecific();
+    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine).outcome, CommandOutcome::kRun);
+    engine.RunSpecific();
     const std::string bytes = ReadFile(row[1]);
     EXPECT_EQ(std::to_string(bytes.size()), row[2]) << row[0];
     EXPECT_EQ(Sha256Hex(bytes), row[3]) << row[0];
@@ -55,18 +54,17 @@ TEST_F(ReferenceVectors, SeededRandomRunsGiveThePublishedPicturesInOrder) {
   ASSERT_FALSE(rows.empty());
   size_t next = 0;
   while (next < rows.size()) {
-    engineSettings = EngineSettings{};
-    iterationCount = 0;
+    Engine engine(front.Hooks());
     screenText.clear();
-    engineSettings.countLimit = std::stoi(rows[next][1]);
-    SeedRandom(static_cast<uint32_t>(std::stoul(rows[next][0])));
-    RunRandom();
-    for (int order = 1; order <= engineSettings.countLimit; ++order, ++next) {
+    engine.settings.countLimit = std::stoi(rows[next][1]);
+    engine.SeedRandom(static_cast<uint32_t>(std::stoul(rows[next][0])));
+    engine.RunRandom();
+    for (int order = 1; order <= engine.settings.countLimit; ++order, ++next) {
       const auto& row = rows[next];
       ASSERT_EQ(std::stoi(row[2]), order);
       EXPECT_NE(screenText.find("Done writing..." + row[3] + "\n"), std::string::npos) << row[3];
       EXPECT_EQ(Sha256Hex(ReadFile(row[3])), row[4]) << "seed " << row[0] << " picture " << order;
     }
-    EXPECT_EQ(fractalCount, engineSettings.countLimit);
+    EXPECT_EQ(engine.State().fractalCount, engine.settings.countLimit);
   }
 }

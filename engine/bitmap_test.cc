@@ -29,17 +29,19 @@ Rgb EntryOf(const Palette& palette, int entry) {
   return Rgb{e[2], e[1], e[0]};
 }
 
-/// Messages at the normal level to the fake screen, whatever other tests did.
-MessageSink ScreenMessages() { return MessageSink{kNormal, 0, FakeHooks().ScreenSink, nullptr}; }
-
-/// The palette of a colormap with the given text.
-Palette PaletteOfText(const std::string& text) {
+/// The palette of a colormap with the given text; its messages go to front.
+Palette PaletteOfText(const std::string& text, FakeFrontEnd& front) {
   FILE* file = tmpfile();
   fwrite(text.data(), 1, text.size(), file);
   rewind(file);
-  const Palette palette = ColormapPalette(file, "test.map", ScreenMessages());
+  const Palette palette = ColormapPalette(file, "test.map", front.Messages(EngineSettings{}));
   fclose(file);
   return palette;
+}
+
+Palette PaletteOfText(const std::string& text) {
+  FakeFrontEnd unheard;
+  return PaletteOfText(text, unheard);
 }
 
 std::string Lines(int count, const std::function<std::string(int)>& line) {
@@ -156,11 +158,11 @@ TEST(ColormapPalette, DataEndingEarlyStillGivesAFullPalette) {
 }
 
 TEST(ColormapPalette, NoColourAtAllGivesTheBuiltinPalette) {
-  screenText.clear();
+  FakeFrontEnd front;
   for (const char* text : {"", "\n", "1 2\n"}) {
-    EXPECT_EQ(PaletteOfText(text), BuiltinPalette()) << "text: " << text;
+    EXPECT_EQ(PaletteOfText(text, front), BuiltinPalette()) << "text: " << text;
   }
-  EXPECT_NE(screenText.find("Error: no colours in colormap test.map - using default colormap\n"),
+  EXPECT_NE(front.screenText.find("Error: no colours in colormap test.map - using default colormap\n"),
             std::string::npos);
 }
 

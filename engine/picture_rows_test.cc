@@ -4,9 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/engine_state.h"
 #include "engine/letter_code.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -81,11 +80,11 @@ TEST_F(ConcurrentRenderTest, TwoRendersAndARandomRunAtOnceGiveTheRendersOfOneThr
 
   std::atomic<bool> rendersDone{false};
   stopHook = [&] { return rendersDone.load(); };
-  engineSettings.width = 8;
-  engineSettings.height = 6;
-  SetField(engineSettings.outputName, "/dev/null");
-  SeedRandom(1);
-  std::thread search([] { RunRandom(); });
+  engine.settings.width = 8;
+  engine.settings.height = 6;
+  SetField(engine.settings.outputName, "/dev/null");
+  engine.SeedRandom(1);
+  std::thread search([&] { engine.RunRandom(); });
   std::vector<uint8_t> firstAtOnce, secondAtOnce;
   std::thread one([&] { firstAtOnce = Render("KJNXBNCBWHEQ", wide, RenderMachine{RenderKernel::kAuto, 2}); });
   std::thread two([&] { secondAtOnce = Render("UIESNULXLARA", close, RenderMachine{RenderKernel::kAuto, 3}); });

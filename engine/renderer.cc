@@ -184,7 +184,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
     return result;
   }
   result.written = true;
-  if (origin.written != nullptr) origin.written(name.text, text);
+  if (origin.written) origin.written(name.text, text);
   messages.SendName("Done writing...", name.text);
   char elapsed[64];
   snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n", static_cast<long>(time(nullptr) - start));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,7 +32,7 @@ struct PictureOrigin {
   std::string software = "ombrith";  ///< the program that made it, with its version
   std::optional<uint32_t> seed;      ///< the random run's seed; none for a specific run
   /// Told each picture whole on disk, with what it shows.
-  void (*written)(const char* name, const PictureText& text) = nullptr;
+  std::function<void(const char* name, const PictureText& text)> written;
 };
 
 /// Renders set as the settings say (view, size, bitmap or matrix, info file,

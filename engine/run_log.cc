@@ -11,7 +11,7 @@ namespace {
 
 /// Hands the screen copy of text to screen: each "%%" shown as "%". Texts
 /// without a percent sign, nearly all of them, go through without a copy.
-void ShowOnScreen(void (*screen)(const char*), const char* text) {
+void ShowOnScreen(const std::function<void(const char*)>& screen, const char* text) {
   if (strstr(text, "%%") == nullptr) {
     screen(text);
     return;
@@ -38,7 +38,7 @@ void ReportLogFailure(const MessageSink& messages, const char* what, const std::
 }  // namespace
 
 void MessageSink::Send(const char* text, int32_t level) const {
-  if (screen != nullptr && screenLevel >= level) ShowOnScreen(screen, text);
+  if (screen && screenLevel >= level) ShowOnScreen(screen, text);
   if (log != nullptr && diskLevel >= level && log->IsOpen())
     BufferedWriter(text, strlen(text), log->file, log->buffer, log->used, kLogBufferSize);
 }
@@ -112,4 +112,10 @@ void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& me
   delete[] log.buffer;
   log = RunLog{};
   if (!written) ReportLogFailure(messages, "Error: could not write log file ", path, writeError);
+}
+
+void DiscardRun(RunLog& log) {
+  if (log.file != nullptr) fclose(log.file);
+  delete[] log.buffer;
+  log = RunLog{};
 }

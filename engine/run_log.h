@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string>
 
 /// The program's name as banners and summaries show it.
@@ -30,7 +31,7 @@ struct RunLog {
 /// and the log is open. A sink with neither is silent.
 struct MessageSink {
   int32_t screenLevel = 0, diskLevel = 0;
-  void (*screen)(const char* text) = nullptr;
+  std::function<void(const char* text)> screen;
   RunLog* log = nullptr;
 
   void Send(const char* text, int32_t level) const;
@@ -47,6 +48,10 @@ time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& me
 /// pictures, writes the rest of the log and closes it; a log that could not
 /// be written is reported on the screen.
 void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages);
+
+/// Closes a log left open by a run that never reached CloseRun, without a
+/// summary; what was still buffered is lost.
+void DiscardRun(RunLog& log);
 
 /// "Fri Sep 04 22:15:51 1998\n": local time in English whatever the locale.
 struct TimeText {

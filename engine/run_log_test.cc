@@ -5,22 +5,32 @@
 #include <regex>
 #include <string>
 
-#include "engine/engine_state.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "engine/test_support.h"
 
 class RunLogTest : public EngineTest {
  protected:
   std::string Log() { return ReadFile("OmbrithLog.txt"); }
+
+  /// Has a random run write one-pixel pictures without a word, inside the
+  /// run that is open, so that only the banner and summary reach the log.
+  void WriteQuietPictures(int32_t pictures) {
+    const EngineSettings kept = engine.settings;
+    engine.settings.screenLevel = engine.settings.diskLevel = 0;
+    engine.settings.width = engine.settings.height = 1;
+    engine.settings.countLimit = pictures;
+    engine.RunRandom();
+    engine.settings = kept;
+  }
 };
 
 TEST_F(RunLogTest, ScreenShowsDoubledPercentOnceWhileTheLogKeepsIt) {
-  engineSettings.diskLevel = 1;
-  BeginRun("OmbrithLog.txt", 0);
+  engine.settings.diskLevel = 1;
+  engine.BeginRun("OmbrithLog.txt", 0);
   screenText.clear();
-  LogMessage("Each '.' is 10%% Complete:", kNormal);
-  LogMessage("odd % and %%% stay", kNormal);
-  EndRun();
+  engine.LogMessage("Each '.' is 10%% Complete:", kNormal);
+  engine.LogMessage("odd % and %%% stay", kNormal);
+  engine.EndRun();
   EXPECT_EQ(screenText.substr(0, 42), "Each '.' is 10% Complete:odd % and %% stay");
   EXPECT_NE(Log().find("Each '.' is 10%% Complete:odd % and %%% stay"), std::string::npos);
 }
@@ -35,13 +45,13 @@ TEST_F(RunLogTest, LevelsFilterScreenAndDiskApart) {
   };
   for (const auto& c : cases) {
     remove("OmbrithLog.txt");
-    engineSettings.screenLevel = c.screen;
-    engineSettings.diskLevel = c.disk;
-    BeginRun("OmbrithLog.txt", 0);
+    engine.settings.screenLevel = c.screen;
+    engine.settings.diskLevel = c.disk;
+    engine.BeginRun("OmbrithLog.txt", 0);
     screenText.clear();
-    LogMessage("<normal>", kNormal);
-    LogMessage("<testing>", kTesting);
-    EndRun();
+    engine.LogMessage("<normal>", kNormal);
+    engine.LogMessage("<testing>", kTesting);
+    engine.EndRun();
     const std::string log = Log();
     EXPECT_EQ(screenText.find("<normal>") != std::string::npos, c.normalOnScreen) << c.screen;
     EXPECT_EQ(screenText.find("<testing>") != std::string::npos, c.testingOnScreen) << c.screen;
@@ -52,11 +62,11 @@ TEST_F(RunLogTest, LevelsFilterScreenAndDiskApart) {
 }
 
 TEST_F(RunLogTest, BannerAndSummaryFormOneBlockPerRun) {
-  engineSettings.diskLevel = 2;
+  engine.settings.diskLevel = 2;
   for (int run = 0; run < 2; ++run) {
-    BeginRun("OmbrithLog.txt", 0);
-    fractalCount = 3;
-    EndRun();
+    engine.BeginRun("OmbrithLog.txt", 0);
+    WriteQuietPictures(3);
+    engine.EndRun();
   }
   const std::string time = "[A-Z][a-z]{2} [A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
   const std::string block = "Durediv Ededovovu 1.6 Starting Up On " + time +
@@ -68,27 +78,27 @@ TEST_F(RunLogTest, BannerAndSummaryFormOneBlockPerRun) {
 }
 
 TEST_F(RunLogTest, RunWithoutPicturesReportsAnUnguardedAverage) {
-  BeginRun("OmbrithLog.txt", 0);
-  EndRun();
+  engine.BeginRun("OmbrithLog.txt", 0);
+  engine.EndRun();
   EXPECT_NE(screenText.find("Program generated 0 fractal(s)\nAverage Speed: "), std::string::npos);
   EXPECT_TRUE(screenText.find("nan spf") != std::string::npos ||
               screenText.find("inf spf") != std::string::npos) << screenText;
 }
 
 TEST_F(RunLogTest, DiskLevelZeroStillCreatesTheLogAndLeavesOldTextAlone) {
-  BeginRun("OmbrithLog.txt", 0);
-  EndRun();
+  engine.BeginRun("OmbrithLog.txt", 0);
+  engine.EndRun();
   EXPECT_TRUE(FileExists("OmbrithLog.txt"));
   EXPECT_EQ(Log(), "");
   WriteFile("OmbrithLog.txt", "earlier run\n");
-  BeginRun("OmbrithLog.txt", 0);
-  EndRun();
+  engine.BeginRun("OmbrithLog.txt", 0);
+  engine.EndRun();
   EXPECT_EQ(Log(), "earlier run\n");
 }
 
 TEST_F(RunLogTest, MessagesOutsideARunReachTheScreenOnly) {
-  engineSettings.diskLevel = 2;
-  LogMessage("before", kNormal);
+  engine.settings.diskLevel = 2;
+  engine.LogMessage("before", kNormal);
   EXPECT_EQ(screenText, "before");
   EXPECT_FALSE(FileExists("OmbrithLog.txt"));
 }
@@ -112,11 +122,11 @@ TEST_F(RunLogTest, LogThatCannotBeOpenedOrWrittenLetsTheRunGoOnAndIsReported) {
   };
   for (const auto& c : cases) {
     const std::string where = std::string(c.path) + " at disk level " + std::to_string(c.disk);
-    engineSettings.diskLevel = c.disk;
+    engine.settings.diskLevel = c.disk;
     screenText.clear();
-    BeginRun(c.path, 0);
-    LogMessage("still shown\n", kNormal);
-    EndRun();
+    engine.BeginRun(c.path, 0);
+    engine.LogMessage("still shown\n", kNormal);
+    engine.EndRun();
     const size_t bannerEnd = screenText.find('\n') + 1;
     EXPECT_EQ(screenText.substr(bannerEnd, c.underBanner.size() + 12), c.underBanner + "still shown\n")
         << where;
@@ -128,19 +138,19 @@ TEST_F(RunLogTest, LogThatCannotBeOpenedOrWrittenLetsTheRunGoOnAndIsReported) {
 }
 
 TEST_F(RunLogTest, LogIsWrittenOnlyWhenTheBufferOverflowsAndAtTheEnd) {
-  engineSettings.diskLevel = 1;
-  engineSettings.screenLevel = 0;
-  BeginRun("OmbrithLog.txt", 0);
-  const size_t banner = Log().size() + runLog.used;
+  engine.settings.diskLevel = 1;
+  engine.settings.screenLevel = 0;
+  engine.BeginRun("OmbrithLog.txt", 0);
+  const size_t banner = Log().size() + engine.Log().used;
   EXPECT_EQ(Log(), "");
   const std::string fill(kLogBufferSize - banner, 'x');
-  LogMessage(fill.c_str(), kNormal);  // fills the buffer exactly
+  engine.LogMessage(fill.c_str(), kNormal);  // fills the buffer exactly
   EXPECT_EQ(Log(), "");
-  LogMessage("y", kNormal);
+  engine.LogMessage("y", kNormal);
   EXPECT_EQ(Log().size(), kLogBufferSize);
   const std::string huge(kLogBufferSize * 2, 'z');  // longer than the buffer
-  LogMessage(huge.c_str(), kNormal);
-  EndRun();
+  engine.LogMessage(huge.c_str(), kNormal);
+  engine.EndRun();
   const std::string log = Log();
   EXPECT_NE(log.find("y" + huge + "Durediv"), std::string::npos);
 }

@@ -1,7 +1,7 @@
 // What a run changes as it goes: the current set, the search's orbit, the
-// step counter, the pictures written and the generator. The run entries copy
-// the engine's process-wide counters into one of these at their start and
-// back at their end; everything below them works on the copy it is handed.
+// step counter, the pictures written and the generator. An Engine owns one
+// and hands it to the search and the renderer; it carries over from one run
+// to the next.
 #pragma once
 
 #include <cstdint>

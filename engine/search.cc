@@ -80,7 +80,7 @@ void RetraceOrbit(RunState& state, int32_t steps) {
 /// is retraced step by step. Should the generator ever not be where the
 /// look-ahead expects, the look-ahead starts afresh from it.
 void SearchRandomAhead(const SearchContext& context, RunState& state, RenderKernel kernel) {
-  bool (*const stopRequested)() = context.stopRequested;
+  const std::function<bool()>& stopRequested = context.stopRequested;
   state.fractalCount = 0;
   int32_t failedInARow = 0;
   // A candidate left part-way by an earlier run is finished by plain steps.
@@ -114,7 +114,7 @@ void SearchRandomAhead(const SearchContext& context, RunState& state, RenderKern
 }  // namespace
 
 void SearchRandomPlain(const SearchContext& context, RunState& state) {
-  bool (*const stopRequested)() = context.stopRequested;  // held, not reloaded at every step
+  const std::function<bool()>& stopRequested = context.stopRequested;
   state.fractalCount = 0;
   int32_t failedInARow = 0;
   for (;;) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/escape_rules.h"
 #include "engine/renderer.h"
@@ -19,7 +20,7 @@ constexpr int32_t kMaxFailedPicturesInARow = 10;
 struct SearchContext {
   const EngineSettings& settings;
   const MessageSink& messages;
-  bool (*stopRequested)();
+  const std::function<bool()>& stopRequested;
   PictureOrigin origin = {};  ///< for each picture the search renders
 };
 

@@ -52,10 +52,12 @@ Snapshot SnapshotOf(const RunState& s) {
 struct Search {
   EngineSettings settings;
   RunState state;
+  FakeFrontEnd front;
 
   void Run() {
-    const MessageSink messages{settings.screenLevel, settings.diskLevel, FakeHooks().ScreenSink, nullptr};
-    SearchRandom(SearchContext{settings, messages, FakeHooks().StopRequested}, state);
+    const EngineHooks hooks = front.Hooks();
+    const MessageSink messages = front.Messages(settings);
+    SearchRandom(SearchContext{settings, messages, hooks.StopRequested}, state);
   }
 };
 
@@ -114,6 +116,7 @@ std::vector<Event> TracedRun(Search& search) {
                        Snapshot{}});
     inARow = 0;
   };
+  std::function<bool()>& stopHook = search.front.stopHook;
   const auto previousStop = stopHook;
   stopHook = [&] {
     const PollSeen seen{state.generator, state.fractalCount, textsShown};
@@ -122,7 +125,7 @@ std::vector<Event> TracedRun(Search& search) {
     ++inARow;
     return previousStop && previousStop();
   };
-  screenHook = [&](const char* text) {
+  search.front.screenHook = [&](const char* text) {
     endPolls();
     ++textsShown;
     trace.push_back({"text " + Timeless(text), SnapshotOf(state)});
@@ -130,7 +133,7 @@ std::vector<Event> TracedRun(Search& search) {
   search.Run();
   endPolls();
   stopHook = previousStop;
-  screenHook = nullptr;
+  search.front.screenHook = nullptr;
   trace.push_back({"return", SnapshotOf(state)});
   return trace;
 }
@@ -164,7 +167,6 @@ Search FreshSearch(uint32_t seed, int32_t countLimit) {
   search.settings.height = 3;
   search.settings.countLimit = countLimit;
   search.state.generator = seed;
-  screenText.clear();
   return search;
 }
 
@@ -182,10 +184,10 @@ TwoRuns RunTwice(RenderKernel kernel, uint32_t seed, int32_t countLimit, long st
   search.settings.searchKernel = kernel;
   TwoRuns runs;
   long polls = 0;
-  stopHook = [&] { return ++polls == stopAt; };
+  search.front.stopHook = [&] { return ++polls == stopAt; };
   runs.first = TracedRun(search);
   runs.firstPictures = TakePictures();
-  stopHook = nullptr;
+  search.front.stopHook = nullptr;
   runs.second = TracedRun(search);
   runs.secondPictures = TakePictures();
   return runs;

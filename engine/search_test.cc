@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "engine/engine_state.h"
 #include "engine/generator.h"
 #include "engine/letter_code.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "engine/test_support.h"
 
 TEST(Generator, FirstOutputsFromStateOne) {
@@ -78,64 +77,71 @@ TEST(TestCandidate, OrbitsEscapingAtTheBordersOfTheWindow) {
 class RandomRunTest : public EngineTest {};
 
 TEST_F(RandomRunTest, LimitZeroReturnsAtOnce) {
-  engineSettings.countLimit = 0;
-  RunRandom();
+  engine.settings.countLimit = 0;
+  engine.RunRandom();
   EXPECT_EQ(screenText, "");
-  EXPECT_EQ(iterationCount, 0);
+  EXPECT_EQ(engine.State().iterationCount, 0);
   EXPECT_EQ(stopPolls, 1);
 }
 
 TEST_F(RandomRunTest, StopOnEntryReturnsBeforeTheFirstDraw) {
-  stopHook = [] { return true; };
-  SeedRandom(7);
-  RunRandom();
+  stopHook = [&] { return true; };
+  engine.SeedRandom(7);
+  engine.RunRandom();
   EXPECT_EQ(screenText, "");
-  EXPECT_EQ(generatorState, 7u);
+  EXPECT_EQ(engine.State().generator, 7u);
 }
 
 TEST_F(RandomRunTest, StopDuringAPictureTakesEffectAfterItIsCounted) {
-  engineSettings.width = 8;
-  engineSettings.height = 6;
-  SeedRandom(1);
-  stopHook = [] { return screenText.find("Done writing") != std::string::npos; };
-  RunRandom();
-  EXPECT_EQ(fractalCount, 1);
-  EXPECT_EQ(iterationCount, 0);
+  engine.settings.width = 8;
+  engine.settings.height = 6;
+  engine.SeedRandom(1);
+  stopHook = [&] { return screenText.find("Done writing") != std::string::npos; };
+  engine.RunRandom();
+  EXPECT_EQ(engine.State().fractalCount, 1);
+  EXPECT_EQ(engine.State().iterationCount, 0);
   EXPECT_TRUE(FileExists("EVXFOXJHWWNR.BMP"));
 }
 
 TEST_F(RandomRunTest, WritesExactlyTheLimitAndThinksAloudAtLevelTwo) {
-  engineSettings.width = 8;
-  engineSettings.height = 6;
-  engineSettings.countLimit = 2;
-  SeedRandom(1);
-  RunRandom();
-  EXPECT_EQ(fractalCount, 2);
+  engine.settings.width = 8;
+  engine.settings.height = 6;
+  engine.settings.countLimit = 2;
+  engine.SeedRandom(1);
+  engine.RunRandom();
+  EXPECT_EQ(engine.State().fractalCount, 2);
   EXPECT_EQ(screenText.find("Thinking...QRJATYDIMOEU.BMP\n"), 0u);
   EXPECT_TRUE(FileExists("EVXFOXJHWWNR.BMP"));
   EXPECT_TRUE(FileExists("NEPHIQPNFLCJ.BMP"));
 }
 
 TEST_F(RandomRunTest, StopsWhenPicturesKeepFailing) {
-  engineSettings.width = 4;
-  engineSettings.height = 4;
-  engineSettings.countLimit = 3;
-  SetField(engineSettings.outputName, "missing/pic");
-  SeedRandom(1);
-  RunRandom();
-  EXPECT_EQ(fractalCount, 0);
+  engine.settings.width = 4;
+  engine.settings.height = 4;
+  engine.settings.countLimit = 3;
+  SetField(engine.settings.outputName, "missing/pic");
+  engine.SeedRandom(1);
+  engine.RunRandom();
+  EXPECT_EQ(engine.State().fractalCount, 0);
   EXPECT_NE(screenText.find("Error: too many pictures in a row could not be written - stopping\n"),
             std::string::npos);
 }
 
 TEST_F(RandomRunTest, SpecificRunLeavesTheOrbitAloneAndRendersTheDecodedSet) {
-  engineSettings.width = 4;
-  engineSettings.height = 4;
-  SetField(engineSettings.specificCode, "YYY");
-  orbitX = 1.5;
-  RunSpecific();
-  EXPECT_EQ(fractalCount, 1);
-  EXPECT_EQ(orbitX, 1.5);
+  engine.settings.width = 4;
+  engine.settings.height = 4;
+  SetField(engine.settings.specificCode, "YYY");
+  // A random run stopped part-way through a candidate leaves an orbit point.
+  engine.SeedRandom(1);
+  stopHook = [&] { return stopPolls == 5; };
+  engine.RunRandom();
+  const RunState before = engine.State();
+  ASSERT_NE(before.orbitX, 0.0);
+  stopPolls = 0;
+  engine.RunSpecific();
+  EXPECT_EQ(engine.State().fractalCount, 1);
+  EXPECT_EQ(engine.State().orbitX, before.orbitX);
+  EXPECT_EQ(engine.State().orbitY, before.orbitY);
   EXPECT_TRUE(FileExists("YYYMMMMMMMMM.BMP"));
   EXPECT_EQ(stopPolls, 0);
 }

@@ -7,39 +7,24 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "engine/engine_state.h"
-
-std::string screenText;
-std::function<bool()> stopHook;
-long stopPolls = 0;
-
-std::function<void(const char*)> screenHook;
-
-namespace {
-
-void FakeScreenSink(const char* text) {
-  screenText += text;
-  if (screenHook) screenHook(text);
+EngineHooks FakeFrontEnd::Hooks() {
+  EngineHooks hooks;
+  hooks.ScreenSink = [this](const char* text) {
+    screenText += text;
+    if (screenHook) screenHook(text);
+  };
+  hooks.StopRequested = [this] {
+    ++stopPolls;
+    return stopHook ? stopHook() : false;
+  };
+  return hooks;
 }
 
-bool FakeStopRequested() {
-  ++stopPolls;
-  return stopHook ? stopHook() : false;
+MessageSink FakeFrontEnd::Messages(const EngineSettings& settings) {
+  return MessageSink{settings.screenLevel, settings.diskLevel, Hooks().ScreenSink, nullptr};
 }
-
-}  // namespace
-
-EngineHooks FakeHooks() { return EngineHooks{FakeScreenSink, FakeStopRequested}; }
 
 void EngineTest::SetUp() {
-  ResetEngineState();
-  hooks_.emplace(FakeHooks());
-  settings = EngineSettings{};
-  state = RunState{};
-  screenText.clear();
-  stopHook = nullptr;
-  screenHook = nullptr;
-  stopPolls = 0;
   char pattern[] = "/tmp/engine_test_XXXXXX";
   folder_ = mkdtemp(pattern);
   previous_ = std::filesystem::current_path();
@@ -47,7 +32,6 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
-  hooks_.reset();
   std::filesystem::current_path(previous_);
   std::filesystem::remove_all(folder_);
 }

@@ -1,4 +1,4 @@
-// Shared by the engine's tests: the two hooks as fakes, a fixture that gives
+// Shared by the engine's tests: a fake front end, a fixture that gives
 // each test fresh engine state in its own temporary folder, and file helpers.
 #pragma once
 
@@ -9,42 +9,49 @@
 #include <string>
 
 #include "engine/escape_dispatch.h"
+#include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/run_log.h"
 #include "engine/run_state.h"
 #include "engine/settings.h"
 
-/// Everything the fake ScreenSink was handed, in order.
-extern std::string screenText;
-/// Called with each text the fake ScreenSink is handed, when set.
-extern std::function<void(const char*)> screenHook;
-/// What the fake StopRequested answers; counts its calls in stopPolls.
-extern std::function<bool()> stopHook;
-extern long stopPolls;
+/// A front end for tests: the screen is a string, the stop poll is counted
+/// and answered by stopHook. Its hooks point back at it, so it must outlive
+/// any engine they are handed to.
+struct FakeFrontEnd {
+  std::string screenText;                        ///< everything shown, in order
+  std::function<void(const char*)> screenHook;   ///< also called with each text shown, when set
+  std::function<bool()> stopHook;                ///< the stop poll's answer; false when unset
+  long stopPolls = 0;                            ///< calls of the stop poll
 
-/// The fake hooks: ScreenSink appends to screenText and calls screenHook;
-/// StopRequested counts the poll and asks stopHook.
-EngineHooks FakeHooks();
+  EngineHooks Hooks();
+  /// Messages by settings' levels to the fake screen; no log.
+  MessageSink Messages(const EngineSettings& settings);
+};
 
-/// Fresh engine state (console defaults, zero counters, closed log), the fake
-/// hooks installed, and a new temporary working folder for each test. Tests
-/// of the parts below the run entries hand them settings, state and
-/// Messages(); tests of the run entries set the process-wide state.
+/// Fresh engine state (console defaults, zero counters, closed log) answered
+/// by a fake front end, and a new temporary working folder for each test.
+/// Tests of the parts below the engine's run entries hand them settings,
+/// state and Messages(); tests of the run entries use engine.
 class EngineTest : public testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   /// Messages by settings' levels to the fake screen; no log.
-  MessageSink Messages() const { return MessageSink{settings.screenLevel, settings.diskLevel, FakeHooks().ScreenSink, nullptr}; }
+  MessageSink Messages() { return front.Messages(settings); }
 
+  FakeFrontEnd front;
+  std::string& screenText = front.screenText;
+  std::function<bool()>& stopHook = front.stopHook;
+  long& stopPolls = front.stopPolls;
+  Engine engine{front.Hooks()};
   std::string folder_;
   EngineSettings settings;
   RunState state;
 
  private:
   std::string previous_;
-  std::optional<ScopedEngineHooks> hooks_;
 };
 
 /// Skips the test, saying why, when the processor cannot run kernel.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/options.h"
-#include "engine/engine_state.h"
+#include "engine/engine.h"
 #include "engine/letter_code.h"
 
 namespace {
@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);  // as the system passes them
 
-  engineSettings = EngineSettings{};
-  ParseCommandLine(static_cast<int>(args.size()), argv.data(), false);
-  const EngineSettings& s = engineSettings;
+  Engine engine;
+  ParseCommandLine(static_cast<int>(args.size()), argv.data(), engine, false);
+  const EngineSettings& s = engine.settings;
   CheckTerminated(s.specificCode);
   CheckTerminated(s.outputName);
   CheckTerminated(s.colormapPath);

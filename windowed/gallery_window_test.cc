@@ -2,6 +2,7 @@
 // code, broken files shown as unreadable, a picture the engine finishes
 // while it is open joining at the top, and a large folder filling in.
 #include "windowed/gallery_window.h"
+#include "windowed/hooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +92,7 @@ class GalleryWindowTest : public QObject {
     // Written on another thread, as a run does, and told through the hook
     // drovik installs: the gallery does not look at the folder again.
     PictureOrigin origin;
-    origin.written = InstalledEngineHooks().PictureWritten;
+    origin.written = WindowedHooks().PictureWritten;
     QString second;
     std::thread engine([&] { second = Render("PILLSOYJAJTB", true, origin); });
     engine.join();
@@ -102,7 +103,7 @@ class GalleryWindowTest : public QObject {
     // A picture of another folder is not this gallery's: notices come in
     // order, so once the next one here is shown, that one was passed over.
     QTemporaryDir elsewhere;
-    InstalledEngineHooks().PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
+    WindowedHooks().PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
     const QString third = Render("FGFGMMMMMMMM", true, origin);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
     QCOMPARE(gallery.Path(0), third);

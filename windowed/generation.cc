@@ -7,7 +7,7 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include "engine/run_entries.h"
+#include "windowed/hooks.h"
 #include "windowed/status_window.h"
 
 StatusWindow* currentStatusWindow = nullptr;
@@ -30,12 +30,18 @@ void LowerThisThreadsPriority() {
 
 }  // namespace
 
+Engine& SharedEngine() {
+  static Engine engine(WindowedHooks());
+  return engine;
+}
+
 unsigned GenerationThread(void* /*unused*/) {
   messageWindow = currentStatusWindow;
   LowerThisThreadsPriority();
-  BeginRun(logPath.c_str(), kBannerPauseMs);
-  currentRunEntry();
-  EndRun();
+  Engine& engine = SharedEngine();
+  engine.BeginRun(logPath.c_str(), kBannerPauseMs);
+  (engine.*currentRunEntry)();
+  engine.EndRun();
   messageWindow->RunFinished();
   messageWindow = nullptr;
   return 0;

@@ -8,8 +8,13 @@
 class QWidget;
 class StatusWindow;
 
+#include "engine/engine.h"
+
 /// An engine run entry: RunRandom or RunSpecific.
-using RunEntry = void (*)();
+using RunEntry = void (Engine::*)();
+
+/// The engine of drovik's runs, made with its hooks on first use.
+Engine& SharedEngine();
 
 /// The status window of the run in progress; null when none. Written by the
 /// user-interface thread only.

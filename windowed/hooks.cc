@@ -19,12 +19,12 @@ void TellPictureWritten(const char* name, const PictureText& text) {
 
 }  // namespace
 
-void InstallWindowedHooks() {
+EngineHooks WindowedHooks() {
   PictureNotices::Instance();  // made here, on the user-interface thread
   EngineHooks hooks;
   hooks.ScreenSink = ShowInStatusWindow;
   hooks.StopRequested = AbortRequested;
   hooks.PictureWritten = TellPictureWritten;
   hooks.programName = "drovik";
-  InstallEngineHooks(hooks);
+  return hooks;
 }

@@ -3,5 +3,7 @@
 // are told to the gallery through PictureNotices.
 #pragma once
 
-/// Installs them; the application object calls it once at start-up.
-void InstallWindowedHooks();
+#include "engine/hooks.h"
+
+/// The hooks of drovik's engine.
+EngineHooks WindowedHooks();

@@ -14,8 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/engine_state.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "windowed/about_dialog.h"
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"
@@ -277,8 +276,8 @@ void MainDialog::OnCancel() {
 void MainDialog::GenerateFromForm() {
   if (currentStatusWindow != nullptr) return;  // one run at a time
   UpdateData(true);  // a field that does not read keeps its old value
-  CopyFormToSettings(form, engineSettings);
-  RunWithStatusWindow(this, form.randomBox != 0 ? RunRandom : RunSpecific);
+  CopyFormToSettings(form, SharedEngine().settings);
+  RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific);
 }
 
 bool MainDialog::SaveParameterSet(const QString& path) {

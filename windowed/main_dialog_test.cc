@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "engine/engine_state.h"
 #include "windowed/generation.h"
 #include "windowed/gui_test_support.h"
 #include "windowed/windowed_app.h"
@@ -146,13 +145,13 @@ class MainDialogTest : public QObject {
     CloseWhenOver(nullptr);
     dialog.GenerateFromForm();
     QCOMPARE(prompts.messages.size(), size_t{1});
-    QCOMPARE(engineSettings.top, 1.0);
-    QCOMPARE(engineSettings.height, 8);
-    QCOMPARE(engineSettings.randomMode, kRandomOff);
-    QCOMPARE(engineSettings.width, 640);
-    QCOMPARE(QString(engineSettings.specificCode), QString());
-    QCOMPARE(QString(engineSettings.outputName), QString());
-    QCOMPARE(engineSettings.useColormap, 0);
+    QCOMPARE(SharedEngine().settings.top, 1.0);
+    QCOMPARE(SharedEngine().settings.height, 8);
+    QCOMPARE(SharedEngine().settings.randomMode, kRandomOff);
+    QCOMPARE(SharedEngine().settings.width, 640);
+    QCOMPARE(QString(SharedEngine().settings.specificCode), QString());
+    QCOMPARE(QString(SharedEngine().settings.outputName), QString());
+    QCOMPARE(SharedEngine().settings.useColormap, 0);
     QCOMPARE(folder.Pictures().size(), 1);  // the all-zero set, under its code name
   }
 

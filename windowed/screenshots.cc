@@ -15,7 +15,7 @@
 
 #include "engine/letter_code.h"
 #include "engine/renderer.h"
-#include "engine/run_entries.h"
+#include "engine/engine.h"
 #include "windowed/about_dialog.h"
 #include "windowed/gallery_window.h"
 #include "windowed/save_picture_dialog.h"

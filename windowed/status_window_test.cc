@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "engine/engine_state.h"
 #include "engine/renderer.h"
 #include "windowed/generation.h"
 #include "windowed/gui_test_support.h"

@@ -16,7 +16,7 @@ WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
   // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
   // must keep a decimal point whatever it says.
   setlocale(LC_NUMERIC, "C");
-  InstallWindowedHooks();
+  SharedEngine();  // its hooks made here, on the user-interface thread
   setWindowIcon(ProgramIcon());
   logPath = LogPathFor(QFile::encodeName(applicationDirPath()).toStdString());
 }

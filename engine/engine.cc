@@ -1,0 +1,50 @@
+#include "engine/engine.h"
+
+#include <cstring>
+#include <optional>
+
+#include "engine/letter_code.h"
+#include "engine/renderer.h"
+#include "engine/search.h"
+#include "program_version.h"
+
+namespace {
+
+/// Where the run's pictures come from, for their PNG text, and who hears of
+/// them.
+PictureOrigin OriginOf(const EngineHooks& hooks, std::optional<uint32_t> seed) {
+  return PictureOrigin{hooks.programName + " " + kProgramVersion, seed, hooks.PictureWritten};
+}
+
+}  // namespace
+
+Engine::Engine(EngineHooks hooks) : hooks_(std::move(hooks)) {}
+
+Engine::~Engine() { DiscardRun(runLog_); }
+
+MessageSink Engine::Messages() {
+  return MessageSink{settings.screenLevel, settings.diskLevel, hooks_.ScreenSink, &runLog_};
+}
+
+void Engine::LogMessage(const char* text, int32_t level) { Messages().Send(text, level); }
+
+void Engine::BeginRun(const char* logPath, int pauseMs) {
+  const int64_t chosen = settings.seed;
+  runSeed_ = chosen >= 0 ? static_cast<uint32_t>(chosen) : static_cast<uint32_t>(time(nullptr));
+  SeedRandom(runSeed_);
+  runStart_ = OpenRun(runLog_, logPath, pauseMs, Messages());
+}
+
+void Engine::EndRun() { CloseRun(runLog_, runStart_, state_.fractalCount, Messages()); }
+
+void Engine::RunRandom() {
+  const MessageSink messages = Messages();
+  const std::function<bool()> stop = hooks_.StopRequested ? hooks_.StopRequested : NeverStop;
+  SearchRandom(SearchContext{settings, messages, stop, OriginOf(hooks_, runSeed_)}, state_);
+}
+
+void Engine::RunSpecific() {
+  state_.fractalCount = 0;
+  state_.currentSet = DecodeLetters(settings.specificCode, strlen(settings.specificCode));
+  RenderFractal(settings, Messages(), state_, OriginOf(hooks_, std::nullopt));
+}
