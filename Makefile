@@ -1,7 +1,9 @@
 # make run: install what is missing, build, and run a short random search.
-# make test: install what is missing, build, and run every test; then the
-#   suite again under AddressSanitizer+UndefinedBehaviorSanitizer, the
-#   threaded parts under ThreadSanitizer, and a short run of each fuzz target.
+# make test: the quick one: install what is missing, build in build/, and run
+#   every unit and end-to-end test there.
+# make check: the full gate, which CI runs: make test, then the suite again
+#   under AddressSanitizer+UndefinedBehaviorSanitizer, the threaded parts under
+#   ThreadSanitizer, and a short run of each fuzz target (TEST_FUZZ_SECONDS).
 # make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
 # make bench: install what is missing, build, and run the benchmarks
 #   (BENCH_FLAGS adds options, e.g. --benchmark_out=FILE
@@ -43,7 +45,7 @@ define configure
 	@cmake -S . -B $(1) $(2) > $(1)/configure.log 2>&1 || { cat $(1)/configure.log; exit 1; }
 endef
 
-.PHONY: deps build run test test-asan test-tsan fuzz bench
+.PHONY: deps build run test check test-asan test-tsan fuzz bench
 
 deps:
 	@tools/install-deps
@@ -58,6 +60,8 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+check: test
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)

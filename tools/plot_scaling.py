@@ -3,7 +3,7 @@
 
 Reads the JSON that the benchmark program writes with
 --benchmark_out=FILE --benchmark_out_format=json (the RenderScaling rows),
-prints the README's table in Markdown and draws the plot (docs/scaling.png
+prints the table of docs/speed.md in Markdown and draws the plot (docs/scaling.png
 unless told otherwise).
 
     build/bench/ombrith_bench --benchmark_filter=RenderScaling \\
