@@ -1,6 +1,6 @@
 // The escape counts of a whole picture, row by row, computed on every core:
 // handed to a writer bottom-up as a file needs them, or gathered in memory.
-// Nothing here touches the engine's process-wide state, so a picture can be
+// Everything here takes what it needs as arguments, so a picture can be
 // rendered on any thread while a run goes on on another.
 #pragma once
 

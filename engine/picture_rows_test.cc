@@ -67,8 +67,8 @@ class ConcurrentRenderTest : public EngineTest {};
 
 TEST_F(ConcurrentRenderTest, TwoRendersAndARandomRunAtOnceGiveTheRendersOfOneThreadAlone) {
   // Different sets and views, each rendered by several threads of its own,
-  // while a random run on a third thread changes the engine's process-wide
-  // state picture after picture.
+  // while a random run on a third thread changes its engine's state picture
+  // after picture.
   PictureFrame wide = SmallFrame();
   wide.width = 301;
   wide.height = 211;
