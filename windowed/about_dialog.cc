@@ -3,9 +3,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "windowed/control_ids.h"
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"
-#include "windowed/main_dialog.h"
 #include "windowed/program_icon.h"
 #include "windowed/prompts.h"
 

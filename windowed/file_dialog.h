@@ -6,7 +6,7 @@
 
 #include <QFileDialog>
 
-#include "windowed/prompts.h"
+#include "windowed/file_dialog_kind.h"
 
 class FileDialog : public QFileDialog {
   Q_OBJECT

@@ -36,7 +36,7 @@ unsigned GenerationThread(void* /*unused*/) {
   BeginRun(logPath.c_str(), kBannerPauseMs);
   currentRunEntry();
   EndRun();
-  messageWindow->RunFinished();
+  messageWindow->RunFinished(!commandLineDone);
   messageWindow = nullptr;
   return 0;
 }
@@ -46,11 +46,13 @@ unsigned GenerationThread(void* /*unused*/) {
 /// waits, first for the window to close and then for the worker to end: the
 /// worker's calls into the window block until this thread has served them,
 /// so the worker is never joined while it may still be waiting on us.
-void RunWithStatusWindow(QWidget* owner, RunEntry entry) {
+void RunWithStatusWindow(QWidget* owner, RunEntry entry,
+                         const std::function<void(StatusWindow*)>& opened) {
   if (currentStatusWindow != nullptr) return;
   auto* window = new StatusWindow(owner);
   currentStatusWindow = window;
   currentRunEntry = entry;
+  if (opened) opened(window);
 
   bool closed = false;
   QEventLoop windowLoop;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -30,8 +31,10 @@ constexpr int kBannerPauseMs = 250;
 
 /// Runs entry on a worker thread with a new status window owned by owner,
 /// held modal until it is closed; returns once the window has closed and the
-/// worker has ended. Does nothing while another run lasts.
-void RunWithStatusWindow(QWidget* owner, RunEntry entry);
+/// worker has ended. opened, when given, gets the window before it shows.
+/// Does nothing while another run lasts.
+void RunWithStatusWindow(QWidget* owner, RunEntry entry,
+                         const std::function<void(StatusWindow*)>& opened = {});
 
 /// The worker's procedure: log opened, banner, the entry, summary, then the
 /// status window told that the run is over.

@@ -19,6 +19,7 @@
 #include "windowed/about_dialog.h"
 #include "windowed/data_exchange.h"
 #include "windowed/dialog_units.h"
+#include "windowed/form_picture.h"
 #include "windowed/gallery_window.h"
 #include "windowed/generation.h"
 #include "windowed/mnemonic_cycle.h"
@@ -64,8 +65,6 @@ bool IsQuitOption(const QString& argument) {
 }
 
 }  // namespace
-
-QString ControlName(int id) { return QStringLiteral("control%1").arg(id); }
 
 MainDialog::MainDialog(const QStringList& arguments, QWidget* parent)
     : QDialog(parent), arguments_(arguments) {
@@ -278,7 +277,9 @@ void MainDialog::GenerateFromForm() {
   if (currentStatusWindow != nullptr) return;  // one run at a time
   UpdateData(true);  // a field that does not read keeps its old value
   CopyFormToSettings(form, engineSettings);
-  RunWithStatusWindow(this, form.randomBox != 0 ? RunRandom : RunSpecific);
+  RunWithStatusWindow(this, form.randomBox != 0 ? RunRandom : RunSpecific, [this](StatusWindow* window) {
+    connect(window, &StatusWindow::Minimized, this, &MainDialog::OnStatusWindowMinimized);
+  });
 }
 
 bool MainDialog::SaveParameterSet(const QString& path) {
@@ -426,6 +427,11 @@ void MainDialog::UseViewInForm(const FormPicture& picture) {
   form.colormapBox = picture.colormapPath.empty() ? 0 : 1;
   if (!picture.colormapPath.empty()) form.colormapFile = picture.colormapPath;
   UpdateData(false);
+}
+
+void MainDialog::OnStatusWindowMinimized() {
+  showMinimized();
+  restorePending = true;
 }
 
 void MainDialog::OnActivate(bool active) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "windowed/control_ids.h"
 #include "windowed/form_values.h"
 
 class DataExchange;
@@ -18,36 +19,6 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-
-/// Control ids of the form, kept as the controls' object names
-/// ("control1005") so that tests and tools find them.
-enum MainDialogControl : int {
-  kIdGenerate = 1,
-  kIdQuit = 2,
-  kIdRightBound = 1004,
-  kIdTopBound = 1005,
-  kIdLeftBound = 1006,
-  kIdBottomBound = 1007,
-  kIdWidth = 1008,
-  kIdHeight = 1009,
-  kIdRandomBox = 1010,
-  kIdSpecificFractal = 1011,
-  kIdDiskLevel = 1012,
-  kIdScreenLevel = 1013,
-  kIdMatlabBox = 1014,
-  kIdLimitBox = 1015,
-  kIdMaximumNumber = 1016,
-  kIdInfoBox = 1017,
-  kIdOutputToFileBox = 1018,
-  kIdOutputFile = 1019,
-  kIdBrowseOutput = 1020,
-  kIdSaveParameterSet = 1021,
-  kIdLoadParameterSet = 1022,
-  kIdColormapBox = 1026,
-  kIdColormapFile = 1027,
-  kIdBrowseColormap = 1028,
-  kIdPictures = 1029,
-};
 
 /// The About command of the context menu; every id from it to 31 opens the
 /// About box.
@@ -63,9 +34,6 @@ constexpr const char* kPicturesButtonText = "Pictures...";
 /// Exit status of a program whose unattended command line (option Q given)
 /// could not load the parameter set a run was to use.
 constexpr int kJobNotLoadedStatus = 1;
-
-/// The object name of the control with this id.
-QString ControlName(int id);
 
 class MainDialog : public QDialog {
   Q_OBJECT
@@ -122,6 +90,9 @@ class MainDialog : public QDialog {
   void OnSysCommand(unsigned id, intptr_t parameter);
   /// Activation (active true) brings back a status window that minimizing hid.
   void OnActivate(bool active);
+  /// The run's status window was minimized: the dialog minimizes in its stead
+  /// until it is activated again.
+  void OnStatusWindowMinimized();
 
   FormValues form;              ///< the eighteen members
   bool restorePending = false;  ///< the status window was minimized away

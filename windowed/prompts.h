@@ -6,15 +6,9 @@
 #include <QMessageBox>
 #include <QString>
 
-class QWidget;
+#include "windowed/file_dialog_kind.h"
 
-/// One kind of file dialog: save or open, the extension given to a typed name
-/// without one, and the filter list (first entry selected at open).
-struct FileDialogKind {
-  bool save;
-  const char* defaultSuffix;
-  const char* filter;
-};
+class QWidget;
 
 inline constexpr FileDialogKind kSaveParameterSetDialog = {
     true, "kvp", "Drovik Parameters (*.kvp);;All Files (*)"};

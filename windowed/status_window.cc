@@ -6,9 +6,8 @@
 #include <QThread>
 #include <string>
 
+#include "windowed/control_ids.h"
 #include "windowed/dialog_units.h"
-#include "windowed/generation.h"
-#include "windowed/main_dialog.h"
 #include "windowed/message_lines.h"
 #include "windowed/message_list.h"
 #include "windowed/program_icon.h"
@@ -81,9 +80,9 @@ void StatusWindow::AppendMessage(const char* text) {
   });
 }
 
-void StatusWindow::RunFinished() {
+void StatusWindow::RunFinished(bool fromCommandLine) {
   running = false;
-  if (!commandLineDone) {
+  if (fromCommandLine) {
     OnUiThread([this] { OnCancel(); });
   } else {
     OnUiThread([this] { button_->setText(QStringLiteral("OK")); });
@@ -101,10 +100,7 @@ void StatusWindow::OnCancel() {
 void StatusWindow::OnSize(int type) {
   if (type != kSizeMinimized) return;
   hide();
-  if (auto* main = qobject_cast<MainDialog*>(parentWidget())) {
-    main->showMinimized();
-    main->restorePending = true;
-  }
+  emit Minimized();
   hide();
 }
 

@@ -26,11 +26,12 @@ class StatusWindow : public QDialog {
   void AppendMessage(const char* text);
   /// On the worker, after the summary: the run is over. The button becomes
   /// "OK", or the window closes when the run came from the command line.
-  void RunFinished();
+  void RunFinished(bool fromCommandLine);
   /// The button, Esc, Enter and the close box: while the run lasts a request
   /// to stop, afterwards the window closes.
   void OnCancel();
-  /// Minimizing the window hides it and minimizes the main dialog instead.
+  /// Minimizing the window hides it and tells its owner (Minimized), which
+  /// the main dialog takes as its own minimizing.
   void OnSize(int type);
 
   MessageList* List() const { return list_; }
@@ -38,6 +39,10 @@ class StatusWindow : public QDialog {
 
   std::atomic<bool> running{true};          ///< the run is in progress
   std::atomic<bool> abortRequested{false};  ///< the user asked the run to stop
+
+ signals:
+  /// The window was minimized and has hidden itself.
+  void Minimized();
 
  protected:
   void accept() override { OnCancel(); }

@@ -14,6 +14,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
+#include "windowed/form_picture.h"
 #include "windowed/job_thread.h"
 #include "windowed/picture_info.h"
 #include "windowed/render_worker.h"
@@ -23,15 +24,6 @@ class QAction;
 class QLabel;
 class QProgressBar;
 class ViewCanvas;
-
-/// What "Use in Form" gives the main dialog: the map's exact code, the view
-/// and size, and the colormap (empty: the built-in palette).
-struct FormPicture {
-  std::string code;
-  PictureFrame frame;
-  std::string colormapPath;
-};
-using UseInForm = std::function<void(const FormPicture&)>;
 
 /// Factor of one wheel step and of the + and - keys.
 constexpr double kWheelZoom = 1.25;
