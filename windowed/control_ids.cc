@@ -1,3 +1,0 @@
-#include "windowed/control_ids.h"
-
-QString ControlName(int id) { return QStringLiteral("control%1").arg(id); }
