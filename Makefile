@@ -13,19 +13,19 @@ JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 20
 FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz png_text_fuzz
-FUZZ_TARGETS += $(if $(wildcard windowed/parameter_set.h),parameter_set_fuzz)
+FUZZ_TARGETS += $(if $(wildcard windowed/parameters/parameter_set.h),parameter_set_fuzz)
 # Sanitized builds: optimised a little, with line numbers for the reports.
 SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
 # Tests that run threads (the engine's row pipeline, the dialog program's
 # worker where a test drives it); ThreadSanitizer runs only these.
 TSAN_TESTS := engine_tests console_tests
-TSAN_TESTS += $(if $(wildcard windowed/status_window_test.cc),status_window_test)
+TSAN_TESTS += $(if $(wildcard windowed/run/status_window_test.cc),status_window_test)
 # The picture windows' own worker code (job threads, written maps) runs here
 # through windowed_pictures_tests. The gallery and viewer window tests are left
 # out: their threads hand results over through Qt's event queue, whose locks
 # lie in the uninstrumented Qt libraries (reported as races), and the viewer's
 # test starts ombrith, a fork ThreadSanitizer refuses in a threaded process.
-TSAN_TESTS += $(if $(wildcard windowed/job_thread.h),windowed_pictures_tests)
+TSAN_TESTS += $(if $(wildcard windowed/pictures/job_thread.h),windowed_pictures_tests)
 # Left out under ThreadSanitizer: the long single-threaded comparisons of the
 # search look-ahead with the plain loop (the other builds run them).
 TSAN_SKIP := -SearchAheadTest.*

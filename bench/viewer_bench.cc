@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "engine/letter_code.h"
-#include "windowed/viewer_window.h"
+#include "windowed/pictures/viewer_window.h"
 
 namespace {
 

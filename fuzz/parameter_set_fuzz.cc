@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "windowed/form_values.h"
-#include "windowed/parameter_set.h"
+#include "windowed/parameters/form_values.h"
+#include "windowed/parameters/parameter_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FormValues form = DefaultFormValues();

@@ -1,0 +1,48 @@
+#include "windowed/app/windowed_app.h"
+
+#include <QFile>
+#include <clocale>
+#include <cstdio>
+
+#include "windowed/app/hooks.h"
+#include "windowed/app/log_location.h"
+#include "windowed/form/main_dialog.h"
+#include "windowed/pictures/gallery_window.h"
+#include "windowed/pictures/viewer_window.h"
+#include "windowed/run/generation.h"
+#include "windowed/widgets/program_icon.h"
+
+WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
+  // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
+  // must keep a decimal point whatever it says.
+  setlocale(LC_NUMERIC, "C");
+  SharedEngine();  // its hooks made here, on the user-interface thread
+  setWindowIcon(ProgramIcon());
+  logPath = LogPathFor(QFile::encodeName(applicationDirPath()).toStdString());
+}
+
+WindowedApp::~WindowedApp() = default;  // window_ goes before the application
+
+bool WindowedApp::InitInstance() {
+  QStringList arguments = QApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--gallery")) {
+    window_ = std::make_unique<GalleryWindow>(arguments.value(1, QStringLiteral(".")));
+    window_->show();
+    return true;
+  }
+  if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--view")) {
+    if (arguments.size() < 2) {
+      fprintf(stderr, "drovik: --view needs the picture file to show\n");
+      exitStatus_ = kUsageStatus;
+      return false;
+    }
+    window_ = std::make_unique<ViewerWindow>(arguments[1]);
+    window_->show();
+    return true;
+  }
+  MainDialog dialog(arguments);
+  dialog.DoModal();
+  exitStatus_ = dialog.ExitStatus();
+  return false;
+}

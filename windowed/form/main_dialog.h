@@ -1,0 +1,149 @@
+// The main dialog: the form that holds every setting of a run, its buttons,
+// the parameter-set files and file pickers, the command line, and the About
+// entry of its context menu.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <cstdint>
+#include <string>
+
+#include "windowed/parameters/form_values.h"
+#include "windowed/widgets/control_ids.h"
+
+class DataExchange;
+class GalleryWindow;
+struct FormPicture;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+/// The About command of the context menu; every id from it to 31 opens the
+/// About box.
+constexpr unsigned kAboutCommand = 16;
+/// Text of the About entry.
+constexpr const char* kAboutEntryText = "&About Drovik...";
+
+/// The gallery's entry of the context menu, and the text of its button.
+constexpr unsigned kPicturesCommand = 32;
+constexpr const char* kPicturesEntryText = "&Pictures...";
+constexpr const char* kPicturesButtonText = "Pictures...";
+
+/// Exit status of a program whose unattended command line (option Q given)
+/// could not load the parameter set a run was to use.
+constexpr int kJobNotLoadedStatus = 1;
+
+class MainDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// arguments: the program's command line after its name.
+  explicit MainDialog(const QStringList& arguments, QWidget* parent = nullptr);
+  ~MainDialog() override;
+
+  /// Initialises the dialog (defaults, then the command line) and runs it
+  /// modally unless the command line already closed it; the result code.
+  int DoModal();
+
+  /// Binds the eighteen form members to their controls, in the form's order.
+  virtual void DoDataExchange(DataExchange& dx);
+  /// Reads the form into the members (true) or shows them (false). A field
+  /// that does not read is reported, gets the focus, and gives false.
+  bool UpdateData(bool saveAndValidate);
+
+  /// Defaults shown, then the command line processed.
+  bool OnInitDialog();
+  /// "&Generate!": a run, then the quit question.
+  void OnOK();
+  /// "&Quit", Esc and the close box: the dialog ends with the Cancel result.
+  void OnCancel();
+  /// Copies the form into the run settings and runs the engine with the status
+  /// window; returns when that window has closed.
+  void GenerateFromForm();
+
+  bool SaveParameterSet(const QString& path);
+  /// Loads path into the form and shows it. False, the form unchanged and the
+  /// reason in *reason (when given), when the file does not load.
+  bool LoadParameterSet(const QString& path, std::string* reason = nullptr);
+  void OnSaveParameterSet();
+  void OnLoadParameterSet();
+  void OnBrowseOutputFile();
+  void OnBrowseColormapFile();
+  /// The arguments in order: files load, P runs, Q ends the program. A P
+  /// after a file that did not load does not run (see RefuseRun).
+  void ProcessCommandLine();
+  /// The program's exit status when the dialog has closed.
+  int ExitStatus() const { return exitStatus_; }
+
+  /// "Pictures...": the gallery of the working folder, where pictures go;
+  /// the one already open is brought forward.
+  void OnPictures();
+  /// The gallery opened from the form; null when none is open.
+  GalleryWindow* Gallery() const;
+  /// "Use in Form" of a viewer: the exact code, bounds, size and colormap go
+  /// into the form, a specific run, so that "&Generate!" makes that picture.
+  void UseViewInForm(const FormPicture& picture);
+
+  /// A window-menu command: ids 16 to 31 open the About box.
+  void OnSysCommand(unsigned id, intptr_t parameter);
+  /// Activation (active true) brings back a status window that minimizing hid.
+  void OnActivate(bool active);
+  /// The run's status window was minimized: the dialog minimizes in its stead
+  /// until it is activated again.
+  void OnStatusWindowMinimized();
+
+  FormValues form;              ///< the eighteen members
+  bool restorePending = false;  ///< the status window was minimized away
+
+ protected:
+  void accept() override { OnOK(); }
+  void reject() override { OnCancel(); }
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  /// A parameter-set file of the command line that did not load: no run
+  /// starts from the form until another file loads.
+  struct FailedJob {
+    QString path;
+    std::string reason;
+    bool reported = false;
+  };
+
+  void CreateControls();
+  /// Refuses the run that option P asks for after a file that did not load.
+  /// The reason goes to standard error once per file; with Q on the command
+  /// line nobody is there to answer a message, so the dialog ends with
+  /// kJobNotLoadedStatus; otherwise "Load Failed!" is shown, as for the
+  /// button. True when the command line stops here.
+  bool RefuseRun(FailedJob& job, bool unattended);
+  void ShowLoadFailed();
+  /// Restores the status window when a run is under way; true then, so that
+  /// the caller leaves the form alone.
+  bool RunInProgress();
+
+  QStringList arguments_;
+  QPointer<GalleryWindow> gallery_;
+  bool endedDuringInit_ = false;
+  int exitStatus_ = 0;
+  QLineEdit* topEdit_ = nullptr;
+  QLineEdit* leftEdit_ = nullptr;
+  QLineEdit* rightEdit_ = nullptr;
+  QLineEdit* bottomEdit_ = nullptr;
+  QLineEdit* widthEdit_ = nullptr;
+  QLineEdit* heightEdit_ = nullptr;
+  QCheckBox* matlabBox_ = nullptr;
+  QCheckBox* infoBox_ = nullptr;
+  QCheckBox* randomBox_ = nullptr;
+  QCheckBox* limitBox_ = nullptr;
+  QLineEdit* specificEdit_ = nullptr;
+  QLineEdit* maximumEdit_ = nullptr;
+  QCheckBox* outputToFileBox_ = nullptr;
+  QLineEdit* outputEdit_ = nullptr;
+  QComboBox* diskList_ = nullptr;
+  QComboBox* screenList_ = nullptr;
+  QCheckBox* colormapBox_ = nullptr;
+  QLineEdit* colormapEdit_ = nullptr;
+};

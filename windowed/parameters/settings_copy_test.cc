@@ -1,0 +1,70 @@
+#include "windowed/parameters/settings_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(SettingsCopyTest, DefaultsGiveARandomRunWithoutLimit) {
+  EngineSettings s;
+  s.randomMode = kRandomOn;
+  CopyFormToSettings(DefaultFormValues(), s);
+  EXPECT_EQ(s.left, -5);
+  EXPECT_EQ(s.right, 5);
+  EXPECT_EQ(s.top, 5);
+  EXPECT_EQ(s.bottom, -5);
+  EXPECT_EQ(s.width, 640);
+  EXPECT_EQ(s.height, 480);
+  EXPECT_EQ(s.diskLevel, 0);
+  EXPECT_EQ(s.screenLevel, 2);
+  EXPECT_EQ(s.randomMode, kRandomNotGiven);
+  EXPECT_EQ(s.countLimit, -1);
+  EXPECT_EQ(s.writeInfo, 0);
+  EXPECT_EQ(s.writeMatrix, 0);
+  EXPECT_EQ(s.useColormap, 0);
+  EXPECT_STREQ(s.specificCode, "");
+  EXPECT_STREQ(s.outputName, "");
+}
+
+TEST(SettingsCopyTest, FormMembersBecomeSettings) {
+  FormValues f = DefaultFormValues();
+  f.infoBox = 7;          // any non-zero box is on
+  f.matlabBox = -1;
+  f.randomBox = 0;
+  f.limitBox = 0;         // the limit box plays no part: the number still counts
+  f.maximumNumber = 3;
+  f.outputToFileBox = 0;  // nor does the output-to-file box
+  f.outputFile = std::string(600, 'o');
+  f.specificFractal = "ABCDEFGHIJKLMNOPQRST";
+  f.diskLevelIndex = -1;
+  f.width = 4294967295u;
+  EngineSettings s;
+  CopyFormToSettings(f, s);
+  EXPECT_EQ(s.writeInfo, 1);
+  EXPECT_EQ(s.writeMatrix, 1);
+  EXPECT_EQ(s.randomMode, kRandomOff);
+  EXPECT_EQ(s.countLimit, 3);
+  EXPECT_EQ(std::string(s.outputName), std::string(511, 'o'));
+  EXPECT_STREQ(s.specificCode, "ABCDEFGHIJKL");
+  EXPECT_EQ(s.diskLevel, -1);
+  EXPECT_EQ(s.width, -1);
+}
+
+TEST(SettingsCopyTest, ColormapBoxDecidesWhetherThePathIsTaken) {
+  EngineSettings s;
+  FormValues f = DefaultFormValues();
+  f.colormapBox = 1;
+  f.colormapFile = std::string(300, 'c');
+  CopyFormToSettings(f, s);
+  EXPECT_EQ(s.useColormap, 1);
+  EXPECT_EQ(std::string(s.colormapPath), std::string(259, 'c'));
+
+  f.colormapBox = 0;
+  f.colormapFile = "other.map";
+  CopyFormToSettings(f, s);
+  EXPECT_EQ(s.useColormap, 0);
+  EXPECT_EQ(std::string(s.colormapPath), std::string(259, 'c'));  // kept
+}
+
+}  // namespace

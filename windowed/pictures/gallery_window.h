@@ -1,0 +1,63 @@
+// The gallery: thumbnails of a folder's pictures, newest first, each with
+// its exact code and size under it. It fills in as the worker reads the
+// files, and a picture the engine finishes in that folder joins at the top.
+// A double click opens the picture in a viewer.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "windowed/pictures/thumbnail_worker.h"
+#include "windowed/pictures/viewer_window.h"
+
+class GalleryModel;
+class QListView;
+class QModelIndex;
+
+/// The longest side of a thumbnail, in pixels.
+constexpr int kThumbnailEdge = 160;
+
+class GalleryWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// useInForm goes to the viewers opened from here.
+  explicit GalleryWindow(const QString& folder, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  ~GalleryWindow() override;
+
+  /// Shows another folder.
+  void OpenFolder(const QString& folder);
+  QString Folder() const { return folder_; }
+
+  /// The pictures listed, newest first: their number, paths and captions,
+  /// and how many are still being read.
+  int Count() const;
+  QString Path(int row) const;
+  QString Caption(int row) const;
+  int Pending() const;
+  /// Opens the picture of row in a new viewer, which the gallery owns.
+  ViewerWindow* OpenViewer(int row);
+
+ signals:
+  /// The folder's listing is shown (its thumbnails follow).
+  void Listed();
+  /// A thumbnail is shown (one of a folder left since is not).
+  void ThumbnailShown(const QString& path);
+
+ private:
+  void TakeListing(quint64 listing, const QString& folder, const QList<ListedFile>& files, const QString& problem);
+  void TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail);
+  void PictureWritten(const QString& path);
+  void ChooseFolder();
+  void ShowCounts();
+
+  QString folder_;
+  /// The listing asked for last: only its answer is shown.
+  quint64 listing_ = 0;
+  UseInForm useInForm_;
+  QString problem_;
+  GalleryModel* model_;
+  QListView* list_;
+  ThumbnailWorker worker_;
+};

@@ -1,0 +1,181 @@
+// The gallery as the user sees it: one thumbnail per picture with its exact
+// code, broken files shown as unreadable, a picture the engine finishes
+// while it is open joining at the top, and a large folder filling in.
+#include "windowed/pictures/gallery_window.h"
+#include "windowed/app/hooks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "engine/hooks.h"
+#include "engine/letter_code.h"
+#include "engine/renderer.h"
+#include "windowed/app/windowed_app.h"
+#include "windowed/test_support/gui_test_support.h"
+
+namespace {
+
+constexpr int kLongWait = 120000;
+
+/// Has the engine write code into the working folder as a small PNG or
+/// bitmap; returns the file's absolute path. hooks: who hears of it.
+QString Render(const char* code, bool png, const PictureOrigin& origin = {}) {
+  EngineSettings settings;
+  settings.writePng = png ? 1 : 0;
+  settings.width = 40;
+  settings.height = 30;
+  const CoefficientSet set = DecodeLetters(code, 12);
+  if (!RenderPicture(settings, set, MessageSink{}, origin).written) qFatal("no picture of %s", code);
+  return QDir::current().absoluteFilePath(QString::fromLatin1(ImageFileName(set, false, settings).text));
+}
+
+QString CaptionOf(const GalleryWindow& gallery, const QString& path) {
+  for (int row = 0; row < gallery.Count(); ++row)
+    if (gallery.Path(row) == path) return gallery.Caption(row);
+  return QStringLiteral("(not listed)");
+}
+
+bool AllRead(const GalleryWindow& gallery, int count) {
+  return gallery.Count() == count && gallery.Pending() == 0;
+}
+
+class GalleryWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { CancelPendingActions(); }
+
+  void EachPictureShowsItsExactCodeAndBrokenOnesAreUnreadable() {
+    TestFolder folder;
+    // "FGFGMMMMMMMM" is named "EFEFMMMMMMMM.PNG": the caption gives the
+    // letters that render it again, not the name's.
+    const QString exact = Render("FGFGMMMMMMMM", true);
+    const QString plain = Render("UIESNULXLARA", true);
+    const QString bitmap = Render("PILLSOYJAJTB", false);
+    QFile::copy(plain, folder.Path("broken.png"));
+    QFile::resize(folder.Path("broken.png"), 100);
+    QFile::copy(bitmap, folder.Path("ABCDEFGHIJKL.BMP"));
+    QFile::resize(folder.Path("ABCDEFGHIJKL.BMP"), 300);
+    QFile text(folder.Path("garbage.jpg"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a picture at all");
+    text.close();
+
+    GalleryWindow gallery(QDir::currentPath());
+    gallery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 6), kLongWait);
+    QVERIFY(QFileInfo(exact).fileName().startsWith("EFEF"));
+    QCOMPARE(CaptionOf(gallery, exact), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
+    QCOMPARE(CaptionOf(gallery, plain), QStringLiteral("UIESNULXLARA\n40 x 30"));
+    QCOMPARE(CaptionOf(gallery, bitmap), QStringLiteral("PILLSOYJAJTB (name)\n40 x 30, view assumed"));
+    for (const char* broken : {"broken.png", "ABCDEFGHIJKL.BMP", "garbage.jpg"}) {
+      QVERIFY2(CaptionOf(gallery, folder.Path(broken)).startsWith("unreadable\n"), broken);
+    }
+    // A broken picture opens as unreadable, too.
+    ViewerWindow* viewer = nullptr;
+    for (int row = 0; row < gallery.Count(); ++row)
+      if (gallery.Path(row) == folder.Path("broken.png")) viewer = gallery.OpenViewer(row);
+    QVERIFY(viewer != nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->Info().kind, PictureInfo::Kind::kUnreadable, kLongWait);
+  }
+
+  void PictureFinishedWhileOpenJoinsAtTheTop() {
+    TestFolder folder;
+    const QString first = Render("UIESNULXLARA", true);
+    GalleryWindow gallery(QDir::currentPath());
+    gallery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    // Written on another thread, as a run does, and told through the hook
+    // drovik installs: the gallery does not look at the folder again.
+    PictureOrigin origin;
+    origin.written = WindowedHooks().PictureWritten;
+    QString second;
+    std::thread engine([&] { second = Render("PILLSOYJAJTB", true, origin); });
+    engine.join();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 2), kLongWait);
+    QCOMPARE(gallery.Path(0), second);
+    QCOMPARE(gallery.Caption(0), QStringLiteral("PILLSOYJAJTB\n40 x 30"));
+    QCOMPARE(gallery.Path(1), first);
+    // A picture of another folder is not this gallery's: notices come in
+    // order, so once the next one here is shown, that one was passed over.
+    QTemporaryDir elsewhere;
+    WindowedHooks().PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
+    const QString third = Render("FGFGMMMMMMMM", true, origin);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
+    QCOMPARE(gallery.Path(0), third);
+    // A bitmap written during the run shows the very map it was told, not
+    // the rounded code of its name (EFEFMMMMMMMM).
+    const QString bitmap = Render("FGFGMMMMMMMM", false, origin);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 4), kLongWait);
+    QCOMPARE(gallery.Path(0), bitmap);
+    QCOMPARE(gallery.Caption(0), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
+  }
+
+  void LargeFolderListsAtOnceAndFillsIn() {
+    TestFolder folder;
+    const QString picture = Render("UIESNULXLARA", true);
+    constexpr int kPictures = 2000;
+    for (int i = 1; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("copy%1.png").arg(i)));
+    GalleryWindow gallery(QDir::currentPath());
+    // Nothing is read on this thread: the window is there before the files.
+    QCOMPARE(gallery.Count(), 0);
+    gallery.show();
+    QSignalSpy listed(&gallery, &GalleryWindow::Listed);
+    QVERIFY(listed.wait(kLongWait));
+    QCOMPARE(gallery.Count(), kPictures);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, kPictures), kLongWait);
+    for (int row = 0; row < kPictures; row += 199) QCOMPARE(gallery.Caption(row), QStringLiteral("UIESNULXLARA\n40 x 30"));
+  }
+
+  void AnotherFolderIsListedBeforeTheFirstOnesThumbnailsAreAllMade() {
+    TestFolder folder;
+    const QString picture = Render("UIESNULXLARA", true);
+    constexpr int kPictures = 1000;
+    QDir(QDir::currentPath()).mkdir("many");
+    for (int i = 0; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("many/copy%1.png").arg(i)));
+    GalleryWindow gallery(folder.Path("many"));
+    int firstMade = 0;  // thumbnails of the first folder shown
+    connect(&gallery, &GalleryWindow::ThumbnailShown, this, [&](const QString& path) {
+      if (path.contains("/many/")) ++firstMade;
+    });
+    // As soon as the first folder is listed (its thumbnails all asked for),
+    // the other one is opened.
+    bool switched = false;
+    connect(&gallery, &GalleryWindow::Listed, this, [&] {
+      if (switched) return;
+      switched = true;
+      QCOMPARE(gallery.Count(), kPictures);
+      gallery.OpenFolder(QDir::currentPath());
+    });
+    QSignalSpy listed(&gallery, &GalleryWindow::Listed);
+    QTRY_COMPARE_WITH_TIMEOUT(listed.count(), 2, kLongWait);
+    QCOMPARE(gallery.Count(), 1);
+    QVERIFY2(firstMade < kPictures, qPrintable(QString::number(firstMade)));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    QCOMPARE(gallery.Path(0), picture);
+    // Refresh lists the folder again; thumbnails of the folder left are not
+    // shown here.
+    const int madeWhenLeft = firstMade;
+    gallery.OpenFolder(QDir::currentPath());
+    QVERIFY(listed.wait(kLongWait));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    QCOMPARE(firstMade, madeWhenLeft);
+  }
+
+  void MissingFolderIsSaidSo() {
+    GalleryWindow gallery(QStringLiteral("/nonexistent/folder"));
+    QSignalSpy listed(&gallery, &GalleryWindow::Listed);
+    QVERIFY(listed.wait(kLongWait));
+    QCOMPARE(gallery.Count(), 0);
+    QVERIFY(gallery.statusBar()->currentMessage().contains("does not exist"));
+  }
+};
+
+}  // namespace
+
+DROVIK_GUI_TEST_MAIN(GalleryWindowTest)
+#include "gallery_window_test.moc"

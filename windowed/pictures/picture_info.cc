@@ -1,0 +1,279 @@
+#include "windowed/pictures/picture_info.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "engine/bitmap.h"
+#include "engine/letter_code.h"
+#include "engine/png_reader.h"
+#include "windowed/parameters/small_file.h"
+#include "windowed/pictures/written_maps.h"
+
+namespace {
+
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+/// Info files are a few hundred bytes per picture; more than this is not one.
+constexpr size_t kMostInfoBytes = 4 << 20;
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+/// An open picture file: its reads fail once stop says so, so that a long
+/// read (a huge PNG is read whole) ends soon after its result is no longer
+/// wanted.
+struct StoppableSource {
+  int fd;
+  std::function<bool()> stop;
+};
+
+ssize_t ReadSource(void* cookie, char* buffer, size_t size) {
+  auto* source = static_cast<StoppableSource*>(cookie);
+  if (source->stop && source->stop()) {
+    errno = ECANCELED;
+    return -1;
+  }
+  ssize_t got;
+  do {
+    got = read(source->fd, buffer, size);
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+int SeekSource(void* cookie, off64_t* offset, int whence) {
+  const off64_t at = lseek64(static_cast<StoppableSource*>(cookie)->fd, *offset, whence);
+  if (at < 0) return -1;
+  *offset = at;
+  return 0;
+}
+
+int CloseSource(void* cookie) {
+  auto* source = static_cast<StoppableSource*>(cookie);
+  const int closed = close(source->fd);
+  delete source;
+  return closed;
+}
+
+/// Opens the regular file at path for reading, with its status; why not
+/// when it cannot be opened or is no regular file. Opened without waiting,
+/// so a pipe or a terminal named like a picture never holds the reader up.
+File OpenPicture(const std::string& path, const std::function<bool()>& stop, struct stat* status,
+                 std::string* problem) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *problem = std::string("cannot be opened - ") + strerror(errno);
+    return File(nullptr, fclose);
+  }
+  if (fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
+    *problem = "is not a file";
+    close(fd);
+    return File(nullptr, fclose);
+  }
+  FILE* in = fopencookie(new StoppableSource{fd, stop}, "rb", {ReadSource, nullptr, SeekSource, CloseSource});
+  if (in == nullptr) {
+    *problem = std::string("cannot be opened - ") + strerror(errno);
+    close(fd);
+  }
+  return File(in, fclose);
+}
+
+PictureInfo Unreadable(const std::string& problem) {
+  PictureInfo info;
+  info.kind = PictureInfo::Kind::kUnreadable;
+  info.problem = problem;
+  return info;
+}
+
+PictureInfo MapInfo(const PictureText& text) {
+  PictureInfo info;
+  info.kind = PictureInfo::Kind::kMap;
+  info.text = text;
+  info.code = ExactLetters(text.set).value_or("");
+  return info;
+}
+
+PictureInfo FromPng(FILE* in) {
+  PngTextResult png = ReadPngText(in);
+  if (!png.ok) return Unreadable(png.problem);
+  PictureTextResult parsed = ParsePictureChunks(png.text);
+  if (!parsed.text) {
+    PictureInfo info;
+    info.kind = PictureInfo::Kind::kImage;
+    info.problem = parsed.problem;
+    return info;
+  }
+  return MapInfo(*parsed.text);
+}
+
+int32_t LittleEndian32(const unsigned char* bytes) {
+  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                              static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+/// The info file beside a bitmap: the name with TXT for BMP, in its case.
+std::string InfoPathOf(const std::string& bitmapPath) {
+  const size_t dot = bitmapPath.rfind('.');
+  const bool lower = bitmapPath.compare(dot + 1, 3, "bmp") == 0;
+  return bitmapPath.substr(0, dot + 1) + (lower ? "txt" : "TXT");
+}
+
+/// The info file's text; empty when there is none, or it is no regular
+/// file or too large to be one.
+std::string ReadSmallText(const std::string& path) {
+  SmallFile file = ReadSmallFile(path, kMostInfoBytes);
+  return file.read ? std::move(file.text) : std::string();
+}
+
+/// A bitmap of ours: 8 bits per pixel, headers that agree with its size,
+/// and as many bytes as its rows need. The map comes from the name.
+PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& path) {
+  unsigned char head[54];
+  if (fread(head, 1, sizeof head, in) != sizeof head) return Unreadable("is cut off");
+  const int32_t width = LittleEndian32(head + 18), height = LittleEndian32(head + 22);
+  const int bits = head[28] | head[29] << 8;
+  const std::string code = CodeOfBitmapName(FileNameOf(path));
+  if (bits != 8 || width < 1 || height < 1 || code.empty()) {
+    PictureInfo info;
+    info.kind = PictureInfo::Kind::kImage;
+    return info;
+  }
+  if (!BitmapSizeFits(width, height) || status.st_size < BitmapFileSize(width, height)) {
+    return Unreadable("is cut off");
+  }
+  // A bitmap this program wrote: the map it was told, exact.
+  if (const std::optional<PictureText> written = WrittenMap(path)) {
+    if (written->frame.width == width && written->frame.height == height) return MapInfo(*written);
+  }
+  PictureText text;
+  text.set = DecodeLetters(code.c_str(), code.size());
+  PictureInfo info = MapInfo(text);
+  info.codeFromName = true;
+  const std::optional<PictureFrame> frame = FrameFromInfoText(ReadSmallText(InfoPathOf(path)), code, width, height);
+  info.viewAssumed = !frame;
+  info.text.frame = frame.value_or(PictureFrame{});
+  info.text.frame.width = width;
+  info.text.frame.height = height;
+  return info;
+}
+
+bool StartsWith(const std::string& line, const char* prefix, std::string* rest) {
+  const size_t n = strlen(prefix);
+  if (line.compare(0, n, prefix) != 0) return false;
+  *rest = line.substr(n);
+  return true;
+}
+
+/// A bound: any finite number ("inf" and "nan" give no view).
+bool ReadBound(const std::string& text, double* value) {
+  char* end = nullptr;
+  *value = strtod(text.c_str(), &end);
+  return end != text.c_str() && std::isfinite(*value);
+}
+
+/// A side in pixels: a whole number from 1 to the largest int32_t. Checked
+/// as a double first, since converting one out of range is undefined.
+bool ReadSide(const std::string& text, int32_t* side) {
+  char* end = nullptr;
+  const double value = strtod(text.c_str(), &end);
+  if (end == text.c_str() || !(value >= 1 && value <= static_cast<double>(INT32_MAX)) ||
+      value != std::floor(value)) {
+    return false;
+  }
+  *side = static_cast<int32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string CodeOfBitmapName(const std::string& fileName) {
+  if (fileName.size() != 16) return {};
+  const std::string extension = fileName.substr(12);
+  if (extension != ".BMP" && extension != ".bmp" && extension != ".Bmp") return {};
+  std::string code = fileName.substr(0, 12);
+  for (char& c : code) {
+    if (c >= 'a' && c <= 'y') c = static_cast<char>(c - 'a' + 'A');
+    if (c < 'A' || c > 'Y') return {};
+  }
+  return code;
+}
+
+std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std::string& code, int32_t width,
+                                              int32_t height) {
+  // Blocks are appended one per render; each starts with its "Created" line
+  // and its values follow in a fixed order. A block cut short or with
+  // another code or size is passed over.
+  std::optional<PictureFrame> found;
+  std::istringstream lines(text);
+  std::string line, rest;
+  bool inBlock = false;
+  PictureFrame frame;
+  int seen = 0;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    double value = 0;
+    int32_t side = 0;
+    if (StartsWith(line, "Fractal Parameters: ", &rest)) {
+      // The code is written as the file name's stem, with its dot.
+      inBlock = rest == code || rest == code + ".";
+      seen = 0;
+      frame = PictureFrame{};
+    } else if (!inBlock) {
+      continue;
+    } else if (StartsWith(line, "Left = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.left = value, seen |= 1;
+    } else if (StartsWith(line, "Right = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.right = value, seen |= 2;
+    } else if (StartsWith(line, "Top = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.top = value, seen |= 4;
+    } else if (StartsWith(line, "Bottom = ", &rest)) {
+      if (ReadBound(rest, &value)) frame.bottom = value, seen |= 8;
+    } else if (StartsWith(line, "Width = ", &rest)) {
+      if (ReadSide(rest, &side)) frame.width = side, seen |= 16;
+    } else if (StartsWith(line, "Height = ", &rest)) {
+      // The block's last line: a value that does not read leaves it
+      // incomplete, and it is passed over.
+      if (ReadSide(rest, &side)) frame.height = side, seen |= 32;
+      if (seen == 63 && frame.width == width && frame.height == height) found = frame;
+      inBlock = false;
+    }
+  }
+  return found;
+}
+
+PictureInfo ReadPictureInfo(const std::string& path, const std::function<bool()>& stop) {
+  struct stat status {};
+  std::string problem;
+  File in = OpenPicture(path, stop, &status, &problem);
+  if (!in) return Unreadable(problem);
+  unsigned char magic[8] = {};
+  const size_t n = fread(magic, 1, sizeof magic, in.get());
+  rewind(in.get());
+  if (n == sizeof magic && memcmp(magic, kPngSignature, sizeof magic) == 0) return FromPng(in.get());
+  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return FromBitmap(in.get(), status, path);
+  PictureInfo info;
+  info.kind = PictureInfo::Kind::kImage;
+  return info;
+}
+
+std::string PictureCaption(const PictureInfo& info, const std::string& fileName) {
+  if (info.kind == PictureInfo::Kind::kUnreadable) return "unreadable\n" + info.problem;
+  if (info.kind == PictureInfo::Kind::kImage) return fileName;
+  std::string caption = info.code.empty() ? fileName : info.code;
+  if (info.codeFromName) caption += " (name)";
+  caption += "\n" + std::to_string(info.text.frame.width) + " x " + std::to_string(info.text.frame.height);
+  if (info.viewAssumed) caption += ", view assumed";
+  return caption;
+}

@@ -1,0 +1,78 @@
+#include "windowed/pictures/render_worker.h"
+
+#include <cstring>
+#include <new>
+
+RenderWorker::RenderWorker(const RenderMachine& machine, QObject* parent)
+    : QObject(parent), machine_(machine), thread_([this] { Run(); }) {}
+
+RenderWorker::~RenderWorker() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+    cancel_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+uint64_t RenderWorker::Request(const CoefficientSet& set, const PictureFrame& frame) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_ = Job{++serial_, set, frame};
+    cancel_ = true;
+  }
+  wake_.notify_one();
+  return serial_;
+}
+
+void RenderWorker::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return ending_ || pending_.has_value(); });
+      if (ending_) return;
+      job = *pending_;
+      pending_.reset();
+      cancel_ = false;  // under the lock: a request made after this cancels us
+    }
+    std::shared_ptr<RenderedView> view;
+    try {
+      view = Render(job);
+    } catch (const std::bad_alloc&) {
+      QMetaObject::invokeMethod(this, [this, serial = job.serial] { emit Failed(serial); }, Qt::QueuedConnection);
+      continue;
+    }
+    if (view == nullptr) continue;
+    // Queued with this object as context: dropped if the worker is gone.
+    QMetaObject::invokeMethod(
+        this, [this, view = std::shared_ptr<const RenderedView>(view)] { emit Rendered(view); },
+        Qt::QueuedConnection);
+  }
+}
+
+std::shared_ptr<RenderedView> RenderWorker::Render(const Job& job) {
+  auto view = std::make_shared<RenderedView>();
+  view->serial = job.serial;
+  view->set = job.set;
+  view->frame = job.frame;
+  const int32_t width = job.frame.width, height = job.frame.height;
+  view->counts.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const int32_t step = height / 100 > 0 ? height / 100 : 1;
+  int32_t done = 0;
+  const bool whole = ComputePictureRows(
+      job.set, job.frame, machine_, RowOrder::kTopFirst, [&](int32_t row, const uint8_t* counts) {
+        if (cancel_.load(std::memory_order_relaxed)) return false;
+        memcpy(view->counts.data() + static_cast<size_t>(row) * static_cast<size_t>(width), counts,
+               static_cast<size_t>(width));
+        if (++done % step == 0) {
+          QMetaObject::invokeMethod(
+              this, [this, serial = job.serial, done, height] { emit Progress(serial, done, height); },
+              Qt::QueuedConnection);
+        }
+        return true;
+      });
+  if (!whole || cancel_) return nullptr;
+  return view;
+}

@@ -1,0 +1,92 @@
+#include "windowed/pictures/view_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+PlanePoint PointAt(const PictureFrame& frame, double column, double row) {
+  // The same operations as View::X and View::Y, on a column that may lie
+  // between pixels.
+  const View view = View::Of(frame);
+  return PlanePoint{column / view.xscale + view.left, view.top - row / view.yscale};
+}
+
+namespace {
+
+/// The frame whose corners are the points of frame's pixel positions
+/// (left, top) and (right, bottom); its size stays frame's.
+PictureFrame FrameBetween(const PictureFrame& frame, double left, double top, double right, double bottom) {
+  const PlanePoint topLeft = PointAt(frame, left, top);
+  const PlanePoint bottomRight = PointAt(frame, right, bottom);
+  PictureFrame between = frame;
+  between.left = topLeft.x;
+  between.top = topLeft.y;
+  between.right = bottomRight.x;
+  between.bottom = bottomRight.y;
+  return between;
+}
+
+}  // namespace
+
+PictureFrame ZoomedToRectangle(const PictureFrame& frame, const PixelRect& rect) {
+  // Widening compares w x H with h x W, whole pixel counts in the usual
+  // case, so a rectangle already of the frame's aspect is taken exactly as
+  // dragged and its corners map to the renderer's pixel corners.
+  double w = std::fabs(rect.x1 - rect.x0);
+  double h = std::fabs(rect.y1 - rect.y0);
+  const double width = frame.width, height = frame.height;
+  if (w * height < h * width) {
+    w = h * width / height;
+  } else if (w * height > h * width) {
+    h = w * height / width;
+  }
+  const double left = std::min(rect.x0, rect.x1) - (w - std::fabs(rect.x1 - rect.x0)) / 2;
+  const double top = std::min(rect.y0, rect.y1) - (h - std::fabs(rect.y1 - rect.y0)) / 2;
+  return FrameBetween(frame, left, top, left + w, top + h);
+}
+
+PictureFrame ZoomedAbout(const PictureFrame& frame, double column, double row, double factor) {
+  const PlanePoint fixed = PointAt(frame, column, row);
+  const View view = View::Of(frame);
+  const double xscale = view.xscale * factor, yscale = view.yscale * factor;
+  PictureFrame zoomed = frame;
+  zoomed.left = fixed.x - column / xscale;
+  zoomed.right = zoomed.left + frame.width / xscale;
+  zoomed.top = fixed.y + row / yscale;
+  zoomed.bottom = zoomed.top - frame.height / yscale;
+  return zoomed;
+}
+
+PictureFrame Panned(const PictureFrame& frame, double columns, double rows) {
+  return FrameBetween(frame, columns, rows, columns + frame.width, rows + frame.height);
+}
+
+PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height) {
+  if (width == frame.width && height == frame.height) return frame;
+  const PlanePoint centre = PointAt(frame, frame.width / 2.0, frame.height / 2.0);
+  const View view = View::Of(frame);
+  const double fit = std::min(static_cast<double>(width) / frame.width, static_cast<double>(height) / frame.height);
+  const double xscale = view.xscale * fit, yscale = view.yscale * fit;
+  PictureFrame resized{};
+  resized.width = width;
+  resized.height = height;
+  resized.left = centre.x - width / 2.0 / xscale;
+  resized.right = centre.x + width / 2.0 / xscale;
+  resized.top = centre.y + height / 2.0 / yscale;
+  resized.bottom = centre.y - height / 2.0 / yscale;
+  return resized;
+}
+
+bool UsableFrame(const PictureFrame& frame) {
+  if (frame.width < 1 || frame.height < 1) return false;
+  for (double bound : {frame.left, frame.right, frame.top, frame.bottom}) {
+    if (!std::isfinite(bound)) return false;
+  }
+  if (!(frame.left < frame.right && frame.bottom < frame.top)) return false;
+  // Where neighbouring corners coincide the picture would repeat pixels
+  // (or the scale would overflow): the view is past what doubles hold.
+  const View view = View::Of(frame);
+  if (!std::isfinite(view.xscale) || !std::isfinite(view.yscale)) return false;
+  const int32_t lastColumn = frame.width - 1, lastRow = frame.height - 1;
+  return view.X(lastColumn) < view.X(frame.width) && view.Y(lastRow) > view.Y(frame.height) &&
+         view.X(0) < view.X(1) && view.Y(0) > view.Y(1);
+}

@@ -1,0 +1,494 @@
+#include "windowed/pictures/viewer_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QRubberBand>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "engine/run_log.h"
+#include "windowed/parameters/field_text.h"
+#include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/pictures/stoppable_file.h"
+#include "windowed/pictures/view_geometry.h"
+#include "windowed/widgets/program_icon.h"
+#include "windowed/widgets/prompts.h"
+
+namespace {
+
+/// The views' area when the window opens.
+constexpr QSize kFirstCanvasSize(800, 600);
+/// A drag shorter than this on both sides is a click, not a rectangle.
+constexpr double kSmallestDrag = 3;
+
+/// The messages of the colormap being read on this thread.
+thread_local std::string* colormapMessages = nullptr;
+void KeepColormapMessage(const char* text) {
+  if (colormapMessages != nullptr) *colormapMessages += text;
+}
+
+QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+/// Opens the colormap at name for reading when it is a regular file; else
+/// none, with the reason in messages. A PNG's text may name any path: a pipe
+/// or a terminal would hold the worker (and the window's closing) forever,
+/// and a device can act when read, so only a regular file is read.
+File OpenColormap(const std::string& name, std::string* messages) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    *messages = "Cannot open the colormap " + name + " - " + strerror(errno);
+    return File(nullptr, fclose);
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    *messages = "The colormap " + name + " is not a regular file: the colours stay as they were.";
+    close(fd);
+    return File(nullptr, fclose);
+  }
+  FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    *messages = "Cannot open the colormap " + name + " - " + strerror(errno);
+    close(fd);
+  }
+  return File(file, fclose);
+}
+
+/// The image at path, whole; null with the reason in problem.
+QImage ReadWholeImage(const QString& path, std::function<bool()> stop, QString* problem) {
+  StoppableFile file(path, std::move(stop));
+  if (!file.open(QIODevice::ReadOnly)) {
+    *problem = file.errorString();
+    return {};
+  }
+  // The name's suffix is tried first, as a reader given the name would.
+  QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
+  reader.setAutoTransform(true);
+  QImage image = reader.read();
+  if (image.isNull()) *problem = reader.errorString();
+  return image;
+}
+
+}  // namespace
+
+/// The area the views are drawn in, and the mouse and keys that move them.
+class ViewCanvas : public QWidget {
+ public:
+  explicit ViewCanvas(ViewerWindow* viewer) : QWidget(viewer), viewer_(viewer), band_(QRubberBand::Rectangle, this) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(16, 16);
+  }
+
+  QSize sizeHint() const override { return kFirstCanvasSize; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    const QImage& image = viewer_->image_;
+    if (image.isNull()) {
+      painter.setPen(Qt::white);
+      painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, message_);
+      return;
+    }
+    if (viewer_->shown_ == nullptr) {  // an image that names no map: fitted
+      QSize fitted = image.size().scaled(size(), Qt::KeepAspectRatio);
+      if (image.width() <= width() && image.height() <= height()) fitted = image.size();
+      const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+      painter.drawImage(target, image);
+      return;
+    }
+    // The view shown is drawn where its bounds lie in the view asked for,
+    // so a zoom or pan shows at once, coarse, until its render arrives.
+    const PictureFrame& shown = viewer_->shown_->frame;
+    const PictureFrame& wanted = viewer_->frame_;
+    const View view = View::Of(wanted);
+    QRectF target(QPointF((shown.left - view.left) * view.xscale, (view.top - shown.top) * view.yscale),
+                  QPointF((shown.right - view.left) * view.xscale, (view.top - shown.bottom) * view.yscale));
+    target.translate(panOffset_);
+    if (target == QRectF(rect())) {
+      painter.drawImage(QPoint(0, 0), image);
+    } else {
+      painter.drawImage(target, image);
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* event) override {
+    pressed_ = event->position();
+    if (event->button() == Qt::LeftButton && viewer_->shown_ != nullptr) {
+      dragging_ = Drag::kRectangle;
+      band_.setGeometry(QRect(pressed_.toPoint(), QSize()));
+      band_.show();
+    } else if (event->button() == Qt::MiddleButton && viewer_->shown_ != nullptr) {
+      dragging_ = Drag::kPan;
+      setCursor(Qt::ClosedHandCursor);
+    }
+  }
+
+  void mouseMoveEvent(QMouseEvent* event) override {
+    viewer_->ShowPointAt(event->position());
+    if (dragging_ == Drag::kRectangle) {
+      band_.setGeometry(QRectF(pressed_, event->position()).normalized().toRect());
+    } else if (dragging_ == Drag::kPan) {
+      panOffset_ = event->position() - pressed_;
+      update();
+    }
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const Drag drag = dragging_;
+    dragging_ = Drag::kNone;
+    band_.hide();
+    if (drag == Drag::kRectangle && event->button() == Qt::LeftButton) {
+      const QRectF dragged(pressed_, event->position());
+      if (std::fabs(dragged.width()) >= kSmallestDrag || std::fabs(dragged.height()) >= kSmallestDrag) {
+        viewer_->ZoomToRectangle(dragged);
+      }
+    } else if (drag == Drag::kPan && event->button() == Qt::MiddleButton) {
+      unsetCursor();
+      panOffset_ = QPointF();
+      const QPointF moved = event->position() - pressed_;
+      if (moved != QPointF()) viewer_->Pan(moved.x(), moved.y());
+    }
+  }
+
+  void wheelEvent(QWheelEvent* event) override {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0 || viewer_->shown_ == nullptr) return;
+    viewer_->ZoomAt(event->position(), std::pow(kWheelZoom, steps));
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    const double across = width() * kArrowPan, down = height() * kArrowPan;
+    switch (event->key()) {
+      case Qt::Key_Left: viewer_->Pan(across, 0); break;
+      case Qt::Key_Right: viewer_->Pan(-across, 0); break;
+      case Qt::Key_Up: viewer_->Pan(0, down); break;
+      case Qt::Key_Down: viewer_->Pan(0, -down); break;
+      default: QWidget::keyPressEvent(event); return;
+    }
+  }
+
+  void resizeEvent(QResizeEvent*) override { viewer_->CanvasResized(size()); }
+  void leaveEvent(QEvent*) override { viewer_->pointLabel_->clear(); }
+
+ public:
+  QString message_ = QStringLiteral("Reading...");
+
+ private:
+  enum class Drag { kNone, kRectangle, kPan };
+  ViewerWindow* viewer_;
+  QRubberBand band_;
+  Drag dragging_ = Drag::kNone;
+  QPointF pressed_;
+  QPointF panOffset_;
+};
+
+ViewerWindow::ViewerWindow(UseInForm useInForm, QWidget* parent)
+    : QMainWindow(parent), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowIcon(ProgramIcon());
+  canvas_ = new ViewCanvas(this);
+  setCentralWidget(canvas_);
+  pointLabel_ = new QLabel(this);
+  boundsLabel_ = new QLabel(this);
+  progress_ = new QProgressBar(this);
+  progress_->setMaximumWidth(160);
+  progress_->hide();
+  statusBar()->addWidget(pointLabel_, 1);
+  statusBar()->addPermanentWidget(boundsLabel_);
+  statusBar()->addPermanentWidget(progress_);
+  connect(&renderer_, &RenderWorker::Rendered, this, &ViewerWindow::Take);
+  connect(&renderer_, &RenderWorker::Progress, this, [this](quint64 serial, int done, int rows) {
+    if (serial != renderer_.LastSerial()) return;
+    progress_->setRange(0, rows);
+    progress_->setValue(done);
+  });
+  connect(&renderer_, &RenderWorker::Failed, this, [this](quint64 serial) {
+    if (serial != renderer_.LastSerial()) return;
+    progress_->hide();
+    statusBar()->showMessage(QStringLiteral("Not enough memory for a view of this size."));
+  });
+  CreateActions();
+  canvas_->setFocus();
+}
+
+ViewerWindow::ViewerWindow(const QString& path, UseInForm useInForm, QWidget* parent)
+    : ViewerWindow(std::move(useInForm), parent) {
+  setWindowTitle(QStringLiteral("%1 - Drovik").arg(QFileInfo(path).fileName()));
+  files_.Post([this, path] {
+    const auto stop = [this] { return files_.Cancelled(); };
+    PictureInfo info = ReadPictureInfo(QFile::encodeName(path).toStdString(), stop);
+    QImage image;
+    if (info.kind == PictureInfo::Kind::kImage && !stop()) {
+      QString problem;
+      image = ReadWholeImage(path, stop, &problem);
+      if (image.isNull()) {
+        info.kind = PictureInfo::Kind::kUnreadable;
+        info.problem = problem.toStdString();
+      }
+    }
+    if (stop()) return;  // the window is closing: half read, and not wanted
+    QMetaObject::invokeMethod(this, [this, info, image] { ShowInfo(info, image); }, Qt::QueuedConnection);
+  });
+}
+
+ViewerWindow::ViewerWindow(const PictureText& text, UseInForm useInForm, QWidget* parent)
+    : ViewerWindow(std::move(useInForm), parent) {
+  PictureInfo info;
+  info.kind = PictureInfo::Kind::kMap;
+  info.text = text;
+  info.code = ExactLetters(text.set).value_or("");
+  setWindowTitle(QStringLiteral("%1 - Drovik").arg(QString::fromStdString(info.code)));
+  ShowInfo(info, QImage());
+}
+
+ViewerWindow::~ViewerWindow() = default;
+
+void ViewerWindow::CreateActions() {
+  QMenu* picture = menuBar()->addMenu(QStringLiteral("&Picture"));
+  saveAction_ = picture->addAction(QStringLiteral("&Save Picture..."), QKeySequence::Save, this,
+                                   &ViewerWindow::SavePicture);
+  formAction_ = picture->addAction(QStringLiteral("&Use in Form"), this, &ViewerWindow::UseViewInForm);
+  formAction_->setVisible(static_cast<bool>(useInForm_));
+  picture->addSeparator();
+  picture->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
+  QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+  backAction_ = view->addAction(QStringLiteral("&Back"), QKeySequence(Qt::Key_Backspace), this, &ViewerWindow::Back);
+  view->addAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), this, [this] {
+    ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom);
+  });
+  view->addAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), this, [this] {
+    ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), 1 / kWheelZoom);
+  });
+  QMenu* colours = menuBar()->addMenu(QStringLiteral("&Colours"));
+  colormapAction_ = colours->addAction(QStringLiteral("&Colormap File..."), this, [this] {
+    const QString path = ActivePrompts().FilePath(this, kColormapFileDialog);
+    if (!path.isEmpty()) UseColormap(path);
+  });
+  builtinAction_ = colours->addAction(QStringLiteral("&Built-in Palette"), this, &ViewerWindow::UseBuiltinPalette);
+  QToolBar* tools = addToolBar(QStringLiteral("Viewer"));
+  tools->setMovable(false);
+  tools->addAction(backAction_);
+  tools->addAction(saveAction_);
+  tools->addAction(formAction_);
+  tools->addAction(colormapAction_);
+  tools->addAction(builtinAction_);
+  UpdateActions();
+}
+
+void ViewerWindow::UpdateActions() {
+  const bool map = info_.kind == PictureInfo::Kind::kMap;
+  backAction_->setEnabled(map && !history_.Empty());
+  saveAction_->setEnabled(map);
+  formAction_->setEnabled(map && !info_.code.empty());
+  colormapAction_->setEnabled(map);
+  builtinAction_->setEnabled(map);
+}
+
+QSize ViewerWindow::CanvasSize() const { return canvas_->size(); }
+
+void ViewerWindow::ResizeCanvas(const QSize& size) {
+  // The window's frame around the canvas is known only once laid out, so
+  // the window is resized until the canvas has the size.
+  for (int attempt = 0; attempt < 10 && canvas_->size() != size; ++attempt) {
+    resize(this->size() + size - canvas_->size());
+    QApplication::processEvents();
+  }
+}
+
+void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
+  info_ = info;
+  UpdateActions();
+  if (info.kind == PictureInfo::Kind::kUnreadable) {
+    canvas_->message_ = QStringLiteral("This file cannot be read: %1").arg(QString::fromStdString(info.problem));
+  } else if (info.kind == PictureInfo::Kind::kImage) {
+    image_ = image;
+    statusBar()->showMessage(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
+  } else {
+    frame_ = Resized(info.text.frame, canvas_->width(), canvas_->height());
+    if (!info.text.colormapPath.empty()) UseColormap(QFile::decodeName(info.text.colormapPath.c_str()));
+    Request(frame_);
+    if (info.viewAssumed) {
+      statusBar()->showMessage(QStringLiteral("No info file for this bitmap: the default view is assumed."));
+    }
+  }
+  canvas_->update();
+  emit Opened();
+}
+
+void ViewerWindow::CanvasResized(const QSize& size) {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  if (size.width() == frame_.width && size.height() == frame_.height) return;
+  Request(Resized(frame_, size.width(), size.height()));
+}
+
+void ViewerWindow::Go(const PictureFrame& frame, ViewHistory::Change change) {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  if (!UsableFrame(frame)) {
+    statusBar()->showMessage(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."), 5000);
+    return;
+  }
+  history_.Leave(frame_, change);
+  Request(frame);
+}
+
+void ViewerWindow::Request(const PictureFrame& frame) {
+  frame_ = frame;
+  renderer_.Request(info_.text.set, frame);
+  progress_->setRange(0, frame.height);
+  progress_->setValue(0);
+  progress_->show();
+  boundsLabel_->setText(BoundsText());
+  UpdateActions();
+  canvas_->update();
+}
+
+void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
+  if (view->serial != renderer_.LastSerial()) return;
+  shown_ = view;
+  MakeImage();
+  progress_->hide();
+  canvas_->update();
+  emit ViewShown();
+}
+
+void ViewerWindow::MakeImage() {
+  // Palette indices as a bitmap stores them, coloured by a colour table:
+  // a new palette only needs the table.
+  if (shown_ == nullptr) return;
+  const int32_t width = shown_->frame.width, height = shown_->frame.height;
+  QImage indexed(width, height, QImage::Format_Indexed8);
+  for (int32_t row = 0; row < height; ++row) {
+    PaletteIndices(shown_->counts.data() + static_cast<size_t>(row) * width, width, indexed.scanLine(row));
+  }
+  QList<QRgb> table(kPaletteEntries);
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    table[i] = qRgb(palette_[4 * i + 2], palette_[4 * i + 1], palette_[4 * i]);
+  }
+  indexed.setColorTable(table);
+  image_ = indexed.convertToFormat(QImage::Format_RGB32);
+}
+
+void ViewerWindow::ZoomToRectangle(const QRectF& rect) {
+  Go(ZoomedToRectangle(frame_, PixelRect{rect.left(), rect.top(), rect.right(), rect.bottom()}),
+     ViewHistory::Change::kRectangle);
+}
+
+void ViewerWindow::ZoomAt(const QPointF& point, double factor) {
+  Go(ZoomedAbout(frame_, point.x(), point.y(), factor), ViewHistory::Change::kWheel);
+}
+
+void ViewerWindow::Pan(double dx, double dy) { Go(Panned(frame_, -dx, -dy), ViewHistory::Change::kPan); }
+
+void ViewerWindow::Back() {
+  const std::optional<PictureFrame> before = history_.Back();
+  if (!before) return;
+  Request(Resized(*before, canvas_->width(), canvas_->height()));
+}
+
+void ViewerWindow::UseColormap(const QString& path) {
+  files_.Post([this, path] {
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::string messages;
+    Palette palette = BuiltinPalette();
+    File file = OpenColormap(name, &messages);
+    if (file != nullptr) {
+      colormapMessages = &messages;
+      MessageSink sink;
+      sink.screenLevel = 1;
+      sink.screen = KeepColormapMessage;
+      palette = ColormapPalette(file.get(), name.c_str(), sink);
+      colormapMessages = nullptr;
+    }
+    const bool opened = file != nullptr;
+    file.reset();
+    QMetaObject::invokeMethod(
+        this,
+        [this, palette, name, messages, opened] {
+          if (opened) {
+            palette_ = palette;
+            colormapPath_ = name;
+          }
+          if (!messages.empty()) statusBar()->showMessage(QString::fromStdString(messages).trimmed(), 8000);
+          MakeImage();
+          canvas_->update();
+          emit Recoloured();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ViewerWindow::UseBuiltinPalette() {
+  palette_ = BuiltinPalette();
+  colormapPath_.clear();
+  MakeImage();
+  canvas_->update();
+  emit Recoloured();
+}
+
+void ViewerWindow::SavePicture() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  PictureText view = info_.text;
+  view.frame = frame_;
+  view.colormapPath = colormapPath_;
+  SavePictureDialog dialog(view, palette_, this);
+  dialog.exec();
+  if (!dialog.Outcome().isEmpty()) statusBar()->showMessage(dialog.Outcome(), 8000);
+}
+
+void ViewerWindow::UseViewInForm() {
+  if (!useInForm_ || info_.kind != PictureInfo::Kind::kMap || info_.code.empty()) return;
+  useInForm_(FormPicture{info_.code, frame_, colormapPath_});
+  statusBar()->showMessage(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."), 8000);
+}
+
+void ViewerWindow::ShowPointAt(const QPointF& position) {
+  lastPoint_ = position;
+  pointLabel_->setText(PointText());
+}
+
+QString ViewerWindow::PointText() const {
+  if (info_.kind != PictureInfo::Kind::kMap) return {};
+  // The point a pixel's count is computed at: its top-left corner.
+  const int column = static_cast<int>(std::floor(lastPoint_.x())), row = static_cast<int>(std::floor(lastPoint_.y()));
+  if (column < 0 || row < 0 || column >= frame_.width || row >= frame_.height) return {};
+  const View view = View::Of(frame_);
+  QString text = QStringLiteral("x %1  y %2").arg(Number(view.X(column)), Number(view.Y(row)));
+  if (shown_ != nullptr && shown_->frame.left == frame_.left && shown_->frame.top == frame_.top &&
+      shown_->frame.width == frame_.width && shown_->frame.height == frame_.height &&
+      shown_->frame.right == frame_.right && shown_->frame.bottom == frame_.bottom) {
+    text += QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);
+  }
+  return text;
+}
+
+QString ViewerWindow::BoundsText() const {
+  return QStringLiteral("left %1  right %2  top %3  bottom %4  (%5 x %6)")
+      .arg(Number(frame_.left), Number(frame_.right), Number(frame_.top), Number(frame_.bottom))
+      .arg(frame_.width)
+      .arg(frame_.height);
+}

@@ -1,0 +1,115 @@
+// The viewer: one picture, rendered again at the window's size, and deeper
+// views of it with the mouse (drag a rectangle, the wheel, the middle
+// button) and the keys (arrows, Backspace). Each view renders on a worker
+// thread; the escape counts are kept, so another colormap recolours at once.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/bitmap.h"
+#include "engine/picture_text.h"
+#include "windowed/pictures/form_picture.h"
+#include "windowed/pictures/job_thread.h"
+#include "windowed/pictures/picture_info.h"
+#include "windowed/pictures/render_worker.h"
+#include "windowed/pictures/view_history.h"
+
+class QAction;
+class QLabel;
+class QProgressBar;
+class ViewCanvas;
+
+/// Factor of one wheel step and of the + and - keys.
+constexpr double kWheelZoom = 1.25;
+/// Part of the window an arrow key moves the view by.
+constexpr double kArrowPan = 0.125;
+
+class ViewerWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  /// A viewer of the file at path, read on a worker. useInForm, when given,
+  /// takes "Use in Form".
+  explicit ViewerWindow(const QString& path, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  /// A viewer of the map and view text names.
+  explicit ViewerWindow(const PictureText& text, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  ~ViewerWindow() override;
+
+  /// The view asked for last (shown, or being rendered).
+  PictureFrame Frame() const { return frame_; }
+  /// The view shown and its escape counts; null before the first.
+  std::shared_ptr<const RenderedView> Shown() const { return shown_; }
+  /// The picture shown, in the colours of the palette.
+  const QImage& ShownImage() const { return image_; }
+  /// What the file turned out to be; kMap once a map is shown.
+  const PictureInfo& Info() const { return info_; }
+  /// The pixels of the area the views are drawn in.
+  QSize CanvasSize() const;
+  /// Resizes the window so that its views are size pixels.
+  void ResizeCanvas(const QSize& size);
+  const Palette& CurrentPalette() const { return palette_; }
+  /// The status bar's texts: the point under the cursor, and the bounds.
+  QString PointText() const;
+  QString BoundsText() const;
+
+  /// The user's moves, in pixels of the canvas.
+  void ZoomToRectangle(const QRectF& rect);
+  void ZoomAt(const QPointF& point, double factor);
+  void Pan(double dx, double dy);
+  void Back();
+  /// The colours: a colormap file (read on the worker) or the built-in palette.
+  void UseColormap(const QString& path);
+  void UseBuiltinPalette();
+  void SavePicture();
+  void UseViewInForm();
+  /// Shows the point under pixel position (column, row) in the status bar.
+  void ShowPointAt(const QPointF& position);
+
+ signals:
+  /// A rendered view is shown.
+  void ViewShown();
+  /// The palette changed (a colormap file read, or the built-in one).
+  void Recoloured();
+  /// The file is known; Info() says what it is.
+  void Opened();
+
+ private:
+  friend class ViewCanvas;
+
+  explicit ViewerWindow(UseInForm useInForm, QWidget* parent);
+  void CreateActions();
+  void ShowInfo(const PictureInfo& info, const QImage& image);
+  void Go(const PictureFrame& frame, ViewHistory::Change change);
+  void Request(const PictureFrame& frame);
+  void Take(const std::shared_ptr<const RenderedView>& view);
+  void CanvasResized(const QSize& size);
+  void MakeImage();
+  void UpdateActions();
+
+  UseInForm useInForm_;
+  PictureInfo info_;
+  PictureFrame frame_;
+  std::shared_ptr<const RenderedView> shown_;
+  QImage image_;
+  Palette palette_;
+  std::string colormapPath_;
+  ViewHistory history_;
+  QPointF lastPoint_{-1, -1};
+  ViewCanvas* canvas_;
+  QLabel* pointLabel_;
+  QLabel* boundsLabel_;
+  QProgressBar* progress_;
+  QAction* backAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* formAction_ = nullptr;
+  QAction* colormapAction_ = nullptr;
+  QAction* builtinAction_ = nullptr;
+  RenderWorker renderer_;
+  JobThread files_;  // last: ended first, while the window still takes its results
+};

@@ -1,0 +1,131 @@
+#include "windowed/test_support/gui_test_support.h"
+
+#include <QDir>
+#include "windowed/run/message_list.h"
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "windowed/run/generation.h"
+#include "windowed/run/status_window.h"
+
+QMessageBox::StandardButton ScriptedPrompts::Message(QWidget*, const QString& text,
+                                                     QMessageBox::Icon icon,
+                                                     QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton) {
+  messages.push_back({text, icon, buttons, defaultButton});
+  if (answers.empty()) return defaultButton;
+  const QMessageBox::StandardButton answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+QString ScriptedPrompts::FilePath(QWidget*, const FileDialogKind& kind) {
+  fileDialogs.push_back(&kind);
+  if (paths.empty()) return {};
+  const QString path = paths.front();
+  paths.pop_front();
+  return path;
+}
+
+namespace {
+
+/// Parent of the timers of actions not yet taken.
+QObject* PendingActions() {
+  static QObject* pending = new QObject(qApp);
+  return pending;
+}
+
+}  // namespace
+
+void CancelPendingActions() {
+  for (QTimer* timer : PendingActions()->findChildren<QTimer*>()) delete timer;
+}
+
+void When(std::function<bool()> condition, std::function<void()> action) {
+  auto* timer = new QTimer(PendingActions());
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, condition, action] {
+    if (!condition()) return;
+    timer->stop();
+    timer->deleteLater();
+    action();
+  });
+  timer->start();
+}
+
+bool RunOver() {
+  return currentStatusWindow != nullptr && !currentStatusWindow->running &&
+         currentStatusWindow->Button()->text() == "OK";
+}
+
+void CloseWhenOver(QStringList* lines) {
+  When(RunOver, [lines] {
+    if (lines != nullptr) {
+      lines->clear();
+      MessageList* list = currentStatusWindow->List();
+      for (int i = 0; i < list->Count(); ++i) *lines << list->Line(i);
+    }
+    QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+  });
+}
+
+TestFolder::TestFolder() : previous_(QDir::currentPath()) {
+  QDir::setCurrent(dir_.path());
+  logPath = Path("OmbrithLog.txt").toStdString();
+}
+
+TestFolder::~TestFolder() { QDir::setCurrent(previous_); }
+
+QString TestFolder::Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+
+QStringList TestFolder::Pictures() const {
+  QStringList files = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
+  files.removeAll("OmbrithLog.txt");
+  return files.filter(QRegularExpression("^(?!.*\\.kvp$)"));
+}
+
+CapturedStandardError::CapturedStandardError() {
+  fflush(stderr);
+  saved_ = dup(STDERR_FILENO);
+  const QByteArray path = QFile::encodeName(QDir(dir_.path()).filePath("stderr"));
+  const int file = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file >= 0) {
+    dup2(file, STDERR_FILENO);
+    close(file);
+  }
+}
+
+CapturedStandardError::~CapturedStandardError() {
+  fflush(stderr);
+  if (saved_ >= 0) {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+}
+
+QString CapturedStandardError::Text() const {
+  fflush(stderr);
+  QFile file(QDir(dir_.path()).filePath("stderr"));
+  return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+namespace {
+
+char runtimeFolder[] = "/tmp/drovik-gui-test.XXXXXX";
+
+void RemoveRuntimeFolder() { QDir(QString::fromLatin1(runtimeFolder)).removeRecursively(); }
+
+}  // namespace
+
+void PrepareGuiTestEnvironment() {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (mkdtemp(runtimeFolder) != nullptr) {
+    setenv("XDG_RUNTIME_DIR", runtimeFolder, 1);
+    atexit(RemoveRuntimeFolder);
+  }
+}

@@ -1,0 +1,94 @@
+// Shared by the dialog program's GUI tests: scripted answers for message
+// boxes and file dialogs, actions taken while a modal loop runs, and a fresh
+// working folder per test.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "windowed/widgets/prompts.h"
+
+/// Answers every message box and file dialog from a script and records them.
+class ScriptedPrompts : public Prompts {
+ public:
+  struct Shown {
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+  };
+
+  ScriptedPrompts() { SetPrompts(this); }
+  ~ScriptedPrompts() override { SetPrompts(nullptr); }
+
+  QMessageBox::StandardButton Message(QWidget* parent, const QString& text,
+                                      QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override;
+  QString FilePath(QWidget* parent, const FileDialogKind& kind) override;
+
+  std::vector<Shown> messages;
+  /// Answers in turn; when none is left, the default button.
+  std::deque<QMessageBox::StandardButton> answers;
+  std::vector<const FileDialogKind*> fileDialogs;
+  /// Chosen paths in turn; when none is left, the dialog is cancelled.
+  std::deque<QString> paths;
+};
+
+/// Runs action on the user-interface thread as soon as condition holds,
+/// polling while whatever modal loop is running goes on.
+void When(std::function<bool()> condition, std::function<void()> action);
+/// Drops the actions whose condition never held; a test's cleanup calls it,
+/// so that no action outlives the test whose variables it uses.
+void CancelPendingActions();
+
+/// True once the run's worker has ended its run and the button reads "OK".
+bool RunOver();
+/// Once the run is over: its list lines into lines (when not null), then the
+/// status window closed with its button.
+void CloseWhenOver(QStringList* lines);
+
+/// A new temporary folder as the working folder (pictures land there) and as
+/// the log's folder, for the life of the object.
+class TestFolder {
+ public:
+  TestFolder();
+  ~TestFolder();
+  QString Path(const QString& name) const;
+  /// Files written into the folder, apart from the log and parameter sets.
+  QStringList Pictures() const;
+
+ private:
+  QTemporaryDir dir_;
+  QString previous_;
+};
+
+/// Standard error goes to a file for the life of the object.
+class CapturedStandardError {
+ public:
+  CapturedStandardError();
+  ~CapturedStandardError();
+  /// What was written so far.
+  QString Text() const;
+
+ private:
+  QTemporaryDir dir_;
+  int saved_ = -1;
+};
+
+/// Before the application exists: the offscreen platform unless another is
+/// asked for, and a runtime folder of the test's own.
+void PrepareGuiTestEnvironment();
+
+#define DROVIK_GUI_TEST_MAIN(TestClass)          \
+  int main(int argc, char** argv) {              \
+    PrepareGuiTestEnvironment();                 \
+    WindowedApp app(argc, argv);                 \
+    TestClass test;                              \
+    return QTest::qExec(&test, argc, argv);      \
+  }

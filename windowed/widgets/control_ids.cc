@@ -1,0 +1,3 @@
+#include "windowed/widgets/control_ids.h"
+
+QString ControlName(int id) { return QStringLiteral("control%1").arg(id); }
