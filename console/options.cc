@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/picture_text.h"
 #include "engine/engine.h"
 #include "engine/run_log.h"
+#include "engine/whole_number.h"
 #include "program_version.h"
 
 namespace {
