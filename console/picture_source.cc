@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/png_reader.h"
 
 namespace {
@@ -66,7 +67,7 @@ std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
 void KeepSourcePicture(const char* sourcePath, EngineSettings& s) {
   if (s.randomMode == kRandomOn) return;
   const CoefficientSet set = DecodeLetters(s.specificCode, strlen(s.specificCode));
-  if (!SameFile(ImageFileName(set, s.writeMatrix != 0, s).text, sourcePath)) return;
+  if (!SameFile(ImageFileName(set, s).c_str(), sourcePath)) return;
   // The source may carry that name itself: then a number is added, the
   // first that does not name the source.
   char name[kOutputNameSize];

@@ -10,6 +10,7 @@
 #include "console/options.h"
 #include "engine/engine.h"
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 
 namespace {
 
@@ -45,10 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.useColormap != 0 && s.useColormap != 1) abort();
 
   const CoefficientSet set = DecodeLetters(s.specificCode, strlen(s.specificCode));
+  // Code names are the twelve letters, a period and three letters; an output
+  // name is no longer than the settings keep.
   for (bool matrix : {false, true}) {
-    const FileName name = ImageFileName(set, matrix, s);
-    if (memchr(name.text, '\0', sizeof name.text) == nullptr) abort();
+    EngineSettings named = s;
+    named.writeMatrix = matrix;
+    if (ImageFileName(set, named).size() > kOutputNameSize - 1) abort();
   }
-  CheckTerminated(InfoFileName(set).text);
+  if (InfoFileName(set).size() != 16) abort();
   return 0;
 }
