@@ -11,7 +11,7 @@ std::string CodeName(const CoefficientSet& set, const char* extension) {
 }  // namespace
 
 std::string ImageFileName(const CoefficientSet& set, const EngineSettings& s) {
-  const bool codeNamed = (s.randomMode >= kRandomOn && s.countLimit != 1) || s.outputName[0] == '\0';
+  const bool codeNamed = (s.randomMode == RandomMode::kOn && s.countLimit != 1) || s.outputName.empty();
   if (codeNamed) return CodeName(set, s.writeMatrix ? "MAT" : s.writePng ? "PNG" : "BMP");
   return s.outputName;
 }

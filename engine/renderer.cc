@@ -94,7 +94,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   const bool png = s.writePng && !matrix;
   PictureFile out(name, messages);
   Palette palette{};
-  if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap != 0, s.colormapPath, messages);
+  if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap, s.colormapPath.c_str(), messages);
   text = TextOf(s, set, origin, palette);
   if (out.ok() && !matrix && !png) {
     WriteBitmapHead(out.stream(), s.width, s.height, palette);
@@ -168,7 +168,7 @@ bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const Mes
 RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
                            const PictureOrigin& origin) {
   RenderResult result;
-  const bool matrix = s.writeMatrix != 0;
+  const bool matrix = s.writeMatrix;
   AppendMark info;
   bool infoWritten = false;
   if (s.writeInfo) {
