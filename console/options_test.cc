@@ -1,5 +1,6 @@
 #include "console/options.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,20 @@ TEST_F(OptionsTest, UnknownOptionsStopWithTheUsageText) {
   screenText.clear();
   EXPECT_FALSE(Parse({"/S0", "/Z"}));
   EXPECT_EQ(screenText, "");
+}
+
+TEST_F(OptionsTest, UsageTextEndsWithTheSettingsDefaults) {
+  const EngineSettings d;
+  const auto sign = [](bool on) { return on ? '+' : '-'; };
+  char line[256];
+  snprintf(line, sizeof line, "/B%g,%g,%g,%g /D%d /I%c /M%c /N%d /S%d /R%c /X%d,%d\n", d.left, d.right, d.top,
+           d.bottom, d.diskLevel, sign(d.writeInfo), sign(d.writeMatrix), d.countLimit, d.screenLevel,
+           sign(d.randomMode != RandomMode::kOff), d.width, d.height);
+  SendUsage(engine);
+  const std::string heading = "The default parameters are:\n";
+  const size_t at = screenText.find(heading);
+  ASSERT_NE(at, std::string::npos) << screenText;
+  EXPECT_EQ(screenText.substr(at + heading.size()), line);
 }
 
 TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsage) {
