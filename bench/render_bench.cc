@@ -60,7 +60,7 @@ void RenderSets(benchmark::State& state, const char* const (&codes)[Count], Rend
   settings.height = height;
   settings.renderKernel = kernel;
   settings.renderThreads = threads;
-  SetField(settings.outputName, "/dev/null");
+  settings.outputName = "/dev/null";
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     for (const char* code : codes) RenderPicture(settings, DecodeLetters(code, 12), MessageSink{});

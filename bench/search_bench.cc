@@ -28,7 +28,7 @@ void SearchLoop(benchmark::State& state, bool consoleStopTest, RenderKernel sear
   settings.width = settings.height = 1;
   settings.countLimit = kAcceptedPerRun;
   settings.screenLevel = 2;  // to count the draws by their "Thinking..."
-  SetField(settings.outputName, "/dev/null");
+  settings.outputName = "/dev/null";
   uint32_t seed = 1;
   for (auto _ : state) {
     Engine engine(hooks);

@@ -57,10 +57,10 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
 /// that there is nothing to render.
 void RunAsAsked(Engine& engine) {
   const EngineSettings& s = engine.settings;
-  const bool haveCode = s.specificCode[0] != '\0';
-  if (s.randomMode == kRandomOff && !haveCode) {
+  const bool haveCode = !s.specificCode.empty();
+  if (s.randomMode == RandomMode::kOff && !haveCode) {
     engine.LogMessage("No Specific Fractal Specified with parameter R-\n", kNormal);
-  } else if (s.randomMode != kRandomOn && haveCode) {
+  } else if (s.randomMode != RandomMode::kOn && haveCode) {
     engine.RunSpecific();
   } else {
     engine.RunRandom();

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
-#include "engine/picture_text.h"
 #include "engine/engine.h"
 #include "engine/run_log.h"
+#include "engine/whole_number.h"
 #include "program_version.h"
 
 namespace {
@@ -59,6 +60,15 @@ int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) -
 
 bool IsPlus(const char* value) { return value[0] == '+'; }
 
+/// The first word of value as sscanf's "%511s" reads it: white space skipped,
+/// then up to 511 characters that are not; none when value is blank.
+std::optional<std::string> FirstWord(const char* value) {
+  static_assert(kOutputNameSize == 512, "the output name's size is in the format");
+  char word[kOutputNameSize];
+  if (sscanf(value, "%511s", word) != 1) return std::nullopt;
+  return std::string(word);
+}
+
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
 /// How reading one long option went.
@@ -84,7 +94,7 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     }
     if (name == "--png") {
       pngAsked = true;
-      s.writePng = 1;
+      s.writePng = true;
     }
     return name == "--help" ? LongStep::kHelp : name == "--version" ? LongStep::kVersion : LongStep::kRead;
   }
@@ -151,20 +161,22 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
       case 'B': sscanf(value, "%lf,%lf,%lf,%lf", &s.left, &s.right, &s.top, &s.bottom); break;
       case 'C':
         if (i + 1 < argc) {
-          SetField(s.colormapPath, argv[++i]);
-          s.useColormap = 1;
+          s.colormapPath = CutText(argv[++i], kColormapPathSize - 1);
+          s.useColormap = true;
         } else if (speak) {
           engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
                      kNormal);
         }
         break;
       case 'D': s.diskLevel = LevelOf(value); break;
-      case 'F': SetField(s.specificCode, value); break;
+      case 'F': s.specificCode = CutText(value, kSpecificCodeSize - 1); break;
       case 'I': s.writeInfo = IsPlus(value); break;
       case 'M': s.writeMatrix = IsPlus(value); break;
       case 'N': sscanf(value, "%d", &s.countLimit); break;
-      case 'O': sscanf(value, "%511s", s.outputName); break;
-      case 'R': s.randomMode = IsPlus(value) ? kRandomOn : kRandomOff; break;
+      case 'O':
+        if (const std::optional<std::string> word = FirstWord(value)) s.outputName = *word;
+        break;
+      case 'R': s.randomMode = IsPlus(value) ? RandomMode::kOn : RandomMode::kOff; break;
       case 'S': s.screenLevel = LevelOf(value); break;
       case 'X': sscanf(value, "%d,%d", &s.width, &s.height); break;
       default: {

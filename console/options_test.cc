@@ -1,5 +1,6 @@
 #include "console/options.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,30 @@ TEST_F(OptionsTest, NumbersScanAsFarAsTheyMatch) {
 TEST_F(OptionsTest, SwitchesAndLevelsLookAtOneCharacter) {
   const struct {
     const char* arg;
+    bool writeInfo, writeMatrix;
+    RandomMode randomMode;
+  } switches[] = {
+      {"/I+", true, false, RandomMode::kNotGiven},  {"/I-", false, false, RandomMode::kNotGiven},
+      {"/M+", false, true, RandomMode::kNotGiven},  {"/Mx", false, false, RandomMode::kNotGiven},
+      {"/R+", false, false, RandomMode::kOn},       {"/R", false, false, RandomMode::kOff},
+      {"-r+x", false, false, RandomMode::kOn},      {"/R-", false, false, RandomMode::kOff},
+  };
+  for (const auto& c : switches) {
+    engine.settings = EngineSettings{};
+    EXPECT_TRUE(Parse({c.arg}));
+    EXPECT_EQ(s.writeInfo, c.writeInfo) << c.arg;
+    EXPECT_EQ(s.writeMatrix, c.writeMatrix) << c.arg;
+    EXPECT_EQ(static_cast<int>(s.randomMode), static_cast<int>(c.randomMode)) << c.arg;
+  }
+  const struct {
+    const char* arg;
     int32_t EngineSettings::*field;
     int32_t expected;
-  } cases[] = {
-      {"/I+", &EngineSettings::writeInfo, 1},   {"/I-", &EngineSettings::writeInfo, 0},
-      {"/M+", &EngineSettings::writeMatrix, 1}, {"/Mx", &EngineSettings::writeMatrix, 0},
-      {"/R+", &EngineSettings::randomMode, 2},  {"/R", &EngineSettings::randomMode, 0},
+  } levels[] = {
       {"/S12", &EngineSettings::screenLevel, 1}, {"/S", &EngineSettings::screenLevel, -48},
       {"/Da", &EngineSettings::diskLevel, 49},   {"-d2", &EngineSettings::diskLevel, 2},
   };
-  for (const auto& c : cases) {
+  for (const auto& c : levels) {
     engine.settings = EngineSettings{};
     EXPECT_TRUE(Parse({c.arg}));
     EXPECT_EQ(s.*c.field, c.expected) << c.arg;
@@ -63,24 +78,31 @@ TEST_F(OptionsTest, SwitchesAndLevelsLookAtOneCharacter) {
 
 TEST_F(OptionsTest, TextFieldsAreCutToTheirSize) {
   EXPECT_TRUE(Parse({"/FABCDEFGHIJKLMNO", "/O" + std::string(600, 'o'), "/C", std::string(300, 'c')}));
-  EXPECT_EQ(std::string(s.specificCode), "ABCDEFGHIJKL");
-  EXPECT_EQ(std::string(s.outputName), std::string(511, 'o'));
-  EXPECT_EQ(std::string(s.colormapPath), std::string(259, 'c'));
-  EXPECT_EQ(s.useColormap, 1);
+  EXPECT_EQ(s.specificCode, "ABCDEFGHIJKL");
+  EXPECT_EQ(s.outputName, std::string(511, 'o'));
+  EXPECT_EQ(s.colormapPath, std::string(259, 'c'));
+  EXPECT_TRUE(s.useColormap);
   EXPECT_TRUE(Parse({"/F", "/Oa b"}));
-  EXPECT_EQ(std::string(s.specificCode), "");
-  EXPECT_EQ(std::string(s.outputName), "a");
+  EXPECT_EQ(s.specificCode, "");
+  EXPECT_EQ(s.outputName, "a");
   EXPECT_TRUE(Parse({"/O"}));  // an empty value leaves the name as it was
-  EXPECT_EQ(std::string(s.outputName), "a");
+  EXPECT_EQ(s.outputName, "a");
+  EXPECT_TRUE(Parse({"/O \t\n"}));  // so does a blank one
+  EXPECT_EQ(s.outputName, "a");
+  EXPECT_TRUE(Parse({"/O \tpic\vture  more"}));  // white space before the name is skipped
+  EXPECT_EQ(s.outputName, "pic");
+  EXPECT_TRUE(Parse({"/F ABC", "/Cignored", " map file "}));  // /F and /C keep their spaces
+  EXPECT_EQ(s.specificCode, " ABC");
+  EXPECT_EQ(s.colormapPath, " map file ");
 }
 
 TEST_F(OptionsTest, ColormapTakesTheNextArgumentWhateverItIs) {
   EXPECT_TRUE(Parse({"/Cignored", "/R+"}));
-  EXPECT_EQ(std::string(s.colormapPath), "/R+");
-  EXPECT_EQ(s.randomMode, kRandomNotGiven);
+  EXPECT_EQ(s.colormapPath, "/R+");
+  EXPECT_TRUE(s.randomMode == RandomMode::kNotGiven);
   EXPECT_TRUE(Parse({"/C"}));  // last: an error, the earlier path stays
   EXPECT_EQ(screenText, "Error, no colormap file specified with C parameter: using default colormap\n");
-  EXPECT_EQ(std::string(s.colormapPath), "/R+");
+  EXPECT_EQ(s.colormapPath, "/R+");
 }
 
 TEST_F(OptionsTest, UnknownOptionsStopWithTheUsageText) {
@@ -93,6 +115,20 @@ TEST_F(OptionsTest, UnknownOptionsStopWithTheUsageText) {
   screenText.clear();
   EXPECT_FALSE(Parse({"/S0", "/Z"}));
   EXPECT_EQ(screenText, "");
+}
+
+TEST_F(OptionsTest, UsageTextEndsWithTheSettingsDefaults) {
+  const EngineSettings d;
+  const auto sign = [](bool on) { return on ? '+' : '-'; };
+  char line[256];
+  snprintf(line, sizeof line, "/B%g,%g,%g,%g /D%d /I%c /M%c /N%d /S%d /R%c /X%d,%d\n", d.left, d.right, d.top,
+           d.bottom, d.diskLevel, sign(d.writeInfo), sign(d.writeMatrix), d.countLimit, d.screenLevel,
+           sign(d.randomMode != RandomMode::kOff), d.width, d.height);
+  SendUsage(engine);
+  const std::string heading = "The default parameters are:\n";
+  const size_t at = screenText.find(heading);
+  ASSERT_NE(at, std::string::npos) << screenText;
+  EXPECT_EQ(screenText.substr(at + heading.size()), line);
 }
 
 TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsage) {
@@ -162,7 +198,7 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
 
 TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   ASSERT_TRUE(Parse({"--png", "--aa", "4", "--seed", "123", "/X10,20"}));
-  EXPECT_EQ(s.writePng, 1);
+  EXPECT_TRUE(s.writePng);
   EXPECT_EQ(s.smoothing, 4);
   EXPECT_EQ(s.seed, 123);
   EXPECT_EQ(s.width, 10);
@@ -172,7 +208,7 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   const ParsedCommand parsed = ParseAll({"/C", "--from", "x.png"});
   EXPECT_EQ(parsed.outcome, CommandOutcome::kRun);
   EXPECT_EQ(parsed.fromPath, "");
-  EXPECT_STREQ(s.colormapPath, "--from");
+  EXPECT_EQ(s.colormapPath, "--from");
 }
 
 TEST_F(OptionsTest, AQuietPassFindsTheSourcePictureWithoutAWord) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/png_reader.h"
 
 namespace {
@@ -29,16 +30,16 @@ bool UsableColormap(const std::string& path, const char* source) {
 
 void Apply(const PictureText& text, EngineSettings& s) {
   const std::optional<std::string> letters = ExactLetters(text.set);
-  SetField(s.specificCode, letters ? letters->c_str() : "");
+  s.specificCode = letters ? CutText(*letters, kSpecificCodeSize - 1) : std::string();
   s.left = text.frame.left;
   s.right = text.frame.right;
   s.top = text.frame.top;
   s.bottom = text.frame.bottom;
   s.width = text.frame.width;
   s.height = text.frame.height;
-  s.useColormap = text.colormapPath.empty() ? 0 : 1;
-  SetField(s.colormapPath, text.colormapPath.c_str());
-  s.writePng = 1;
+  s.useColormap = !text.colormapPath.empty();
+  s.colormapPath = CutText(text.colormapPath, kColormapPathSize - 1);
+  s.writePng = true;
 }
 
 }  // namespace
@@ -64,9 +65,9 @@ std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
 }
 
 void KeepSourcePicture(const char* sourcePath, EngineSettings& s) {
-  if (s.randomMode == kRandomOn) return;
-  const CoefficientSet set = DecodeLetters(s.specificCode, strlen(s.specificCode));
-  if (!SameFile(ImageFileName(set, s.writeMatrix != 0, s).text, sourcePath)) return;
+  if (s.randomMode == RandomMode::kOn) return;
+  const CoefficientSet set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+  if (!SameFile(ImageFileName(set, s).c_str(), sourcePath)) return;
   // The source may carry that name itself: then a number is added, the
   // first that does not name the source.
   char name[kOutputNameSize];
@@ -77,5 +78,5 @@ void KeepSourcePicture(const char* sourcePath, EngineSettings& s) {
              static_cast<long>(s.height), number, s.writeMatrix ? "MAT" : "PNG");
     if (!SameFile(name, sourcePath)) break;
   }
-  SetField(s.outputName, name);
+  s.outputName = CutText(name, kOutputNameSize - 1);
 }

@@ -173,7 +173,7 @@ class BitmapHeadTest : public EngineTest {
     FILE* file = fopen("x.bmp", "wb");
     ASSERT_NE(file, nullptr);
     WriteBitmapHead(file, settings.width, settings.height,
-                    ChosenPalette(settings.useColormap != 0, settings.colormapPath, Messages()));
+                    ChosenPalette(settings.useColormap, settings.colormapPath.c_str(), Messages()));
     EXPECT_EQ(ftell(file), 1078);
     fclose(file);
   }
@@ -204,10 +204,10 @@ TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
       {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
   };
   const Palette builtin = BuiltinPalette();
-  settings.useColormap = 1;
+  settings.useColormap = true;
   for (const auto& c : cases) {
     screenText.clear();
-    SetField(settings.colormapPath, c.path);
+    settings.colormapPath = c.path;
     WriteHead();
     EXPECT_EQ(screenText, c.message);
     EXPECT_EQ(ReadFile("x.bmp").substr(54), std::string(builtin.begin(), builtin.end())) << c.path;
@@ -215,8 +215,8 @@ TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
 }
 
 TEST_F(BitmapHeadTest, ColormapIsReadAnewForEveryBitmap) {
-  settings.useColormap = 1;
-  SetField(settings.colormapPath, "c.map");
+  settings.useColormap = true;
+  settings.colormapPath = "c.map";
   for (int red : {11, 22}) {
     WriteFile("c.map", std::to_string(red) + " 0 0\n");
     WriteHead();

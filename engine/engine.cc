@@ -1,6 +1,5 @@
 #include "engine/engine.h"
 
-#include <cstring>
 #include <optional>
 
 #include "engine/letter_code.h"
@@ -45,6 +44,6 @@ void Engine::RunRandom() {
 
 void Engine::RunSpecific() {
   state_.fractalCount = 0;
-  state_.currentSet = DecodeLetters(settings.specificCode, strlen(settings.specificCode));
+  state_.currentSet = DecodeLetters(settings.specificCode.c_str(), settings.specificCode.size());
   RenderFractal(settings, Messages(), state_, OriginOf(hooks_, std::nullopt));
 }

@@ -1,7 +1,5 @@
 #include "engine/letter_code.h"
 
-#include <cstdio>
-
 LetterCode EncodeLetters(const CoefficientSet& set) {
   LetterCode code{};
   for (int i = 0; i < 12; ++i) {
@@ -24,23 +22,3 @@ CoefficientSet DecodeLetters(const char* text, size_t length) {
   }
   return set;
 }
-
-namespace {
-
-FileName CodeName(const CoefficientSet& set, const char* extension) {
-  FileName name{};
-  snprintf(name.text, sizeof name.text, "%s%s", EncodeLetters(set).text, extension);
-  return name;
-}
-
-}  // namespace
-
-FileName ImageFileName(const CoefficientSet& set, bool matrix, const EngineSettings& s) {
-  const bool codeNamed = (s.randomMode >= kRandomOn && s.countLimit != 1) || s.outputName[0] == '\0';
-  if (codeNamed) return CodeName(set, matrix ? "MAT" : s.writePng ? "PNG" : "BMP");
-  FileName name{};
-  SetField(name.text, s.outputName);
-  return name;
-}
-
-FileName InfoFileName(const CoefficientSet& set) { return CodeName(set, "TXT"); }

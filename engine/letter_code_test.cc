@@ -51,36 +51,3 @@ TEST(DecodeLetters, DecodesAnyCharacterByTheSameRule) {
   // Bytes above 127 count as negative.
   EXPECT_EQ(DecodeLetters("\xC8", 1).a[0], CoefficientOf(-56 - 77));
 }
-
-class FileNames : public EngineTest {};
-
-TEST_F(FileNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
-  const CoefficientSet zero;
-  const struct {
-    const char* outputName;
-    int32_t randomMode, countLimit;
-    bool matrix;
-    const char* expected;
-  } cases[] = {
-      {"", kRandomNotGiven, -1, false, "MMMMMMMMMMMM.BMP"},
-      {"", kRandomOff, -1, true, "MMMMMMMMMMMM.MAT"},
-      {"pic", kRandomNotGiven, -1, false, "pic"},
-      {"pic", kRandomOn, 1, false, "pic"},
-      {"pic", kRandomOn, -1, false, "MMMMMMMMMMMM.BMP"},
-      {"pic", kRandomOn, 2, true, "MMMMMMMMMMMM.MAT"},
-      {"pic", kRandomOff, 5, true, "pic"},
-  };
-  for (const auto& c : cases) {
-    SetField(settings.outputName, c.outputName);
-    settings.randomMode = c.randomMode;
-    settings.countLimit = c.countLimit;
-    EXPECT_STREQ(ImageFileName(zero, c.matrix, settings).text, c.expected) << c.outputName << " " << c.randomMode;
-    EXPECT_STREQ(InfoFileName(zero).text, "MMMMMMMMMMMM.TXT");
-  }
-}
-
-TEST_F(FileNames, LongestOutputNameIsKeptWhole) {
-  const std::string longName(kOutputNameSize - 1, 'n');
-  SetField(settings.outputName, (longName + "cut").c_str());
-  EXPECT_EQ(std::string(ImageFileName(CoefficientSet{}, false, settings).text), longName);
-}

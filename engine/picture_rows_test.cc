@@ -82,7 +82,7 @@ TEST_F(ConcurrentRenderTest, TwoRendersAndARandomRunAtOnceGiveTheRendersOfOneThr
   stopHook = [&] { return rendersDone.load(); };
   engine.settings.width = 8;
   engine.settings.height = 6;
-  SetField(engine.settings.outputName, "/dev/null");
+  engine.settings.outputName = "/dev/null";
   engine.SeedRandom(1);
   std::thread search([&] { engine.RunRandom(); });
   std::vector<uint8_t> firstAtOnce, secondAtOnce;

@@ -30,11 +30,6 @@ using TextChunk = std::pair<std::string, std::string>;
 /// other than space (a code such a set came from cannot be typed or kept).
 std::optional<std::string> ExactLetters(const CoefficientSet& set);
 
-/// A whole number of plain decimal digits from least to most (most below
-/// 2^32), as the texts and the command line's long options write them: no
-/// sign, no space. False otherwise.
-bool ParseWholeNumber(const std::string& text, uint64_t least, uint64_t most, uint64_t& value);
-
 /// Everything a picture of ours records about how it was made.
 struct PictureText {
   CoefficientSet set;

@@ -11,6 +11,7 @@
 #include "engine/buffered_writer.h"
 #include "engine/letter_code.h"
 #include "engine/matrix.h"
+#include "engine/output_names.h"
 #include "engine/picture_file.h"
 #include "engine/picture_rows.h"
 #include "engine/png_picture.h"
@@ -93,7 +94,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   const bool png = s.writePng && !matrix;
   PictureFile out(name, messages);
   Palette palette{};
-  if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap != 0, s.colormapPath, messages);
+  if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap, s.colormapPath.c_str(), messages);
   text = TextOf(s, set, origin, palette);
   if (out.ok() && !matrix && !png) {
     WriteBitmapHead(out.stream(), s.width, s.height, palette);
@@ -161,31 +162,31 @@ bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const Mes
            "%g\nBottom = %g\nWidth = %d\nHeight = %d\n",
            LocalTimeText(now).text, EncodeLetters(set).text, s.left, s.right, s.top, s.bottom,
            s.width, s.height);
-  return AppendToTextFile(InfoFileName(set).text, block, messages, mark);
+  return AppendToTextFile(InfoFileName(set).c_str(), block, messages, mark);
 }
 
 RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
                            const PictureOrigin& origin) {
   RenderResult result;
-  const bool matrix = s.writeMatrix != 0;
+  const bool matrix = s.writeMatrix;
   AppendMark info;
   bool infoWritten = false;
   if (s.writeInfo) {
-    messages.SendName("Writing Info File...", InfoFileName(set).text);
+    messages.SendName("Writing Info File...", InfoFileName(set).c_str());
     infoWritten = WriteInfoFile(s, set, messages, &info);
   }
-  const FileName name = ImageFileName(set, matrix, s);
-  messages.SendName("Writing...", name.text);
+  const std::string name = ImageFileName(set, s);
+  messages.SendName("Writing...", name.c_str());
   const time_t start = time(nullptr);
   PictureText text;
-  if (!WritePicture(s, set, messages, origin, name.text, matrix, result.lastCount, text)) {
+  if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, result.lastCount, text)) {
     // An info block describes a picture on disk, or none at all.
-    if (infoWritten) TakeBackAppend(InfoFileName(set).text, info);
+    if (infoWritten) TakeBackAppend(InfoFileName(set).c_str(), info);
     return result;
   }
   result.written = true;
-  if (origin.written) origin.written(name.text, text);
-  messages.SendName("Done writing...", name.text);
+  if (origin.written) origin.written(name.c_str(), text);
+  messages.SendName("Done writing...", name.c_str());
   char elapsed[64];
   snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n", static_cast<long>(time(nullptr) - start));
   messages.Send(elapsed, kNormal);

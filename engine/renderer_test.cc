@@ -91,7 +91,7 @@ TEST_F(RenderTest, BitmapRowsArePaddedAndMatchTheMatrixCounts) {
   settings.height = 7;
   settings.left = -2, settings.right = 2, settings.top = 2, settings.bottom = -2;
   Render();
-  settings.writeMatrix = 1;
+  settings.writeMatrix = true;
   Render();
   EXPECT_EQ(state.fractalCount, 2);
   const std::string bitmap = ReadFile("KJNXBNCBWHEQ.BMP");
@@ -122,7 +122,7 @@ TEST_F(RenderTest, BitmapRowsArePaddedAndMatchTheMatrixCounts) {
 TEST_F(RenderTest, MessagesFollowThePictureFromStartToEnd) {
   settings.width = 4;
   settings.height = 3;
-  settings.writeInfo = 1;
+  settings.writeInfo = true;
   Render();
   EXPECT_TRUE(std::regex_match(
       screenText, std::regex("Writing Info File\\.\\.\\.KJNXBNCBWHEQ\\.TXT\n"
@@ -136,7 +136,7 @@ TEST_F(RenderTest, MessagesFollowThePictureFromStartToEnd) {
 TEST_F(RenderTest, InfoFileGetsOneBlockPerRender) {
   settings.width = 2;
   settings.height = 2;
-  settings.writeInfo = 1;
+  settings.writeInfo = true;
   Render();
   Render();
   const std::string block =
@@ -151,10 +151,10 @@ TEST_F(RenderTest, NoRowsForHeightsBelowOne) {
     settings.height = height;
     Render();
     EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.BMP").size(), 1078u);
-    settings.writeMatrix = 1;
+    settings.writeMatrix = true;
     Render();
     EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.MAT"), "");
-    settings.writeMatrix = 0;
+    settings.writeMatrix = false;
   }
   EXPECT_EQ(CountDots(screenText), 0);
 }
@@ -176,10 +176,10 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
       {"/dev/full", "No space left on device"},
   };
   for (const auto& c : cases) {
-    for (int32_t png : {0, 1}) {
+    for (bool png : {false, true}) {
       settings.writePng = png;
       screenText.clear();
-      SetField(settings.outputName, c.name);
+      settings.outputName = c.name;
       Render();
       EXPECT_EQ(state.fractalCount, 0) << c.name;
       EXPECT_NE(screenText.find(std::string("Error: could not write ") + c.name + " - " + c.reason + "\n"),
@@ -203,7 +203,7 @@ void NotePicture(const char* name, const PictureText& text) {
 TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
   picturesWritten.clear();
   mapsWritten.clear();
-  settings.writePng = 1;
+  settings.writePng = true;
   settings.width = 6;
   settings.height = 4;
   const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture};
@@ -225,13 +225,13 @@ TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
             read.text.end());
 
   // A picture that is not written is not told.
-  SetField(settings.outputName, "missing/pic");
+  settings.outputName = "missing/pic";
   EXPECT_FALSE(RenderFractal(settings, Messages(), state, origin));
   EXPECT_EQ(picturesWritten.size(), 1u);
 }
 
 TEST_F(RenderTest, PngNeedsAPixelAndSamplesThatFit) {
-  settings.writePng = 1;
+  settings.writePng = true;
   const struct {
     int32_t width, height, smoothing;
     const char* problem;  // nullptr: fine
@@ -270,7 +270,7 @@ TEST_F(RenderTest, BitmapTooLargeForTheFormatIsRefusedBeforeAnyFile) {
 TEST_F(RenderTest, UnwritableInfoFileIsReportedButThePictureIsStillMade) {
   settings.width = 2;
   settings.height = 2;
-  settings.writeInfo = 1;
+  settings.writeInfo = true;
   mkdir("KJNXBNCBWHEQ.TXT", 0755);  // a folder where the info file should be
   Render();
   EXPECT_NE(screenText.find("Error: could not write KJNXBNCBWHEQ.TXT - Is a directory\n"), std::string::npos);
@@ -316,7 +316,7 @@ TEST_P(KernelRenderTest, EveryThreadCountWritesTheScalarFilesByteForByte) {
   };
   const RenderKernel kernel = GetParam();
   std::mt19937 random(480640);
-  SetField(settings.outputName, "out");
+  settings.outputName = "out";
   for (int trial = 0; trial < 120; ++trial) {
     for (double& a : state.currentSet.a) a = CoefficientOf(static_cast<int>(random() % 25) - 12);
     const auto& view = views[random() % std::size(views)];
@@ -327,7 +327,7 @@ TEST_P(KernelRenderTest, EveryThreadCountWritesTheScalarFilesByteForByte) {
     const bool large = trial % 5 == 0;
     settings.width = 1 + static_cast<int32_t>(random() % (large ? 900 : 37));
     settings.height = 1 + static_cast<int32_t>(random() % (large ? 60 : 10));
-    settings.writeMatrix = static_cast<int32_t>(random() % 2);
+    settings.writeMatrix = random() % 2 == 1;
     const Rendered reference = RenderWith(RenderKernel::kScalar, 1);
     for (int32_t threads : {1, 2, 5}) {
       const Rendered fast = RenderWith(kernel, threads);

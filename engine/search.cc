@@ -4,7 +4,7 @@
 
 #include "engine/escape_dispatch.h"
 #include "engine/generator.h"
-#include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/quadratic_map.h"
 #include "engine/renderer.h"
 #include "engine/search_ahead.h"
@@ -34,8 +34,7 @@ void DrawAndAnnounce(const SearchContext& context, RunState& state) {
   DrawCoefficients(state);
   const MessageSink& messages = context.messages;
   messages.Send("Thinking...", kTesting);
-  messages.Send(ImageFileName(state.currentSet, context.settings.writeMatrix != 0, context.settings).text,
-                kTesting);
+  messages.Send(ImageFileName(state.currentSet, context.settings).c_str(), kTesting);
   messages.Send("\n", kTesting);
 }
 

@@ -119,7 +119,7 @@ TEST_F(RandomRunTest, StopsWhenPicturesKeepFailing) {
   engine.settings.width = 4;
   engine.settings.height = 4;
   engine.settings.countLimit = 3;
-  SetField(engine.settings.outputName, "missing/pic");
+  engine.settings.outputName = "missing/pic";
   engine.SeedRandom(1);
   engine.RunRandom();
   EXPECT_EQ(engine.State().fractalCount, 0);
@@ -130,7 +130,7 @@ TEST_F(RandomRunTest, StopsWhenPicturesKeepFailing) {
 TEST_F(RandomRunTest, SpecificRunLeavesTheOrbitAloneAndRendersTheDecodedSet) {
   engine.settings.width = 4;
   engine.settings.height = 4;
-  SetField(engine.settings.specificCode, "YYY");
+  engine.settings.specificCode = "YYY";
   // A random run stopped part-way through a candidate leaves an orbit point.
   engine.SeedRandom(1);
   stopHook = [&] { return stopPolls == 5; };

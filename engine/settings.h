@@ -2,18 +2,26 @@
 // the one value the engine hands down to everything it calls.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
-/// Sizes of the text fields of EngineSettings, terminator included.
+/// Sizes that bound the texts of EngineSettings: each keeps at most one
+/// character fewer (12 letters of a code, 511 characters of an output name,
+/// 259 of a colormap path), and longer text is cut where it comes in.
 constexpr size_t kSpecificCodeSize = 13;
 constexpr size_t kOutputNameSize = 512;
 constexpr size_t kColormapPathSize = 260;
 
-/// Values of EngineSettings::randomMode.
-constexpr int32_t kRandomOff = 0;
-constexpr int32_t kRandomNotGiven = 1;
-constexpr int32_t kRandomOn = 2;
+/// Whether a run draws sets at random. Each keeps its number (0, 1, 2)
+/// wherever one is written as a number.
+enum class RandomMode : int32_t {
+  kOff = 0,       ///< /R-: only the specific code is rendered
+  kNotGiven = 1,  ///< no /R: the specific code when one is given, else random
+  kOn = 2,        ///< /R+: random, whatever code is given
+};
 
 /// Which escape iteration renders: the plain scalar reference, one SIMD
 /// width, or (kAuto) the widest the processor has.
@@ -24,18 +32,18 @@ struct EngineSettings {
   double left = -5, right = 5, top = 5, bottom = -5;  ///< view rectangle
   int32_t width = 640, height = 480;                  ///< picture size in pixels
   int32_t screenLevel = 2, diskLevel = 0;             ///< logging levels
-  int32_t writeInfo = 0;                              ///< append an info file per picture
-  int32_t writeMatrix = 0;                            ///< text matrix instead of a bitmap
-  int32_t randomMode = kRandomNotGiven;
+  bool writeInfo = false;                             ///< append an info file per picture
+  bool writeMatrix = false;                           ///< text matrix instead of a bitmap
+  RandomMode randomMode = RandomMode::kNotGiven;
   int32_t countLimit = -1;                            ///< pictures per random run; < 0: no limit
-  char specificCode[kSpecificCodeSize] = {};
-  char outputName[kOutputNameSize] = {};
-  int32_t useColormap = 0;
-  char colormapPath[kColormapPathSize] = {};
+  std::string specificCode;                           ///< letters of the set to render
+  std::string outputName;                             ///< the picture's file name; empty: its code
+  bool useColormap = false;                           ///< colormapPath's colours, not the built-in ones
+  std::string colormapPath;
   RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
   RenderKernel searchKernel = RenderKernel::kAuto;    ///< search look-ahead width; kScalar: none
   int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
-  int32_t writePng = 0;                               ///< PNG instead of a bitmap
+  bool writePng = false;                              ///< PNG instead of a bitmap
   int32_t smoothing = 0;                              ///< PNG samples per side (1 to 8); 0: palette PNG
   int64_t seed = -1;                                  ///< the random run's seed; < 0: the clock's
 };
@@ -43,13 +51,8 @@ struct EngineSettings {
 /// Most samples per side of a smoothed pixel.
 constexpr int32_t kMostSmoothing = 8;
 
-/// Copies text into a fixed field, cut to fit, always terminated.
-template <size_t N>
-void SetField(char (&field)[N], const char* text, size_t maxLength = N - 1) {
-  size_t n = 0;
-  while (n < maxLength && n < N - 1 && text[n] != '\0') {
-    field[n] = text[n];
-    ++n;
-  }
-  field[n] = '\0';
+/// text as a setting keeps it: up to its first zero byte, and at most most
+/// characters of that.
+inline std::string CutText(std::string_view text, size_t most) {
+  return std::string(text.substr(0, std::min(text.find('\0'), most)));
 }

@@ -1,21 +1,21 @@
 // The console's option parser on any command line: the input is split at
-// zero bytes into arguments. Every text field must stay terminated within
-// its size, and the names built from the settings must fit their buffers.
+// zero bytes into arguments. Every text setting must keep within its
+// length, and the names built from the settings within theirs.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "console/options.h"
 #include "engine/engine.h"
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 
 namespace {
 
-template <size_t N>
-void CheckTerminated(const char (&field)[N]) {
-  if (memchr(field, '\0', N) == nullptr) abort();
+/// A text as the settings keep it: at most most characters, no zero byte.
+void CheckKept(const std::string& text, size_t most) {
+  if (text.size() > most || text.find('\0') != std::string::npos) abort();
 }
 
 }  // namespace
@@ -39,16 +39,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Engine engine;
   ParseCommandLine(static_cast<int>(args.size()), argv.data(), engine, false);
   const EngineSettings& s = engine.settings;
-  CheckTerminated(s.specificCode);
-  CheckTerminated(s.outputName);
-  CheckTerminated(s.colormapPath);
-  if (s.useColormap != 0 && s.useColormap != 1) abort();
+  CheckKept(s.specificCode, kSpecificCodeSize - 1);
+  CheckKept(s.outputName, kOutputNameSize - 1);
+  CheckKept(s.colormapPath, kColormapPathSize - 1);
+  // /O takes one word: an output name from the command line has no white space.
+  if (s.outputName.find_first_of(" \t\n\v\f\r") != std::string::npos) abort();
 
-  const CoefficientSet set = DecodeLetters(s.specificCode, strlen(s.specificCode));
+  const CoefficientSet set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+  // Code names are the twelve letters, a period and three letters; an output
+  // name is no longer than the settings keep.
   for (bool matrix : {false, true}) {
-    const FileName name = ImageFileName(set, matrix, s);
-    if (memchr(name.text, '\0', sizeof name.text) == nullptr) abort();
+    EngineSettings named = s;
+    named.writeMatrix = matrix;
+    CheckKept(ImageFileName(set, named), kOutputNameSize - 1);
   }
-  CheckTerminated(InfoFileName(set).text);
+  if (InfoFileName(set).size() != 16) abort();
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "engine/engine.h"
 #include "windowed/app/windowed_app.h"
@@ -92,7 +93,7 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   settings.left = -1.5, settings.right = 2.5, settings.top = 1, settings.bottom = -2;
   const CoefficientSet set = DecodeLetters("UIESNULXLARA", 12);
   RenderPicture(settings, set, MessageSink{});
-  ViewerWindow viewer(QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, false, settings).text)));
+  ViewerWindow viewer(QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str())));
   viewer.show();
   viewer.ResizeCanvas(QSize(640, 480));
   auto shownAsAsked = [&] {

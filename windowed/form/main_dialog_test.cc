@@ -147,11 +147,11 @@ class MainDialogTest : public QObject {
     QCOMPARE(prompts.messages.size(), size_t{1});
     QCOMPARE(SharedEngine().settings.top, 1.0);
     QCOMPARE(SharedEngine().settings.height, 8);
-    QCOMPARE(SharedEngine().settings.randomMode, kRandomOff);
+    QVERIFY(SharedEngine().settings.randomMode == RandomMode::kOff);
     QCOMPARE(SharedEngine().settings.width, 640);
-    QCOMPARE(QString(SharedEngine().settings.specificCode), QString());
-    QCOMPARE(QString(SharedEngine().settings.outputName), QString());
-    QCOMPARE(SharedEngine().settings.useColormap, 0);
+    QCOMPARE(QString::fromStdString(SharedEngine().settings.specificCode), QString());
+    QCOMPARE(QString::fromStdString(SharedEngine().settings.outputName), QString());
+    QCOMPARE(SharedEngine().settings.useColormap, false);
     QCOMPARE(folder.Pictures().size(), 1);  // the all-zero set, under its code name
   }
 

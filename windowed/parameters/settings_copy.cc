@@ -3,11 +3,11 @@
 void CopyFormToSettings(const FormValues& form, EngineSettings& settings) {
   settings.diskLevel = form.diskLevelIndex;
   settings.screenLevel = form.screenLevelIndex;
-  settings.writeInfo = form.infoBox != 0 ? 1 : 0;
-  settings.randomMode = form.randomBox != 0 ? kRandomNotGiven : kRandomOff;
-  settings.writeMatrix = form.matlabBox != 0 ? 1 : 0;
-  SetField(settings.specificCode, form.specificFractal.c_str());
-  SetField(settings.outputName, form.outputFile.c_str());
+  settings.writeInfo = form.infoBox != 0;
+  settings.randomMode = form.randomBox != 0 ? RandomMode::kNotGiven : RandomMode::kOff;
+  settings.writeMatrix = form.matlabBox != 0;
+  settings.specificCode = CutText(form.specificFractal, kSpecificCodeSize - 1);
+  settings.outputName = CutText(form.outputFile, kOutputNameSize - 1);
   settings.left = form.leftBound;
   settings.right = form.rightBound;
   settings.bottom = form.bottomBound;
@@ -17,9 +17,9 @@ void CopyFormToSettings(const FormValues& form, EngineSettings& settings) {
   settings.height = static_cast<int32_t>(form.height);
   settings.countLimit = form.maximumNumber;
   if (form.colormapBox != 0) {
-    SetField(settings.colormapPath, form.colormapFile.c_str());
-    settings.useColormap = 1;
+    settings.colormapPath = CutText(form.colormapFile, kColormapPathSize - 1);
+    settings.useColormap = true;
   } else {
-    settings.useColormap = 0;
+    settings.useColormap = false;
   }
 }

@@ -4,8 +4,8 @@
 #include "engine/settings.h"
 #include "windowed/parameters/form_values.h"
 
-/// Copies the form into settings: check boxes become 0 or 1, the random box
-/// gives randomMode 1 or 0 (never "on"), texts are cut to their fields, and
+/// Copies the form into settings: check boxes become true or false, the random
+/// box gives randomMode kNotGiven or kOff (never kOn), texts are cut, and
 /// a cleared colormap box turns the colormap off but keeps its old path. The
 /// limit and output-to-file boxes live only in the form and are not copied.
 void CopyFormToSettings(const FormValues& form, EngineSettings& settings);

@@ -8,7 +8,7 @@ namespace {
 
 TEST(SettingsCopyTest, DefaultsGiveARandomRunWithoutLimit) {
   EngineSettings s;
-  s.randomMode = kRandomOn;
+  s.randomMode = RandomMode::kOn;
   CopyFormToSettings(DefaultFormValues(), s);
   EXPECT_EQ(s.left, -5);
   EXPECT_EQ(s.right, 5);
@@ -18,13 +18,13 @@ TEST(SettingsCopyTest, DefaultsGiveARandomRunWithoutLimit) {
   EXPECT_EQ(s.height, 480);
   EXPECT_EQ(s.diskLevel, 0);
   EXPECT_EQ(s.screenLevel, 2);
-  EXPECT_EQ(s.randomMode, kRandomNotGiven);
+  EXPECT_TRUE(s.randomMode == RandomMode::kNotGiven);
   EXPECT_EQ(s.countLimit, -1);
-  EXPECT_EQ(s.writeInfo, 0);
-  EXPECT_EQ(s.writeMatrix, 0);
-  EXPECT_EQ(s.useColormap, 0);
-  EXPECT_STREQ(s.specificCode, "");
-  EXPECT_STREQ(s.outputName, "");
+  EXPECT_FALSE(s.writeInfo);
+  EXPECT_FALSE(s.writeMatrix);
+  EXPECT_FALSE(s.useColormap);
+  EXPECT_EQ(s.specificCode, "");
+  EXPECT_EQ(s.outputName, "");
 }
 
 TEST(SettingsCopyTest, FormMembersBecomeSettings) {
@@ -41,12 +41,12 @@ TEST(SettingsCopyTest, FormMembersBecomeSettings) {
   f.width = 4294967295u;
   EngineSettings s;
   CopyFormToSettings(f, s);
-  EXPECT_EQ(s.writeInfo, 1);
-  EXPECT_EQ(s.writeMatrix, 1);
-  EXPECT_EQ(s.randomMode, kRandomOff);
+  EXPECT_TRUE(s.writeInfo);
+  EXPECT_TRUE(s.writeMatrix);
+  EXPECT_TRUE(s.randomMode == RandomMode::kOff);
   EXPECT_EQ(s.countLimit, 3);
-  EXPECT_EQ(std::string(s.outputName), std::string(511, 'o'));
-  EXPECT_STREQ(s.specificCode, "ABCDEFGHIJKL");
+  EXPECT_EQ(s.outputName, std::string(511, 'o'));
+  EXPECT_EQ(s.specificCode, "ABCDEFGHIJKL");
   EXPECT_EQ(s.diskLevel, -1);
   EXPECT_EQ(s.width, -1);
 }
@@ -57,14 +57,30 @@ TEST(SettingsCopyTest, ColormapBoxDecidesWhetherThePathIsTaken) {
   f.colormapBox = 1;
   f.colormapFile = std::string(300, 'c');
   CopyFormToSettings(f, s);
-  EXPECT_EQ(s.useColormap, 1);
-  EXPECT_EQ(std::string(s.colormapPath), std::string(259, 'c'));
+  EXPECT_TRUE(s.useColormap);
+  EXPECT_EQ(s.colormapPath, std::string(259, 'c'));
 
   f.colormapBox = 0;
   f.colormapFile = "other.map";
   CopyFormToSettings(f, s);
-  EXPECT_EQ(s.useColormap, 0);
-  EXPECT_EQ(std::string(s.colormapPath), std::string(259, 'c'));  // kept
+  EXPECT_FALSE(s.useColormap);
+  EXPECT_EQ(s.colormapPath, std::string(259, 'c'));  // kept
+}
+
+TEST(SettingsCopyTest, FormTextsEndAtAZeroByte) {
+  // A parameter-set file can hold any byte; the settings keep what comes
+  // before a zero.
+  FormValues f = DefaultFormValues();
+  f.specificFractal = std::string("ABC\0DEF", 7);
+  f.outputFile = std::string("pic\0ture", 8);
+  f.colormapBox = 1;
+  f.colormapFile = std::string("\0c.map", 6);
+  EngineSettings s;
+  CopyFormToSettings(f, s);
+  EXPECT_EQ(s.specificCode, "ABC");
+  EXPECT_EQ(s.outputName, "pic");
+  EXPECT_EQ(s.colormapPath, "");
+  EXPECT_TRUE(s.useColormap);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/hooks.h"
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/test_support/gui_test_support.h"
@@ -30,7 +31,7 @@ QString Render(const char* code, bool png, const PictureOrigin& origin = {}) {
   settings.height = 30;
   const CoefficientSet set = DecodeLetters(code, 12);
   if (!RenderPicture(settings, set, MessageSink{}, origin).written) qFatal("no picture of %s", code);
-  return QDir::current().absoluteFilePath(QString::fromLatin1(ImageFileName(set, false, settings).text));
+  return QDir::current().absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str()));
 }
 
 QString CaptionOf(const GalleryWindow& gallery, const QString& path) {

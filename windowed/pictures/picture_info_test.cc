@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/test_support/scratch_folder_test.h"
@@ -40,7 +41,7 @@ class PictureInfoTest : public ScratchFolderTest {
     settings.width = frame.width, settings.height = frame.height;
     const CoefficientSet set = DecodeLetters(code, 12);
     EXPECT_TRUE(RenderPicture(settings, set, MessageSink{}).written);
-    return folder_ + "/" + ImageFileName(set, false, settings).text;
+    return folder_ + "/" + ImageFileName(set, settings);
   }
 
   std::filesystem::path previous_;
@@ -96,7 +97,7 @@ TEST_F(PictureInfoTest, BitmapThisProgramWroteKeepsItsExactMapWhileTheFileStaysA
   PictureOrigin origin;
   origin.written = Remember;
   ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, origin).written);
-  const std::string path = ImageFileName(set, false, settings).text;
+  const std::string path = ImageFileName(set, settings);
 
   PictureInfo info = ReadPictureInfo(path);
   ASSERT_EQ(info.kind, PictureInfo::Kind::kMap);
@@ -136,7 +137,7 @@ TEST_F(PictureInfoTest, BitmapThisProgramWroteIsKnownByAnyPathToIt) {
   settings.width = 48;
   settings.height = 32;
   const CoefficientSet set = DecodeLetters(kExactCode, 12);
-  const std::string name = ImageFileName(set, false, settings).text;
+  const std::string name = ImageFileName(set, settings);
   for (const Case& c : cases) {
     ForgetWrittenMaps();
     std::filesystem::remove(folder_ + "/" + name);
