@@ -30,6 +30,9 @@
 
 namespace {
 
+/// The status window of the run in progress; null when none.
+StatusWindow* RunWindow() { return static_cast<WindowedApp*>(QCoreApplication::instance())->Runs().CurrentStatusWindow(); }
+
 /// Every question answered with its default button.
 class DefaultAnswers : public Prompts {
  public:
@@ -66,17 +69,17 @@ void GalleryDuringARun(MainDialog& dialog, const QString& folder, const QString&
   gallery->resize(1000, 640);
   QTimer during;
   QObject::connect(&during, &QTimer::timeout, [&] {
-    if (currentStatusWindow == nullptr || !currentStatusWindow->running) return;
+    if (RunWindow() == nullptr || !RunWindow()->running) return;
     if (gallery->Count() < 6 || gallery->Pending() > 0) return;
     during.stop();
     Save(gallery, path);
-    currentStatusWindow->OnCancel();  // Abort
+    RunWindow()->OnCancel();  // Abort
   });
   QTimer after;
   QObject::connect(&after, &QTimer::timeout, [&] {
-    if (currentStatusWindow == nullptr || currentStatusWindow->running) return;
+    if (RunWindow() == nullptr || RunWindow()->running) return;
     after.stop();
-    currentStatusWindow->OnCancel();
+    RunWindow()->OnCancel();
   });
   during.start(20);
   after.start(50);
@@ -131,11 +134,11 @@ int main(int argc, char** argv) {
   const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
   QTemporaryDir work;
   QDir::setCurrent(work.path());
-  logPath = QDir(work.path()).filePath("OmbrithLog.txt").toStdString();
+  app.Runs().SetLogPath(QDir(work.path()).filePath("OmbrithLog.txt").toStdString());
   DefaultAnswers answers;
   SetPrompts(&answers);
 
-  MainDialog dialog({});
+  MainDialog dialog(app.Runs(), {});
   dialog.OnInitDialog();
   dialog.show();
   QApplication::processEvents();
@@ -159,21 +162,21 @@ int main(int argc, char** argv) {
   dialog.UpdateData(false);
   QTimer during;
   QObject::connect(&during, &QTimer::timeout, [&] {
-    if (currentStatusWindow == nullptr) return;
-    const MessageList* list = currentStatusWindow->List();
+    if (RunWindow() == nullptr) return;
+    const MessageList* list = RunWindow()->List();
     const QString last = list->Count() > 0 ? list->Line(list->Count() - 1) : QString();
     if (!last.startsWith("Each") || last.count('.') < 8) return;
     during.stop();
-    Save(currentStatusWindow, out.filePath("drovik-status-running.png"));
-    currentStatusWindow->OnCancel();  // Abort
+    Save(RunWindow(), out.filePath("drovik-status-running.png"));
+    RunWindow()->OnCancel();  // Abort
   });
   QTimer after;
   QObject::connect(&after, &QTimer::timeout, [&] {
-    if (currentStatusWindow == nullptr || currentStatusWindow->running) return;
+    if (RunWindow() == nullptr || RunWindow()->running) return;
     after.stop();
     QApplication::processEvents();
-    Save(currentStatusWindow, out.filePath("drovik-status-finished.png"));
-    currentStatusWindow->OnCancel();
+    Save(RunWindow(), out.filePath("drovik-status-finished.png"));
+    RunWindow()->OnCancel();
   });
   during.start(5);
   after.start(50);

@@ -4,21 +4,29 @@
 #include <clocale>
 #include <cstdio>
 
-#include "windowed/app/hooks.h"
 #include "windowed/app/log_location.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/pictures/gallery_window.h"
 #include "windowed/pictures/viewer_window.h"
-#include "windowed/run/generation.h"
+#include "windowed/pictures/written_maps.h"
 #include "windowed/widgets/program_icon.h"
 
-WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv) {
+namespace {
+
+/// A finished picture's exact map is remembered for the gallery and viewer,
+/// whatever its name says.
+void RememberMap(const QString& path, const PictureText& text) {
+  RememberWrittenMap(QFile::encodeName(path).toStdString(), text);
+}
+
+}  // namespace
+
+WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv), runs_(RememberMap) {
   // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
   // must keep a decimal point whatever it says.
   setlocale(LC_NUMERIC, "C");
-  SharedEngine();  // its hooks made here, on the user-interface thread
   setWindowIcon(ProgramIcon());
-  logPath = LogPathFor(QFile::encodeName(applicationDirPath()).toStdString());
+  runs_.SetLogPath(LogPathFor(QFile::encodeName(applicationDirPath()).toStdString()));
 }
 
 WindowedApp::~WindowedApp() = default;  // window_ goes before the application
@@ -41,7 +49,7 @@ bool WindowedApp::InitInstance() {
     window_->show();
     return true;
   }
-  MainDialog dialog(arguments);
+  MainDialog dialog(runs_, arguments);
   dialog.DoModal();
   exitStatus_ = dialog.ExitStatus();
   return false;

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "windowed/run/generation.h"
+
 class WindowedApp : public QApplication {
   Q_OBJECT
 
@@ -26,7 +28,11 @@ class WindowedApp : public QApplication {
   /// unattended command line could not carry out its job.
   int ExitStatus() const { return exitStatus_; }
 
+  /// The program's runs and the engine they share.
+  Generation& Runs() { return runs_; }
+
  private:
+  Generation runs_;
   int exitStatus_ = 0;
   std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };

@@ -65,8 +65,8 @@ bool IsQuitOption(const QString& argument) {
 
 }  // namespace
 
-MainDialog::MainDialog(const QStringList& arguments, QWidget* parent)
-    : QDialog(parent), arguments_(arguments) {
+MainDialog::MainDialog(Generation& runs, const QStringList& arguments, QWidget* parent)
+    : QDialog(parent), runs_(runs), arguments_(arguments) {
   setWindowTitle(QStringLiteral("Ombrith for Windows"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -243,17 +243,18 @@ int MainDialog::DoModal() {
 bool MainDialog::OnInitDialog() {
   form = DefaultFormValues();
   UpdateData(false);
-  commandLineDone = false;
+  commandLineDone_ = false;
   ProcessCommandLine();
-  commandLineDone = true;
+  commandLineDone_ = true;
   return true;
 }
 
 bool MainDialog::RunInProgress() {
-  if (currentStatusWindow == nullptr) return false;
-  currentStatusWindow->showNormal();
-  currentStatusWindow->raise();
-  currentStatusWindow->activateWindow();
+  StatusWindow* window = runs_.CurrentStatusWindow();
+  if (window == nullptr) return false;
+  window->showNormal();
+  window->raise();
+  window->activateWindow();
   return true;
 }
 
@@ -268,18 +269,18 @@ void MainDialog::OnOK() {
 
 void MainDialog::OnCancel() {
   if (RunInProgress()) return;
-  if (!commandLineDone) endedDuringInit_ = true;
+  if (!commandLineDone_) endedDuringInit_ = true;
   QDialog::reject();
 }
 
 void MainDialog::GenerateFromForm() {
-  if (currentStatusWindow != nullptr) return;  // one run at a time
+  if (runs_.CurrentStatusWindow() != nullptr) return;  // one run at a time
   UpdateData(true);  // a field that does not read keeps its old value
-  CopyFormToSettings(form, SharedEngine().settings);
-  RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific,
-                      [this](StatusWindow* window) {
-                        connect(window, &StatusWindow::Minimized, this, &MainDialog::OnStatusWindowMinimized);
-                      });
+  CopyFormToSettings(form, runs_.Settings());
+  runs_.RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific,
+                            !commandLineDone_, [this](StatusWindow* window) {
+                              connect(window, &StatusWindow::Minimized, this, &MainDialog::OnStatusWindowMinimized);
+                            });
 }
 
 bool MainDialog::SaveParameterSet(const QString& path) {
@@ -407,6 +408,7 @@ void MainDialog::OnPictures() {
     gallery_ = new GalleryWindow(QDir::currentPath(), [this](const FormPicture& picture) { UseViewInForm(picture); },
                                  this);
     gallery_->setWindowFlag(Qt::Window);
+    connect(&runs_, &Generation::PictureWritten, gallery_, &GalleryWindow::PictureWritten);
     gallery_->setAttribute(Qt::WA_DeleteOnClose);
   }
   gallery_->show();
@@ -435,8 +437,9 @@ void MainDialog::OnStatusWindowMinimized() {
 }
 
 void MainDialog::OnActivate(bool active) {
-  if (!restorePending || currentStatusWindow == nullptr || !active) return;
-  currentStatusWindow->showNormal();
+  StatusWindow* window = runs_.CurrentStatusWindow();
+  if (!restorePending || window == nullptr || !active) return;
+  window->showNormal();
   showNormal();
   restorePending = false;
 }

@@ -14,6 +14,7 @@
 
 class DataExchange;
 class GalleryWindow;
+class Generation;
 struct FormPicture;
 class QCheckBox;
 class QComboBox;
@@ -39,8 +40,9 @@ class MainDialog : public QDialog {
   Q_OBJECT
 
  public:
-  /// arguments: the program's command line after its name.
-  explicit MainDialog(const QStringList& arguments, QWidget* parent = nullptr);
+  /// runs: where the form's runs are made (the application's). arguments:
+  /// the program's command line after its name.
+  MainDialog(Generation& runs, const QStringList& arguments, QWidget* parent = nullptr);
   ~MainDialog() override;
 
   /// Initialises the dialog (defaults, then the command line) and runs it
@@ -76,6 +78,9 @@ class MainDialog : public QDialog {
   void ProcessCommandLine();
   /// The program's exit status when the dialog has closed.
   int ExitStatus() const { return exitStatus_; }
+  /// False while OnInitDialog processes the command line: a run started
+  /// there closes its status window by itself.
+  bool CommandLineDone() const { return commandLineDone_; }
 
   /// "Pictures...": the gallery of the working folder, where pictures go;
   /// the one already open is brought forward.
@@ -124,8 +129,10 @@ class MainDialog : public QDialog {
   /// the caller leaves the form alone.
   bool RunInProgress();
 
+  Generation& runs_;
   QStringList arguments_;
   QPointer<GalleryWindow> gallery_;
+  bool commandLineDone_ = true;
   bool endedDuringInit_ = false;
   int exitStatus_ = 0;
   QLineEdit* topEdit_ = nullptr;

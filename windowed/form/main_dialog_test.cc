@@ -58,7 +58,7 @@ class MainDialogTest : public QObject {
 
   void DefaultsAtFirstOpen() {
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     QCOMPARE(dialog.form, FormValues{});  // nothing but zeros before initialisation
     dialog.OnInitDialog();
     QCOMPARE(dialog.windowTitle(), QString("Ombrith for Windows"));
@@ -110,7 +110,7 @@ class MainDialogTest : public QObject {
     QFETCH(uint, height);
     QFETCH(uint, width);
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("1");
     Edit(dialog, kIdHeight)->setText("24");
@@ -132,7 +132,7 @@ class MainDialogTest : public QObject {
   void RunStartsAnywayWithTheStoredValues() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     dialog.show();
     Control<QCheckBox>(dialog, kIdRandomBox)->setChecked(false);
@@ -145,20 +145,20 @@ class MainDialogTest : public QObject {
     CloseWhenOver(nullptr);
     dialog.GenerateFromForm();
     QCOMPARE(prompts.messages.size(), size_t{1});
-    QCOMPARE(SharedEngine().settings.top, 1.0);
-    QCOMPARE(SharedEngine().settings.height, 8);
-    QVERIFY(SharedEngine().settings.randomMode == RandomMode::kOff);
-    QCOMPARE(SharedEngine().settings.width, 640);
-    QCOMPARE(QString::fromStdString(SharedEngine().settings.specificCode), QString());
-    QCOMPARE(QString::fromStdString(SharedEngine().settings.outputName), QString());
-    QCOMPARE(SharedEngine().settings.useColormap, false);
+    QCOMPARE(TestRuns().Settings().top, 1.0);
+    QCOMPARE(TestRuns().Settings().height, 8);
+    QVERIFY(TestRuns().Settings().randomMode == RandomMode::kOff);
+    QCOMPARE(TestRuns().Settings().width, 640);
+    QCOMPARE(QString::fromStdString(TestRuns().Settings().specificCode), QString());
+    QCOMPARE(QString::fromStdString(TestRuns().Settings().outputName), QString());
+    QCOMPARE(TestRuns().Settings().useColormap, false);
     QCOMPARE(folder.Pictures().size(), 1);  // the all-zero set, under its code name
   }
 
   void SavedDefaultsAreTheEighteenLinesAndLoadBack() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     prompts.paths = {folder.Path("defaults.kvp")};
     QTest::mouseClick(Control<QPushButton>(dialog, kIdSaveParameterSet), Qt::LeftButton);
@@ -195,7 +195,7 @@ class MainDialogTest : public QObject {
   void FailedSaveAndLoadAreReportedAndCancelDoesNothing() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("7");
     prompts.paths = {folder.Path("no-folder/x.kvp"), folder.Path("missing.kvp")};
@@ -221,7 +221,7 @@ class MainDialogTest : public QObject {
   void PictureOrEmptyFileIsNoParameterSet() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("7");
     Edit(dialog, kIdWidth)->setText("33");
@@ -251,7 +251,7 @@ class MainDialogTest : public QObject {
 
   void BrowseButtonsFillTheirFields() {
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     prompts.paths = {"/pictures/out.bmp", "/maps/chroma.map"};
     QTest::mouseClick(Control<QPushButton>(dialog, kIdBrowseOutput), Qt::LeftButton);
@@ -268,7 +268,7 @@ class MainDialogTest : public QObject {
   void OutputFileDialogGivesTheFullPathWithItsExtension() {
     TestFolder folder;
     SetPrompts(nullptr);  // the real file dialog
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     dialog.show();
     bool configured = false;
@@ -298,7 +298,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, button);
     TestFolder folder;
     SetPrompts(nullptr);  // the real file dialog
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     dialog.show();
     const QString missing = folder.Path("no-such-folder/pic");
@@ -330,7 +330,7 @@ class MainDialogTest : public QObject {
   void CommandLineReportsBadOptionsAndSkipsMissingFiles() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog({"/x", "-", folder.Path("missing.kvp"), "missing.kvp"});
+    MainDialog dialog(TestRuns(), {"/x", "-", folder.Path("missing.kvp"), "missing.kvp"});
     dialog.OnInitDialog();
     QVERIFY(dialog.isVisible());  // shown before its arguments are processed
     QCOMPARE(prompts.messages.size(), size_t{2});
@@ -341,7 +341,7 @@ class MainDialogTest : public QObject {
       QCOMPARE(shown.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
     QCOMPARE(dialog.form, DefaultFormValues());
-    QVERIFY(commandLineDone);
+    QVERIFY(dialog.CommandLineDone());
   }
 
   void RealMessageBoxCarriesTheProgramsCaption() {
@@ -356,7 +356,7 @@ class MainDialogTest : public QObject {
            icon = box->icon();
            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
          });
-    MainDialog dialog({"/z"});
+    MainDialog dialog(TestRuns(), {"/z"});
     dialog.OnInitDialog();
     QCOMPARE(caption, QString("Durediv Ededovovu 1.6"));
     QCOMPARE(text, QString("Bad Command Line Argument >/z<"));
@@ -397,7 +397,7 @@ class MainDialogTest : public QObject {
     QFont font = original;
     font.setPointSizeF(original.pointSizeF() * fontScale);
     QApplication::setFont(font);
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     QApplication::setFont(original);
     dialog.OnInitDialog();
 
@@ -497,7 +497,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, after);
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     QVERIFY(ShowActive(dialog));
     Control(dialog, before)->setFocus();
     QCOMPARE(QApplication::focusWidget(), Control(dialog, before));
@@ -508,7 +508,7 @@ class MainDialogTest : public QObject {
 
   void MnemonicOfOneButtonStillPressesIt() {
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     QVERIFY(ShowActive(dialog));
     Control(dialog, kIdRightBound)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
@@ -517,7 +517,7 @@ class MainDialogTest : public QObject {
   }
 
   void TabOrderTextsAndMnemonicsFollowTheForm() {
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     const int tabOrder[] = {
         kIdTopBound,    kIdLeftBound,      kIdRightBound,      kIdBottomBound,

@@ -13,7 +13,6 @@
 #include <QToolBar>
 #include <vector>
 
-#include "windowed/pictures/picture_notices.h"
 #include "windowed/widgets/program_icon.h"
 
 /// The gallery's pictures, newest first: listed at once, thumbnails as they
@@ -146,7 +145,6 @@ GalleryWindow::GalleryWindow(const QString& folder, UseInForm useInForm, QWidget
 
   connect(&worker_, &ThumbnailWorker::Listed, this, &GalleryWindow::TakeListing);
   connect(&worker_, &ThumbnailWorker::Made, this, &GalleryWindow::TakeThumbnail);
-  connect(&PictureNotices::Instance(), &PictureNotices::PictureWritten, this, &GalleryWindow::PictureWritten);
   connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { OpenViewer(index.row()); });
   OpenFolder(folder);
 }

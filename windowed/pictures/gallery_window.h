@@ -38,6 +38,9 @@ class GalleryWindow : public QMainWindow {
   int Pending() const;
   /// Opens the picture of row in a new viewer, which the gallery owns.
   ViewerWindow* OpenViewer(int row);
+  /// A picture file is complete (its absolute path), as a run tells: one in
+  /// this gallery's folder joins at the top without a new look at the folder.
+  void PictureWritten(const QString& path);
 
  signals:
   /// The folder's listing is shown (its thumbnails follow).
@@ -48,7 +51,6 @@ class GalleryWindow : public QMainWindow {
  private:
   void TakeListing(quint64 listing, const QString& folder, const QList<ListedFile>& files, const QString& problem);
   void TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail);
-  void PictureWritten(const QString& path);
   void ChooseFolder();
   void ShowCounts();
 

@@ -2,7 +2,6 @@
 // code, broken files shown as unreadable, a picture the engine finishes
 // while it is open joining at the top, and a large folder filling in.
 #include "windowed/pictures/gallery_window.h"
-#include "windowed/app/hooks.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
+#include "windowed/run/generation.h"
 #include "windowed/test_support/gui_test_support.h"
 
 namespace {
@@ -93,7 +93,10 @@ class GalleryWindowTest : public QObject {
     // Written on another thread, as a run does, and told through the hook
     // drovik installs: the gallery does not look at the folder again.
     PictureOrigin origin;
-    origin.written = WindowedHooks().PictureWritten;
+    // The gallery hears of them as the main dialog's gallery does.
+    QObject::connect(&TestRuns(), &Generation::PictureWritten, &gallery, &GalleryWindow::PictureWritten);
+    const EngineHooks hooks = TestRuns().Hooks();
+    origin.written = hooks.PictureWritten;
     QString second;
     std::thread engine([&] { second = Render("PILLSOYJAJTB", true, origin); });
     engine.join();
@@ -104,7 +107,7 @@ class GalleryWindowTest : public QObject {
     // A picture of another folder is not this gallery's: notices come in
     // order, so once the next one here is shown, that one was passed over.
     QTemporaryDir elsewhere;
-    WindowedHooks().PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
+    hooks.PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
     const QString third = Render("FGFGMMMMMMMM", true, origin);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
     QCOMPARE(gallery.Path(0), third);

@@ -41,12 +41,6 @@ constexpr QSize kFirstCanvasSize(800, 600);
 /// A drag shorter than this on both sides is a click, not a rectangle.
 constexpr double kSmallestDrag = 3;
 
-/// The messages of the colormap being read on this thread.
-thread_local std::string* colormapMessages = nullptr;
-void KeepColormapMessage(const char* text) {
-  if (colormapMessages != nullptr) *colormapMessages += text;
-}
-
 QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
@@ -417,12 +411,10 @@ void ViewerWindow::UseColormap(const QString& path) {
     Palette palette = BuiltinPalette();
     File file = OpenColormap(name, &messages);
     if (file != nullptr) {
-      colormapMessages = &messages;
       MessageSink sink;
       sink.screenLevel = 1;
-      sink.screen = KeepColormapMessage;
+      sink.screen = [&messages](const char* text) { messages += text; };
       palette = ColormapPalette(file.get(), name.c_str(), sink);
-      colormapMessages = nullptr;
     }
     const bool opened = file != nullptr;
     file.reset();

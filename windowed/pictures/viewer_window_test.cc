@@ -292,7 +292,7 @@ class ViewerWindowTest : public QObject {
 
   void UseInFormMakesGenerateRenderThisView() {
     ScriptedPrompts prompts;
-    MainDialog dialog({});
+    MainDialog dialog(TestRuns(), {});
     dialog.OnInitDialog();
     OpenViewer open("FGFGMMMMMMMM", [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);

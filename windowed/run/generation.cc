@@ -4,16 +4,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QThread>
 
 #include "windowed/run/status_window.h"
-
-StatusWindow* currentStatusWindow = nullptr;
-RunEntry currentRunEntry = nullptr;
-StatusWindow* messageWindow = nullptr;
-std::atomic<bool> commandLineDone{true};
-std::string logPath = "OmbrithLog.txt";
 
 namespace {
 
@@ -29,16 +25,36 @@ void LowerThisThreadsPriority() {
 
 }  // namespace
 
-unsigned GenerationThread(void* /*unused*/) {
-  messageWindow = currentStatusWindow;
+Generation::Generation(Remember remember) : remember_(std::move(remember)), engine_(Hooks()) {}
+
+EngineHooks Generation::Hooks() {
+  EngineHooks hooks;
+  hooks.ScreenSink = [this](const char* text) {
+    if (messageWindow_ != nullptr) messageWindow_->AppendMessage(text);
+  };
+  hooks.StopRequested = [this] { return messageWindow_ != nullptr && messageWindow_->abortRequested; };
+  hooks.PictureWritten = [this](const char* name, const PictureText& text) { TellPictureWritten(name, text); };
+  hooks.programName = "drovik";
+  return hooks;
+}
+
+void Generation::TellPictureWritten(const char* name, const PictureText& text) {
+  // The path is made absolute now, against the working folder the engine
+  // wrote in.
+  const QString path = QDir::current().absoluteFilePath(QFile::decodeName(name));
+  if (remember_) remember_(path, text);
+  QMetaObject::invokeMethod(
+      this, [this, path] { emit PictureWritten(path); }, Qt::QueuedConnection);
+}
+
+void Generation::GenerationThread(StatusWindow* window, RunEntry entry, bool fromCommandLine) {
+  messageWindow_ = window;
   LowerThisThreadsPriority();
-  Engine& engine = SharedEngine();
-  engine.BeginRun(logPath.c_str(), kBannerPauseMs);
-  (engine.*currentRunEntry)();
-  engine.EndRun();
-  messageWindow->RunFinished(!commandLineDone);
-  messageWindow = nullptr;
-  return 0;
+  engine_.BeginRun(logPath_.c_str(), kBannerPauseMs);
+  (engine_.*entry)();
+  engine_.EndRun();
+  messageWindow_->RunFinished(fromCommandLine);
+  messageWindow_ = nullptr;
 }
 
 /// The window is shown before the worker starts, so it exists for the first
@@ -46,12 +62,11 @@ unsigned GenerationThread(void* /*unused*/) {
 /// waits, first for the window to close and then for the worker to end: the
 /// worker's calls into the window block until this thread has served them,
 /// so the worker is never joined while it may still be waiting on us.
-void RunWithStatusWindow(QWidget* owner, RunEntry entry,
-                         const std::function<void(StatusWindow*)>& opened) {
-  if (currentStatusWindow != nullptr) return;
+void Generation::RunWithStatusWindow(QWidget* owner, RunEntry entry, bool fromCommandLine,
+                                     const std::function<void(StatusWindow*)>& opened) {
+  if (current_ != nullptr) return;
   auto* window = new StatusWindow(owner);
-  currentStatusWindow = window;
-  currentRunEntry = entry;
+  current_ = window;
   if (opened) opened(window);
 
   bool closed = false;
@@ -63,7 +78,8 @@ void RunWithStatusWindow(QWidget* owner, RunEntry entry,
   window->setWindowModality(Qt::ApplicationModal);
   window->show();
 
-  QThread* worker = QThread::create([] { GenerationThread(nullptr); });
+  QThread* worker =
+      QThread::create([this, window, entry, fromCommandLine] { GenerationThread(window, entry, fromCommandLine); });
   QEventLoop workerLoop;
   QObject::connect(worker, &QThread::finished, &workerLoop, &QEventLoop::quit);
   worker->start();
@@ -78,5 +94,5 @@ void RunWithStatusWindow(QWidget* owner, RunEntry entry,
   worker->wait();
   delete worker;
   delete window;
-  currentStatusWindow = nullptr;
+  current_ = nullptr;
 }

@@ -27,7 +27,7 @@ QStringList Lines(const StatusWindow* window) {
 }
 
 bool RunUnderWay(int lines = 1) {
-  return currentStatusWindow != nullptr && currentStatusWindow->List()->Count() >= lines;
+  return TestStatusWindow() != nullptr && TestStatusWindow()->List()->Count() >= lines;
 }
 
 template <typename T>
@@ -39,7 +39,7 @@ T* Control(QWidget& dialog, int id) {
 
 /// A main dialog with its defaults, shown, with a small picture size.
 struct OpenDialog {
-  OpenDialog() : dialog({}) {
+  OpenDialog() : dialog(TestRuns(), {}) {
     dialog.OnInitDialog();
     dialog.show();
     Control<QLineEdit>(dialog, kIdWidth)->setText("32");
@@ -93,7 +93,7 @@ class StatusWindowTest : public QObject {
     QVERIFY(lines.filter(QRegularExpression("^Durediv Ededovovu 1\\.6 Terminating On ")).size() ==
             1);
     // The window has gone and the quit question followed, No preselected.
-    QVERIFY(currentStatusWindow == nullptr);
+    QVERIFY(TestStatusWindow() == nullptr);
     QCOMPARE(prompts.messages.size(), size_t{1});
     QCOMPARE(prompts.messages[0].text, QString("Fractal Generation Complete, Quit?"));
     QCOMPARE(prompts.messages[0].icon, QMessageBox::Question);
@@ -109,11 +109,11 @@ class StatusWindowTest : public QObject {
     bool secondRunRefused = false;
     QStringList lines;
     When([] { return RunUnderWay(200); }, [&] {
-      window = currentStatusWindow;
+      window = TestStatusWindow();
       QCOMPARE(window->Button()->text(), QString("Abort"));
       // No second run while this one lasts.
       open.dialog.GenerateFromForm();
-      secondRunRefused = currentStatusWindow == window;
+      secondRunRefused = TestStatusWindow() == window;
       QTest::mouseClick(window->Button(), Qt::LeftButton);
       QTest::mouseClick(window->Button(), Qt::LeftButton);  // twice is as once
       QVERIFY(window->isVisible());
@@ -129,7 +129,7 @@ class StatusWindowTest : public QObject {
     const QString generated =
         QString("Program generated %1 fractal(s)").arg(folder.Pictures().size());
     QVERIFY2(lines.contains(generated), qPrintable(lines.join('\n')));
-    QVERIFY(currentStatusWindow == nullptr);
+    QVERIFY(TestStatusWindow() == nullptr);
   }
 
   void AbortDuringASpecificRunFinishesThePicture() {
@@ -142,10 +142,10 @@ class StatusWindowTest : public QObject {
     bool abortedBeforeThePicture = false;
     // The window exists before the worker's first message: an Abort pressed
     // then comes before the picture is even begun.
-    When([] { return currentStatusWindow != nullptr; }, [&] {
-      QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+    When([] { return TestStatusWindow() != nullptr; }, [&] {
+      QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton);
       abortedBeforeThePicture =
-          currentStatusWindow->running && currentStatusWindow->List()->Count() == 0;
+          TestStatusWindow()->running && TestStatusWindow()->List()->Count() == 0;
     });
     QStringList lines;
     CloseWhenOver(&lines);
@@ -177,7 +177,7 @@ class StatusWindowTest : public QObject {
     bool stayedOpen = false;
     bool closedAfter = false;
     When([] { return RunUnderWay(); }, [&] {
-      StatusWindow* window = currentStatusWindow;
+      StatusWindow* window = TestStatusWindow();
       QTest::keyClick(window, Qt::Key_Escape);
       QTest::keyClick(window->List(), Qt::Key_Return);
       const bool closeRefused = !window->close();
@@ -234,13 +234,13 @@ class StatusWindowTest : public QObject {
     TestFolder folder;
     ScriptedPrompts prompts;
     QVERIFY(WriteSmallJob(folder.Path("job.kvp")));
-    MainDialog dialog(QStringList{folder.Path("job.kvp")} + options);
+    MainDialog dialog(TestRuns(), QStringList{folder.Path("job.kvp")} + options);
     QCOMPARE(dialog.DoModal(), int(QDialog::Rejected));
     QCOMPARE(folder.Pictures().size(), 1);
     QVERIFY(prompts.messages.empty());  // no quit question, no message
-    QVERIFY(currentStatusWindow == nullptr);
+    QVERIFY(TestStatusWindow() == nullptr);
     QVERIFY(!dialog.isVisible());
-    QVERIFY(commandLineDone);
+    QVERIFY(dialog.CommandLineDone());
   }
 
   void CommandLineJobThatDoesNotLoadDoesNotRun_data() {
@@ -289,7 +289,7 @@ class StatusWindowTest : public QObject {
     for (QString& argument : arguments) argument = paths.value(argument, argument);
 
     CapturedStandardError standardError;
-    MainDialog dialog(arguments);
+    MainDialog dialog(TestRuns(), arguments);
     dialog.OnInitDialog();
     const QStringList complaints =
         standardError.Text().split('\n').filter(QRegularExpression("^drovik: "));
@@ -314,7 +314,7 @@ class StatusWindowTest : public QObject {
                qPrintable(complaints[0]));
     }
     QCOMPARE(dialog.form.maximumNumber, pictures > 0 ? 1 : -1);
-    QVERIFY(currentStatusWindow == nullptr);
+    QVERIFY(TestStatusWindow() == nullptr);
   }
 
   void MinimizingTheStatusWindowMinimizesTheMainDialog() {
@@ -325,7 +325,7 @@ class StatusWindowTest : public QObject {
     bool hidden = false, mainMinimized = false, pending = false, deactivationIgnored = false;
     bool restored = false, ranOn = false;
     When([] { return RunUnderWay(); }, [&] {
-      StatusWindow* window = currentStatusWindow;
+      StatusWindow* window = TestStatusWindow();
       window->setWindowState(Qt::WindowMinimized);  // as the window manager does
       hidden = !window->isVisible();
       mainMinimized = open.dialog.isMinimized();
@@ -367,7 +367,7 @@ class StatusWindowTest : public QObject {
     QVERIFY(text.contains("Program generated 1 fractal(s)\n"));
 
     // A log that cannot be opened: the run goes on and lists everything.
-    logPath = folder.Path("no-such-folder/OmbrithLog.txt").toStdString();
+    TestRuns().SetLogPath(folder.Path("no-such-folder/OmbrithLog.txt").toStdString());
     OpenDialog open;
     open.Set(kIdMaximumNumber, "1");
     open.Set(kIdOutputFile, "second");

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "windowed/app/windowed_app.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
 
@@ -58,25 +59,29 @@ void When(std::function<bool()> condition, std::function<void()> action) {
   timer->start();
 }
 
+Generation& TestRuns() { return static_cast<WindowedApp*>(QCoreApplication::instance())->Runs(); }
+
+StatusWindow* TestStatusWindow() { return TestRuns().CurrentStatusWindow(); }
+
 bool RunOver() {
-  return currentStatusWindow != nullptr && !currentStatusWindow->running &&
-         currentStatusWindow->Button()->text() == "OK";
+  StatusWindow* window = TestStatusWindow();
+  return window != nullptr && !window->running && window->Button()->text() == "OK";
 }
 
 void CloseWhenOver(QStringList* lines) {
   When(RunOver, [lines] {
     if (lines != nullptr) {
       lines->clear();
-      MessageList* list = currentStatusWindow->List();
+      MessageList* list = TestStatusWindow()->List();
       for (int i = 0; i < list->Count(); ++i) *lines << list->Line(i);
     }
-    QTest::mouseClick(currentStatusWindow->Button(), Qt::LeftButton);
+    QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton);
   });
 }
 
 TestFolder::TestFolder() : previous_(QDir::currentPath()) {
   QDir::setCurrent(dir_.path());
-  logPath = Path("OmbrithLog.txt").toStdString();
+  TestRuns().SetLogPath(Path("OmbrithLog.txt").toStdString());
 }
 
 TestFolder::~TestFolder() { QDir::setCurrent(previous_); }

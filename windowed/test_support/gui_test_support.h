@@ -47,6 +47,15 @@ void When(std::function<bool()> condition, std::function<void()> action);
 /// so that no action outlives the test whose variables it uses.
 void CancelPendingActions();
 
+class Generation;
+class StatusWindow;
+
+/// The runs of the test program's application object, which every dialog a
+/// test makes is handed.
+Generation& TestRuns();
+/// The status window of the run in progress; null when none.
+StatusWindow* TestStatusWindow();
+
 /// True once the run's worker has ended its run and the button reads "OK".
 bool RunOver();
 /// Once the run is over: its list lines into lines (when not null), then the
@@ -54,7 +63,7 @@ bool RunOver();
 void CloseWhenOver(QStringList* lines);
 
 /// A new temporary folder as the working folder (pictures land there) and as
-/// the log's folder, for the life of the object.
+/// the folder of TestRuns()'s log, for the life of the object.
 class TestFolder {
  public:
   TestFolder();
