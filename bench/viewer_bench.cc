@@ -11,6 +11,7 @@
 
 #include "engine/letter_code.h"
 #include "windowed/pictures/viewer_window.h"
+#include "windowed/widgets/prompts.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void ZoomToPictureShown(benchmark::State& state) {
   PictureText text;
   text.set = DecodeLetters(kSets[state.range(0)], 12);
   text.frame = PictureFrame{-5, 5, 5, -5, 1280, 960};
-  ViewerWindow viewer(text);
+  DialogPrompts prompts;  // never asked: the benchmark saves nothing
+  ViewerWindow viewer(text, prompts);
   viewer.show();
   viewer.ResizeCanvas(QSize(1280, 960));
   if (viewer.Shown() == nullptr || viewer.Shown()->frame.width != 1280) WaitShown(viewer);

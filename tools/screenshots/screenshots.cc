@@ -30,8 +30,10 @@
 
 namespace {
 
+WindowedApp& App() { return *static_cast<WindowedApp*>(QCoreApplication::instance()); }
 /// The status window of the run in progress; null when none.
-StatusWindow* RunWindow() { return static_cast<WindowedApp*>(QCoreApplication::instance())->Runs().CurrentStatusWindow(); }
+StatusWindow* RunWindow() { return App().Runs().CurrentStatusWindow(); }
+SwitchablePrompts& UserPrompts() { return App().UserPrompts(); }
 
 /// Every question answered with its default button.
 class DefaultAnswers : public Prompts {
@@ -96,7 +98,8 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   settings.left = -1.5, settings.right = 2.5, settings.top = 1, settings.bottom = -2;
   const CoefficientSet set = DecodeLetters("UIESNULXLARA", 12);
   RenderPicture(settings, set, MessageSink{});
-  ViewerWindow viewer(QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str())));
+  ViewerWindow viewer(QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str())),
+                      UserPrompts());
   viewer.show();
   viewer.ResizeCanvas(QSize(640, 480));
   auto shownAsAsked = [&] {
@@ -114,7 +117,7 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   PictureText view;
   view.set = set;
   view.frame = viewer.Frame();
-  SavePictureDialog save(view, viewer.CurrentPalette(), &viewer);
+  SavePictureDialog save(view, viewer.CurrentPalette(), UserPrompts(), &viewer);
   save.SetSize(3508, 2480);
   save.SetSmoothing(kDefaultSmoothing);
   save.SetPath(QDir(folder).absoluteFilePath("poster.png"));
@@ -136,9 +139,9 @@ int main(int argc, char** argv) {
   QDir::setCurrent(work.path());
   app.Runs().SetLogPath(QDir(work.path()).filePath("OmbrithLog.txt").toStdString());
   DefaultAnswers answers;
-  SetPrompts(&answers);
+  app.UserPrompts().Use(&answers);
 
-  MainDialog dialog(app.Runs(), {});
+  MainDialog dialog(app.Runs(), app.UserPrompts(), {});
   dialog.OnInitDialog();
   dialog.show();
   QApplication::processEvents();

@@ -35,7 +35,7 @@ bool WindowedApp::InitInstance() {
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
   if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--gallery")) {
-    window_ = std::make_unique<GalleryWindow>(arguments.value(1, QStringLiteral(".")));
+    window_ = std::make_unique<GalleryWindow>(arguments.value(1, QStringLiteral(".")), prompts_);
     window_->show();
     return true;
   }
@@ -45,11 +45,11 @@ bool WindowedApp::InitInstance() {
       exitStatus_ = kUsageStatus;
       return false;
     }
-    window_ = std::make_unique<ViewerWindow>(arguments[1]);
+    window_ = std::make_unique<ViewerWindow>(arguments[1], prompts_);
     window_->show();
     return true;
   }
-  MainDialog dialog(runs_, arguments);
+  MainDialog dialog(runs_, prompts_, arguments);
   dialog.DoModal();
   exitStatus_ = dialog.ExitStatus();
   return false;

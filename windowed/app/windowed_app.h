@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "windowed/run/generation.h"
+#include "windowed/widgets/prompts.h"
 
 class WindowedApp : public QApplication {
   Q_OBJECT
@@ -30,9 +31,12 @@ class WindowedApp : public QApplication {
 
   /// The program's runs and the engine they share.
   Generation& Runs() { return runs_; }
+  /// What asks the user, for every window of the program.
+  SwitchablePrompts& UserPrompts() { return prompts_; }
 
  private:
   Generation runs_;
+  SwitchablePrompts prompts_;
   int exitStatus_ = 0;
   std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };

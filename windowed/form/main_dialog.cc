@@ -65,8 +65,8 @@ bool IsQuitOption(const QString& argument) {
 
 }  // namespace
 
-MainDialog::MainDialog(Generation& runs, const QStringList& arguments, QWidget* parent)
-    : QDialog(parent), runs_(runs), arguments_(arguments) {
+MainDialog::MainDialog(Generation& runs, Prompts& prompts, const QStringList& arguments, QWidget* parent)
+    : QDialog(parent), runs_(runs), prompts_(prompts), arguments_(arguments) {
   setWindowTitle(QStringLiteral("Ombrith for Windows"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -227,7 +227,7 @@ bool MainDialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(saveAndValidate);
   DoDataExchange(dx);
   if (!dx.Failed()) return true;
-  ActivePrompts().Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok,
+  prompts_.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok,
                           QMessageBox::Ok);
   dx.FailedControl()->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(dx.FailedControl())) edit->selectAll();
@@ -262,7 +262,7 @@ void MainDialog::OnOK() {
   if (RunInProgress()) return;
   GenerateFromForm();
   const auto answer =
-      ActivePrompts().Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
+      prompts_.Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes && UpdateData(true)) QDialog::accept();
 }
@@ -295,30 +295,30 @@ bool MainDialog::LoadParameterSet(const QString& path, std::string* reason) {
 }
 
 void MainDialog::ShowLoadFailed() {
-  ActivePrompts().Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
+  prompts_.Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
                           QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MainDialog::OnSaveParameterSet() {
   if (RunInProgress()) return;
-  const QString path = ActivePrompts().FilePath(this, kSaveParameterSetDialog);
+  const QString path = prompts_.FilePath(this, kSaveParameterSetDialog);
   if (path.isEmpty()) return;
   if (!SaveParameterSet(path)) {
-    ActivePrompts().Message(this, QStringLiteral("Save Failed!"), QMessageBox::Critical,
+    prompts_.Message(this, QStringLiteral("Save Failed!"), QMessageBox::Critical,
                             QMessageBox::Ok, QMessageBox::Ok);
   }
 }
 
 void MainDialog::OnLoadParameterSet() {
   if (RunInProgress()) return;
-  const QString path = ActivePrompts().FilePath(this, kLoadParameterSetDialog);
+  const QString path = prompts_.FilePath(this, kLoadParameterSetDialog);
   if (path.isEmpty()) return;
   if (!LoadParameterSet(path)) ShowLoadFailed();
 }
 
 void MainDialog::OnBrowseOutputFile() {
   if (RunInProgress()) return;
-  const QString path = ActivePrompts().FilePath(this, kOutputFileDialog);
+  const QString path = prompts_.FilePath(this, kOutputFileDialog);
   if (path.isEmpty()) return;
   UpdateData(true);
   form.outputFile = FileName(path);
@@ -327,7 +327,7 @@ void MainDialog::OnBrowseOutputFile() {
 
 void MainDialog::OnBrowseColormapFile() {
   if (RunInProgress()) return;
-  const QString path = ActivePrompts().FilePath(this, kColormapFileDialog);
+  const QString path = prompts_.FilePath(this, kColormapFileDialog);
   if (path.isEmpty()) return;
   UpdateData(true);
   form.colormapFile = FileName(path);
@@ -351,7 +351,7 @@ void MainDialog::ProcessCommandLine() {
       } else if (option == 'Q') {
         OnCancel();
       } else {
-        ActivePrompts().Message(this, "Bad Command Line Argument >" + argument + "<",
+        prompts_.Message(this, "Bad Command Line Argument >" + argument + "<",
                                 QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
       }
     } else {
@@ -405,7 +405,7 @@ void MainDialog::OnPictures() {
   if (gallery_ == nullptr) {
     // A window of the dialog's own, so that the modal dialog leaves it
     // usable; it goes when closed.
-    gallery_ = new GalleryWindow(QDir::currentPath(), [this](const FormPicture& picture) { UseViewInForm(picture); },
+    gallery_ = new GalleryWindow(QDir::currentPath(), prompts_, [this](const FormPicture& picture) { UseViewInForm(picture); },
                                  this);
     gallery_->setWindowFlag(Qt::Window);
     connect(&runs_, &Generation::PictureWritten, gallery_, &GalleryWindow::PictureWritten);

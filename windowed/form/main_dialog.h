@@ -15,6 +15,7 @@
 class DataExchange;
 class GalleryWindow;
 class Generation;
+class Prompts;
 struct FormPicture;
 class QCheckBox;
 class QComboBox;
@@ -40,9 +41,10 @@ class MainDialog : public QDialog {
   Q_OBJECT
 
  public:
-  /// runs: where the form's runs are made (the application's). arguments:
-  /// the program's command line after its name.
-  MainDialog(Generation& runs, const QStringList& arguments, QWidget* parent = nullptr);
+  /// runs: where the form's runs are made; prompts: what asks the user
+  /// (both the application's). arguments: the program's command line after
+  /// its name.
+  MainDialog(Generation& runs, Prompts& prompts, const QStringList& arguments, QWidget* parent = nullptr);
   ~MainDialog() override;
 
   /// Initialises the dialog (defaults, then the command line) and runs it
@@ -130,6 +132,7 @@ class MainDialog : public QDialog {
   bool RunInProgress();
 
   Generation& runs_;
+  Prompts& prompts_;
   QStringList arguments_;
   QPointer<GalleryWindow> gallery_;
   bool commandLineDone_ = true;

@@ -58,7 +58,7 @@ class MainDialogTest : public QObject {
 
   void DefaultsAtFirstOpen() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     QCOMPARE(dialog.form, FormValues{});  // nothing but zeros before initialisation
     dialog.OnInitDialog();
     QCOMPARE(dialog.windowTitle(), QString("Ombrith for Windows"));
@@ -110,7 +110,7 @@ class MainDialogTest : public QObject {
     QFETCH(uint, height);
     QFETCH(uint, width);
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("1");
     Edit(dialog, kIdHeight)->setText("24");
@@ -132,7 +132,7 @@ class MainDialogTest : public QObject {
   void RunStartsAnywayWithTheStoredValues() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     dialog.show();
     Control<QCheckBox>(dialog, kIdRandomBox)->setChecked(false);
@@ -158,7 +158,7 @@ class MainDialogTest : public QObject {
   void SavedDefaultsAreTheEighteenLinesAndLoadBack() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     prompts.paths = {folder.Path("defaults.kvp")};
     QTest::mouseClick(Control<QPushButton>(dialog, kIdSaveParameterSet), Qt::LeftButton);
@@ -195,7 +195,7 @@ class MainDialogTest : public QObject {
   void FailedSaveAndLoadAreReportedAndCancelDoesNothing() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("7");
     prompts.paths = {folder.Path("no-folder/x.kvp"), folder.Path("missing.kvp")};
@@ -221,7 +221,7 @@ class MainDialogTest : public QObject {
   void PictureOrEmptyFileIsNoParameterSet() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("7");
     Edit(dialog, kIdWidth)->setText("33");
@@ -251,7 +251,7 @@ class MainDialogTest : public QObject {
 
   void BrowseButtonsFillTheirFields() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     prompts.paths = {"/pictures/out.bmp", "/maps/chroma.map"};
     QTest::mouseClick(Control<QPushButton>(dialog, kIdBrowseOutput), Qt::LeftButton);
@@ -267,8 +267,8 @@ class MainDialogTest : public QObject {
 
   void OutputFileDialogGivesTheFullPathWithItsExtension() {
     TestFolder folder;
-    SetPrompts(nullptr);  // the real file dialog
-    MainDialog dialog(TestRuns(), {});
+    TestPrompts().Use(nullptr);  // the real file dialog
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     dialog.show();
     bool configured = false;
@@ -297,8 +297,8 @@ class MainDialogTest : public QObject {
   void SaveDialogsRefuseANameInAMissingFolder() {
     QFETCH(int, button);
     TestFolder folder;
-    SetPrompts(nullptr);  // the real file dialog
-    MainDialog dialog(TestRuns(), {});
+    TestPrompts().Use(nullptr);  // the real file dialog
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     dialog.show();
     const QString missing = folder.Path("no-such-folder/pic");
@@ -330,7 +330,7 @@ class MainDialogTest : public QObject {
   void CommandLineReportsBadOptionsAndSkipsMissingFiles() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {"/x", "-", folder.Path("missing.kvp"), "missing.kvp"});
+    MainDialog dialog(TestRuns(), TestPrompts(), {"/x", "-", folder.Path("missing.kvp"), "missing.kvp"});
     dialog.OnInitDialog();
     QVERIFY(dialog.isVisible());  // shown before its arguments are processed
     QCOMPARE(prompts.messages.size(), size_t{2});
@@ -345,7 +345,7 @@ class MainDialogTest : public QObject {
   }
 
   void RealMessageBoxCarriesTheProgramsCaption() {
-    SetPrompts(nullptr);  // the real message box
+    TestPrompts().Use(nullptr);  // the real message box
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::Critical;
     When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
@@ -356,7 +356,7 @@ class MainDialogTest : public QObject {
            icon = box->icon();
            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
          });
-    MainDialog dialog(TestRuns(), {"/z"});
+    MainDialog dialog(TestRuns(), TestPrompts(), {"/z"});
     dialog.OnInitDialog();
     QCOMPARE(caption, QString("Durediv Ededovovu 1.6"));
     QCOMPARE(text, QString("Bad Command Line Argument >/z<"));
@@ -364,7 +364,7 @@ class MainDialogTest : public QObject {
   }
 
   void RealMessageBoxIsWideEnoughForItsCaption() {
-    SetPrompts(nullptr);  // the real message box
+    TestPrompts().Use(nullptr);  // the real message box
     int width = 0, captionWidth = 0, titleBar = 0;
     When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
          [&] {
@@ -376,7 +376,7 @@ class MainDialogTest : public QObject {
            titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
          });
-    ActivePrompts().Message(nullptr, "Load Failed!", QMessageBox::Critical, QMessageBox::Ok,
+    TestPrompts().Message(nullptr, "Load Failed!", QMessageBox::Critical, QMessageBox::Ok,
                             QMessageBox::Ok);
     QVERIFY(captionWidth > 0);
     // The caption, and beside it room for at least the window manager's
@@ -397,7 +397,7 @@ class MainDialogTest : public QObject {
     QFont font = original;
     font.setPointSizeF(original.pointSizeF() * fontScale);
     QApplication::setFont(font);
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     QApplication::setFont(original);
     dialog.OnInitDialog();
 
@@ -497,7 +497,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, after);
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     QVERIFY(ShowActive(dialog));
     Control(dialog, before)->setFocus();
     QCOMPARE(QApplication::focusWidget(), Control(dialog, before));
@@ -508,7 +508,7 @@ class MainDialogTest : public QObject {
 
   void MnemonicOfOneButtonStillPressesIt() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     QVERIFY(ShowActive(dialog));
     Control(dialog, kIdRightBound)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
@@ -517,7 +517,7 @@ class MainDialogTest : public QObject {
   }
 
   void TabOrderTextsAndMnemonicsFollowTheForm() {
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     const int tabOrder[] = {
         kIdTopBound,    kIdLeftBound,      kIdRightBound,      kIdBottomBound,

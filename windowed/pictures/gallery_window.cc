@@ -120,8 +120,8 @@ class GalleryModel : public QAbstractListModel {
   int pending_ = 0;
 };
 
-GalleryWindow::GalleryWindow(const QString& folder, UseInForm useInForm, QWidget* parent)
-    : QMainWindow(parent), useInForm_(std::move(useInForm)), worker_(kThumbnailEdge) {
+GalleryWindow::GalleryWindow(const QString& folder, Prompts& prompts, UseInForm useInForm, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), useInForm_(std::move(useInForm)), worker_(kThumbnailEdge) {
   setWindowIcon(ProgramIcon());
   model_ = new GalleryModel(this);
   list_ = new QListView(this);
@@ -205,7 +205,7 @@ int GalleryWindow::Pending() const { return model_->Pending(); }
 
 ViewerWindow* GalleryWindow::OpenViewer(int row) {
   if (row < 0 || row >= Count()) return nullptr;
-  auto* viewer = new ViewerWindow(Path(row), useInForm_, this);
+  auto* viewer = new ViewerWindow(Path(row), prompts_, useInForm_, this);
   viewer->setWindowFlag(Qt::Window);
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   viewer->show();

@@ -22,8 +22,8 @@ class GalleryWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  /// useInForm goes to the viewers opened from here.
-  explicit GalleryWindow(const QString& folder, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  /// prompts and useInForm go to the viewers opened from here.
+  GalleryWindow(const QString& folder, Prompts& prompts, UseInForm useInForm = {}, QWidget* parent = nullptr);
   ~GalleryWindow() override;
 
   /// Shows another folder.
@@ -57,6 +57,7 @@ class GalleryWindow : public QMainWindow {
   QString folder_;
   /// The listing asked for last: only its answer is shown.
   quint64 listing_ = 0;
+  Prompts& prompts_;
   UseInForm useInForm_;
   QString problem_;
   GalleryModel* model_;

@@ -66,7 +66,7 @@ class GalleryWindowTest : public QObject {
     text.write("not a picture at all");
     text.close();
 
-    GalleryWindow gallery(QDir::currentPath());
+    GalleryWindow gallery(QDir::currentPath(), TestPrompts());
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 6), kLongWait);
     QVERIFY(QFileInfo(exact).fileName().startsWith("EFEF"));
@@ -87,7 +87,7 @@ class GalleryWindowTest : public QObject {
   void PictureFinishedWhileOpenJoinsAtTheTop() {
     TestFolder folder;
     const QString first = Render("UIESNULXLARA", true);
-    GalleryWindow gallery(QDir::currentPath());
+    GalleryWindow gallery(QDir::currentPath(), TestPrompts());
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
     // Written on another thread, as a run does, and told through the hook
@@ -124,7 +124,7 @@ class GalleryWindowTest : public QObject {
     const QString picture = Render("UIESNULXLARA", true);
     constexpr int kPictures = 2000;
     for (int i = 1; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("copy%1.png").arg(i)));
-    GalleryWindow gallery(QDir::currentPath());
+    GalleryWindow gallery(QDir::currentPath(), TestPrompts());
     // Nothing is read on this thread: the window is there before the files.
     QCOMPARE(gallery.Count(), 0);
     gallery.show();
@@ -141,7 +141,7 @@ class GalleryWindowTest : public QObject {
     constexpr int kPictures = 1000;
     QDir(QDir::currentPath()).mkdir("many");
     for (int i = 0; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("many/copy%1.png").arg(i)));
-    GalleryWindow gallery(folder.Path("many"));
+    GalleryWindow gallery(folder.Path("many"), TestPrompts());
     int firstMade = 0;  // thumbnails of the first folder shown
     connect(&gallery, &GalleryWindow::ThumbnailShown, this, [&](const QString& path) {
       if (path.contains("/many/")) ++firstMade;
@@ -171,7 +171,7 @@ class GalleryWindowTest : public QObject {
   }
 
   void MissingFolderIsSaidSo() {
-    GalleryWindow gallery(QStringLiteral("/nonexistent/folder"));
+    GalleryWindow gallery(QStringLiteral("/nonexistent/folder"), TestPrompts());
     QSignalSpy listed(&gallery, &GalleryWindow::Listed);
     QVERIFY(listed.wait(kLongWait));
     QCOMPARE(gallery.Count(), 0);

@@ -51,8 +51,9 @@ constexpr int kLargestSide = 30000;
 
 }  // namespace
 
-SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& palette, QWidget* parent)
-    : QDialog(parent), view_(view), palette_(palette) {
+SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& palette, Prompts& prompts,
+                                     QWidget* parent)
+    : QDialog(parent), view_(view), palette_(palette), prompts_(prompts) {
   setWindowTitle(QStringLiteral("Save Picture"));
   presets_ = new QComboBox(this);
   for (const SizePreset& preset : kSizePresets) {
@@ -157,7 +158,7 @@ void SavePictureDialog::PresetChosen(int index) {
 }
 
 void SavePictureDialog::Browse() {
-  const QString path = ActivePrompts().FilePath(this, kSavePictureDialog);
+  const QString path = prompts_.FilePath(this, kSavePictureDialog);
   if (path.isEmpty()) return;
   path_->setText(path);
   confirmedPath_ = path;  // the file dialog asked before choosing a file that is there
@@ -165,7 +166,7 @@ void SavePictureDialog::Browse() {
 
 bool SavePictureDialog::MayReplace(const QString& path) {
   if (path == confirmedPath_ || !QFileInfo::exists(path)) return true;
-  const QMessageBox::StandardButton answer = ActivePrompts().Message(
+  const QMessageBox::StandardButton answer = prompts_.Message(
       this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path), QMessageBox::Warning,
       QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;

@@ -11,6 +11,7 @@
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
 
+class Prompts;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -34,8 +35,8 @@ class SavePictureDialog : public QDialog {
 
  public:
   /// view: the map, the viewer's frame (the default size) and its colormap;
-  /// palette: the colours shown.
-  SavePictureDialog(const PictureText& view, const Palette& palette, QWidget* parent = nullptr);
+  /// palette: the colours shown; prompts: what asks for the file.
+  SavePictureDialog(const PictureText& view, const Palette& palette, Prompts& prompts, QWidget* parent = nullptr);
   /// Cancels a save in progress and waits for its thread.
   ~SavePictureDialog() override;
 
@@ -74,6 +75,7 @@ class SavePictureDialog : public QDialog {
 
   const PictureText view_;
   const Palette palette_;
+  Prompts& prompts_;
   QComboBox* presets_;
   QSpinBox* width_;
   QSpinBox* height_;

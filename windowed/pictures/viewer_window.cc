@@ -201,8 +201,8 @@ class ViewCanvas : public QWidget {
   QPointF panOffset_;
 };
 
-ViewerWindow::ViewerWindow(UseInForm useInForm, QWidget* parent)
-    : QMainWindow(parent), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()) {
+ViewerWindow::ViewerWindow(Prompts& prompts, UseInForm useInForm, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(ProgramIcon());
   canvas_ = new ViewCanvas(this);
@@ -230,8 +230,8 @@ ViewerWindow::ViewerWindow(UseInForm useInForm, QWidget* parent)
   canvas_->setFocus();
 }
 
-ViewerWindow::ViewerWindow(const QString& path, UseInForm useInForm, QWidget* parent)
-    : ViewerWindow(std::move(useInForm), parent) {
+ViewerWindow::ViewerWindow(const QString& path, Prompts& prompts, UseInForm useInForm, QWidget* parent)
+    : ViewerWindow(prompts, std::move(useInForm), parent) {
   setWindowTitle(QStringLiteral("%1 - Drovik").arg(QFileInfo(path).fileName()));
   files_.Post([this, path] {
     const auto stop = [this] { return files_.Cancelled(); };
@@ -250,8 +250,8 @@ ViewerWindow::ViewerWindow(const QString& path, UseInForm useInForm, QWidget* pa
   });
 }
 
-ViewerWindow::ViewerWindow(const PictureText& text, UseInForm useInForm, QWidget* parent)
-    : ViewerWindow(std::move(useInForm), parent) {
+ViewerWindow::ViewerWindow(const PictureText& text, Prompts& prompts, UseInForm useInForm, QWidget* parent)
+    : ViewerWindow(prompts, std::move(useInForm), parent) {
   PictureInfo info;
   info.kind = PictureInfo::Kind::kMap;
   info.text = text;
@@ -280,7 +280,7 @@ void ViewerWindow::CreateActions() {
   });
   QMenu* colours = menuBar()->addMenu(QStringLiteral("&Colours"));
   colormapAction_ = colours->addAction(QStringLiteral("&Colormap File..."), this, [this] {
-    const QString path = ActivePrompts().FilePath(this, kColormapFileDialog);
+    const QString path = prompts_.FilePath(this, kColormapFileDialog);
     if (!path.isEmpty()) UseColormap(path);
   });
   builtinAction_ = colours->addAction(QStringLiteral("&Built-in Palette"), this, &ViewerWindow::UseBuiltinPalette);
@@ -447,7 +447,7 @@ void ViewerWindow::SavePicture() {
   PictureText view = info_.text;
   view.frame = frame_;
   view.colormapPath = colormapPath_;
-  SavePictureDialog dialog(view, palette_, this);
+  SavePictureDialog dialog(view, palette_, prompts_, this);
   dialog.exec();
   if (!dialog.Outcome().isEmpty()) statusBar()->showMessage(dialog.Outcome(), 8000);
 }

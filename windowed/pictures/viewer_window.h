@@ -20,6 +20,7 @@
 #include "windowed/pictures/render_worker.h"
 #include "windowed/pictures/view_history.h"
 
+class Prompts;
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -36,9 +37,11 @@ class ViewerWindow : public QMainWindow {
  public:
   /// A viewer of the file at path, read on a worker. useInForm, when given,
   /// takes "Use in Form".
-  explicit ViewerWindow(const QString& path, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  /// takes "Use in Form". prompts: what asks the user for a colormap and
+  /// for saving.
+  ViewerWindow(const QString& path, Prompts& prompts, UseInForm useInForm = {}, QWidget* parent = nullptr);
   /// A viewer of the map and view text names.
-  explicit ViewerWindow(const PictureText& text, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  ViewerWindow(const PictureText& text, Prompts& prompts, UseInForm useInForm = {}, QWidget* parent = nullptr);
   ~ViewerWindow() override;
 
   /// The view asked for last (shown, or being rendered).
@@ -82,7 +85,7 @@ class ViewerWindow : public QMainWindow {
  private:
   friend class ViewCanvas;
 
-  explicit ViewerWindow(UseInForm useInForm, QWidget* parent);
+  ViewerWindow(Prompts& prompts, UseInForm useInForm, QWidget* parent);
   void CreateActions();
   void ShowInfo(const PictureInfo& info, const QImage& image);
   void Go(const PictureFrame& frame, ViewHistory::Change change);
@@ -92,6 +95,7 @@ class ViewerWindow : public QMainWindow {
   void MakeImage();
   void UpdateActions();
 
+  Prompts& prompts_;
   UseInForm useInForm_;
   PictureInfo info_;
   PictureFrame frame_;

@@ -55,7 +55,7 @@ QImage EngineImage(const CoefficientSet& set, const PictureFrame& frame, const P
 
 /// A viewer of code shown with its views kCanvas pixels, first view drawn.
 struct OpenViewer {
-  explicit OpenViewer(const char* code, UseInForm useInForm = {}) : viewer(Map(code), std::move(useInForm)) {
+  explicit OpenViewer(const char* code, UseInForm useInForm = {}) : viewer(Map(code), TestPrompts(), std::move(useInForm)) {
     viewer.show();
     viewer.ResizeCanvas(kCanvas);
   }
@@ -167,7 +167,7 @@ class ViewerWindowTest : public QObject {
     const std::string png = QFile::encodeName(folder.Path("piped.png")).toStdString();
     QVERIFY(SavePngPicture(png, picture, BuiltinPalette(), RenderMachine{}, [](int32_t) { return true; }).written);
 
-    ViewerWindow viewer(folder.Path("piped.png"));
+    ViewerWindow viewer(folder.Path("piped.png"), TestPrompts());
     QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
     viewer.show();
     QVERIFY(recoloured.wait(kLongWait));
@@ -199,7 +199,7 @@ class ViewerWindowTest : public QObject {
     open.viewer.ZoomToRectangle(QRectF(40, 30, 80, 60));
     PictureText view = Map("UIESNULXLARA");
     view.frame = open.viewer.Frame();
-    SavePictureDialog dialog(view, open.viewer.CurrentPalette());
+    SavePictureDialog dialog(view, open.viewer.CurrentPalette(), TestPrompts());
     if (size.isValid()) dialog.SetSize(size.width(), size.height());
     dialog.SetSmoothing(smoothing);
     dialog.SetPath(folder.Path("saved.png"));
@@ -226,7 +226,7 @@ class ViewerWindowTest : public QObject {
 
   void CancelledSaveLeavesNoFile() {
     TestFolder folder;
-    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette());
+    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
     dialog.SetSize(9933, 7016);
     dialog.SetSmoothing(kMostSmoothing);
     dialog.SetPath(folder.Path("poster.png"));
@@ -263,7 +263,7 @@ class ViewerWindowTest : public QObject {
     there.close();
     ScriptedPrompts prompts;
     prompts.answers.push_back(QMessageBox::StandardButton(answer));
-    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette());
+    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
     dialog.SetSize(32, 24);
     if (browsed) {
       prompts.paths.push_back(path);  // Start asks the file dialog for a name
@@ -292,7 +292,7 @@ class ViewerWindowTest : public QObject {
 
   void UseInFormMakesGenerateRenderThisView() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), {});
+    MainDialog dialog(TestRuns(), TestPrompts(), {});
     dialog.OnInitDialog();
     OpenViewer open("FGFGMMMMMMMM", [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);

@@ -63,6 +63,12 @@ Generation& TestRuns() { return static_cast<WindowedApp*>(QCoreApplication::inst
 
 StatusWindow* TestStatusWindow() { return TestRuns().CurrentStatusWindow(); }
 
+SwitchablePrompts& TestPrompts() { return static_cast<WindowedApp*>(QCoreApplication::instance())->UserPrompts(); }
+
+ScriptedPrompts::ScriptedPrompts() { TestPrompts().Use(this); }
+
+ScriptedPrompts::~ScriptedPrompts() { TestPrompts().Use(nullptr); }
+
 bool RunOver() {
   StatusWindow* window = TestStatusWindow();
   return window != nullptr && !window->running && window->Button()->text() == "OK";

@@ -23,8 +23,9 @@ class ScriptedPrompts : public Prompts {
     QMessageBox::StandardButton defaultButton;
   };
 
-  ScriptedPrompts() { SetPrompts(this); }
-  ~ScriptedPrompts() override { SetPrompts(nullptr); }
+  /// In force for every window made with TestPrompts() while it lives.
+  ScriptedPrompts();
+  ~ScriptedPrompts() override;
 
   QMessageBox::StandardButton Message(QWidget* parent, const QString& text,
                                       QMessageBox::Icon icon,
@@ -55,6 +56,9 @@ class StatusWindow;
 Generation& TestRuns();
 /// The status window of the run in progress; null when none.
 StatusWindow* TestStatusWindow();
+/// The prompts of the test program's application object, which every window
+/// a test makes is handed: the real dialogs unless a ScriptedPrompts lives.
+SwitchablePrompts& TestPrompts();
 
 /// True once the run's worker has ended its run and the button reads "OK".
 bool RunOver();

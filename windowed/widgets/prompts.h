@@ -1,6 +1,7 @@
 // Every question and notice the program puts to the user, and every file
-// dialog, goes through the active Prompts. The program uses the real
-// message boxes and file dialogs; tests install scripted answers.
+// dialog, goes through a Prompts its window was handed. The program hands
+// its windows the application's SwitchablePrompts: the real message boxes and
+// file dialogs, unless a test put scripted answers in their place.
 #pragma once
 
 #include <QMessageBox>
@@ -37,10 +38,34 @@ class Prompts {
   virtual QString FilePath(QWidget* parent, const FileDialogKind& kind) = 0;
 };
 
-/// The prompts in force: the real ones unless a test installed its own.
-Prompts& ActivePrompts();
-/// Installs prompts (not owned); null puts the real ones back.
-void SetPrompts(Prompts* prompts);
+/// The real message boxes and file dialogs.
+class DialogPrompts final : public Prompts {
+ public:
+  QMessageBox::StandardButton Message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override;
+  QString FilePath(QWidget* parent, const FileDialogKind& kind) override;
+};
+
+/// Passes each question on to the prompts in force: the real dialogs until
+/// Use puts others in. The application object owns one and hands it to its
+/// windows, so that a test can answer for every window at once.
+class SwitchablePrompts final : public Prompts {
+ public:
+  /// Puts prompts (not owned) in force; null puts the real dialogs back.
+  void Use(Prompts* prompts) { active_ = prompts != nullptr ? prompts : &dialogs_; }
+
+  QMessageBox::StandardButton Message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+                                      QMessageBox::StandardButtons buttons,
+                                      QMessageBox::StandardButton defaultButton) override {
+    return active_->Message(parent, text, icon, buttons, defaultButton);
+  }
+  QString FilePath(QWidget* parent, const FileDialogKind& kind) override { return active_->FilePath(parent, kind); }
+
+ private:
+  DialogPrompts dialogs_;
+  Prompts* active_ = &dialogs_;
+};
 
 /// The caption of every message box.
 QString MessageCaption();
