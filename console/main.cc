@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/ending_signals.h"
-#include "console/hooks.h"
+#include "console/console_hooks.h"
 #include "console/key_watch.h"
 #include "console/options.h"
 #include "console/picture_source.h"

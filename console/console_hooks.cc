@@ -1,4 +1,4 @@
-#include "console/hooks.h"
+#include "console/console_hooks.h"
 
 EngineHooks ConsoleHooks(ScreenBatch& screen, KeyWatch& keys) {
   EngineHooks hooks;
