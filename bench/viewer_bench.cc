@@ -29,7 +29,8 @@ void ZoomToPictureShown(benchmark::State& state) {
   text.set = DecodeLetters(kSets[state.range(0)], 12);
   text.frame = PictureFrame{-5, 5, 5, -5, 1280, 960};
   DialogPrompts prompts;  // never asked: the benchmark saves nothing
-  ViewerWindow viewer(text, prompts);
+  // A viewer of a map, not of a file: no written maps to consult.
+  ViewerWindow viewer(text, PictureWindowParts{prompts});
   viewer.show();
   viewer.ResizeCanvas(QSize(1280, 960));
   if (viewer.Shown() == nullptr || viewer.Shown()->frame.width != 1280) WaitShown(viewer);

@@ -99,7 +99,7 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   const CoefficientSet set = DecodeLetters("UIESNULXLARA", 12);
   RenderPicture(settings, set, MessageSink{});
   ViewerWindow viewer(QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str())),
-                      UserPrompts());
+                      App().PictureParts());
   viewer.show();
   viewer.ResizeCanvas(QSize(640, 480));
   auto shownAsAsked = [&] {
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   DefaultAnswers answers;
   app.UserPrompts().Use(&answers);
 
-  MainDialog dialog(app.Runs(), app.UserPrompts(), {});
+  MainDialog dialog(app.Runs(), app.PictureParts(), {});
   dialog.OnInitDialog();
   dialog.show();
   QApplication::processEvents();

@@ -8,20 +8,11 @@
 #include "windowed/form/main_dialog.h"
 #include "windowed/pictures/gallery_window.h"
 #include "windowed/pictures/viewer_window.h"
-#include "windowed/pictures/written_maps.h"
 #include "windowed/widgets/program_icon.h"
 
-namespace {
-
-/// A finished picture's exact map is remembered for the gallery and viewer,
-/// whatever its name says.
-void RememberMap(const QString& path, const PictureText& text) {
-  RememberWrittenMap(QFile::encodeName(path).toStdString(), text);
-}
-
-}  // namespace
-
-WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv), runs_(RememberMap) {
+WindowedApp::WindowedApp(int& argc, char** argv)
+    : QApplication(argc, argv),
+      runs_([this](const QString& path, const PictureText& text) { RememberMap(path, text); }) {
   // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
   // must keep a decimal point whatever it says.
   setlocale(LC_NUMERIC, "C");
@@ -31,11 +22,15 @@ WindowedApp::WindowedApp(int& argc, char** argv) : QApplication(argc, argv), run
 
 WindowedApp::~WindowedApp() = default;  // window_ goes before the application
 
+void WindowedApp::RememberMap(const QString& path, const PictureText& text) {
+  writtenMaps_.Remember(QFile::encodeName(path).toStdString(), text);
+}
+
 bool WindowedApp::InitInstance() {
   QStringList arguments = QApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();
   if (!arguments.isEmpty() && arguments.first() == QStringLiteral("--gallery")) {
-    window_ = std::make_unique<GalleryWindow>(arguments.value(1, QStringLiteral(".")), prompts_);
+    window_ = std::make_unique<GalleryWindow>(arguments.value(1, QStringLiteral(".")), PictureParts());
     window_->show();
     return true;
   }
@@ -45,11 +40,11 @@ bool WindowedApp::InitInstance() {
       exitStatus_ = kUsageStatus;
       return false;
     }
-    window_ = std::make_unique<ViewerWindow>(arguments[1], prompts_);
+    window_ = std::make_unique<ViewerWindow>(arguments[1], PictureParts());
     window_->show();
     return true;
   }
-  MainDialog dialog(runs_, prompts_, arguments);
+  MainDialog dialog(runs_, PictureParts(), arguments);
   dialog.DoModal();
   exitStatus_ = dialog.ExitStatus();
   return false;

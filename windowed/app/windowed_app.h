@@ -6,6 +6,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "windowed/pictures/picture_window_parts.h"
+#include "windowed/pictures/thumbnail_cache.h"
+#include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
 #include "windowed/widgets/prompts.h"
 
@@ -33,10 +36,27 @@ class WindowedApp : public QApplication {
   Generation& Runs() { return runs_; }
   /// What asks the user, for every window of the program.
   SwitchablePrompts& UserPrompts() { return prompts_; }
+  /// The exact maps of the pictures the program's runs wrote.
+  WrittenMaps& PictureMaps() { return writtenMaps_; }
+  /// What every gallery and viewer of the program is handed: its prompts,
+  /// its written maps, and the one thumbnail cache, so that a gallery opened
+  /// again shows the thumbnails made before.
+  PictureWindowParts PictureParts() { return {prompts_, &writtenMaps_, &thumbnails_}; }
 
  private:
+  /// Told on a run's worker thread of each picture the run finishes: its
+  /// exact map is remembered for the gallery and viewer, whatever its name
+  /// says.
+  void RememberMap(const QString& path, const PictureText& text);
+
+  /// Made before the runs and gone after them: a run's worker remembers into
+  /// it until the runs end.
+  WrittenMaps writtenMaps_;
   Generation runs_;
   SwitchablePrompts prompts_;
+  /// One for every gallery, so that a gallery opened again (or another
+  /// showing the same files) finds the thumbnails made before.
+  ThumbnailCache thumbnails_;
   int exitStatus_ = 0;
   std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };

@@ -33,7 +33,7 @@ class AboutDialogTest : public QObject {
   void cleanup() { CancelPendingActions(); }
 
   void AboutBoxShowsTheTitleAndCloses() {
-    MainDialog owner(TestRuns(), TestPrompts(), {});
+    MainDialog owner(TestRuns(), TestPictureParts(), {});
     AboutDialog about(&owner);
     QCOMPARE(about.versionText, QString());
     QStringList texts;
@@ -63,7 +63,7 @@ class AboutDialogTest : public QObject {
   void SysCommandIdsOpenTheAboutBox() {
     QFETCH(uint, id);
     QFETCH(bool, opens);
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
     bool opened = false;
@@ -76,7 +76,7 @@ class AboutDialogTest : public QObject {
   }
 
   void ContextMenuOffersTheAboutEntry() {
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
     QStringList entries;
@@ -102,7 +102,7 @@ class AboutDialogTest : public QObject {
 
   void ContextMenuAndButtonOpenOneGalleryOfTheWorkingFolder() {
     TestFolder folder;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
     When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
@@ -128,7 +128,7 @@ class AboutDialogTest : public QObject {
       for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
     QVERIFY(colours.size() <= 16);
     QVERIFY(colours.size() > 2);
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     StatusWindow status(&dialog);
     for (QWidget* window : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&status)}) {
       const QImage shown = window->windowIcon().pixmap(kIconSize).toImage();

@@ -65,8 +65,9 @@ bool IsQuitOption(const QString& argument) {
 
 }  // namespace
 
-MainDialog::MainDialog(Generation& runs, Prompts& prompts, const QStringList& arguments, QWidget* parent)
-    : QDialog(parent), runs_(runs), prompts_(prompts), arguments_(arguments) {
+MainDialog::MainDialog(Generation& runs, const PictureWindowParts& parts, const QStringList& arguments,
+                       QWidget* parent)
+    : QDialog(parent), runs_(runs), parts_(parts), arguments_(arguments) {
   setWindowTitle(QStringLiteral("Ombrith for Windows"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -227,8 +228,8 @@ bool MainDialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(saveAndValidate);
   DoDataExchange(dx);
   if (!dx.Failed()) return true;
-  prompts_.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok,
-                          QMessageBox::Ok);
+  parts_.prompts.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok,
+                         QMessageBox::Ok);
   dx.FailedControl()->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(dx.FailedControl())) edit->selectAll();
   return false;
@@ -262,8 +263,8 @@ void MainDialog::OnOK() {
   if (RunInProgress()) return;
   GenerateFromForm();
   const auto answer =
-      prompts_.Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+      parts_.prompts.Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes && UpdateData(true)) QDialog::accept();
 }
 
@@ -295,30 +296,30 @@ bool MainDialog::LoadParameterSet(const QString& path, std::string* reason) {
 }
 
 void MainDialog::ShowLoadFailed() {
-  prompts_.Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
-                          QMessageBox::Ok, QMessageBox::Ok);
+  parts_.prompts.Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
+                         QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void MainDialog::OnSaveParameterSet() {
   if (RunInProgress()) return;
-  const QString path = prompts_.FilePath(this, kSaveParameterSetDialog);
+  const QString path = parts_.prompts.FilePath(this, kSaveParameterSetDialog);
   if (path.isEmpty()) return;
   if (!SaveParameterSet(path)) {
-    prompts_.Message(this, QStringLiteral("Save Failed!"), QMessageBox::Critical,
-                            QMessageBox::Ok, QMessageBox::Ok);
+    parts_.prompts.Message(this, QStringLiteral("Save Failed!"), QMessageBox::Critical,
+                           QMessageBox::Ok, QMessageBox::Ok);
   }
 }
 
 void MainDialog::OnLoadParameterSet() {
   if (RunInProgress()) return;
-  const QString path = prompts_.FilePath(this, kLoadParameterSetDialog);
+  const QString path = parts_.prompts.FilePath(this, kLoadParameterSetDialog);
   if (path.isEmpty()) return;
   if (!LoadParameterSet(path)) ShowLoadFailed();
 }
 
 void MainDialog::OnBrowseOutputFile() {
   if (RunInProgress()) return;
-  const QString path = prompts_.FilePath(this, kOutputFileDialog);
+  const QString path = parts_.prompts.FilePath(this, kOutputFileDialog);
   if (path.isEmpty()) return;
   UpdateData(true);
   form.outputFile = FileName(path);
@@ -327,7 +328,7 @@ void MainDialog::OnBrowseOutputFile() {
 
 void MainDialog::OnBrowseColormapFile() {
   if (RunInProgress()) return;
-  const QString path = prompts_.FilePath(this, kColormapFileDialog);
+  const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
   if (path.isEmpty()) return;
   UpdateData(true);
   form.colormapFile = FileName(path);
@@ -351,8 +352,8 @@ void MainDialog::ProcessCommandLine() {
       } else if (option == 'Q') {
         OnCancel();
       } else {
-        prompts_.Message(this, "Bad Command Line Argument >" + argument + "<",
-                                QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
+        parts_.prompts.Message(this, "Bad Command Line Argument >" + argument + "<",
+                               QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
       }
     } else {
       std::string reason;
@@ -405,8 +406,8 @@ void MainDialog::OnPictures() {
   if (gallery_ == nullptr) {
     // A window of the dialog's own, so that the modal dialog leaves it
     // usable; it goes when closed.
-    gallery_ = new GalleryWindow(QDir::currentPath(), prompts_, [this](const FormPicture& picture) { UseViewInForm(picture); },
-                                 this);
+    gallery_ = new GalleryWindow(
+        QDir::currentPath(), parts_, [this](const FormPicture& picture) { UseViewInForm(picture); }, this);
     gallery_->setWindowFlag(Qt::Window);
     connect(&runs_, &Generation::PictureWritten, gallery_, &GalleryWindow::PictureWritten);
     gallery_->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "windowed/parameters/form_values.h"
+#include "windowed/pictures/picture_window_parts.h"
 #include "windowed/widgets/control_ids.h"
 
 class DataExchange;
 class GalleryWindow;
 class Generation;
-class Prompts;
 struct FormPicture;
 class QCheckBox;
 class QComboBox;
@@ -41,10 +41,12 @@ class MainDialog : public QDialog {
   Q_OBJECT
 
  public:
-  /// runs: where the form's runs are made; prompts: what asks the user
-  /// (both the application's). arguments: the program's command line after
-  /// its name.
-  MainDialog(Generation& runs, Prompts& prompts, const QStringList& arguments, QWidget* parent = nullptr);
+  /// runs: where the form's runs are made; parts: what asks the user, here
+  /// and in the picture windows opened from here, and what those windows
+  /// share (all the application's). arguments: the program's command line
+  /// after its name.
+  MainDialog(Generation& runs, const PictureWindowParts& parts, const QStringList& arguments,
+             QWidget* parent = nullptr);
   ~MainDialog() override;
 
   /// Initialises the dialog (defaults, then the command line) and runs it
@@ -132,7 +134,8 @@ class MainDialog : public QDialog {
   bool RunInProgress();
 
   Generation& runs_;
-  Prompts& prompts_;
+  /// Its prompts ask the user here; all of it goes to the gallery.
+  const PictureWindowParts parts_;
   QStringList arguments_;
   QPointer<GalleryWindow> gallery_;
   bool commandLineDone_ = true;

@@ -1,6 +1,7 @@
 // The main dialog as the user meets it: the defaults, the form's layout, the
 // data exchange and its failure rule, parameter-set files through the
-// buttons, the file pickers, and messages from the command line.
+// buttons, the file pickers, messages from the command line, and the gallery
+// it opens with what the application hands its picture windows.
 #include "windowed/form/main_dialog.h"
 
 #include <QCheckBox>
@@ -12,7 +13,12 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "engine/letter_code.h"
+#include "engine/output_names.h"
+#include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
+#include "windowed/pictures/gallery_window.h"
+#include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
 #include "windowed/test_support/gui_test_support.h"
 
@@ -38,6 +44,8 @@ QByteArray FileText(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+constexpr int kLongWait = 120000;
+
 constexpr const char* kDefaultsFile = "-5\n-5\n5\n5\n0\n0\n1\n0\n0\n2\n-1\n\n0\n480\n640\n\n0\n\n";
 
 /// Initialises dialog, shows it and waits until it is the active window.
@@ -58,7 +66,7 @@ class MainDialogTest : public QObject {
 
   void DefaultsAtFirstOpen() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     QCOMPARE(dialog.form, FormValues{});  // nothing but zeros before initialisation
     dialog.OnInitDialog();
     QCOMPARE(dialog.windowTitle(), QString("Ombrith for Windows"));
@@ -110,7 +118,7 @@ class MainDialogTest : public QObject {
     QFETCH(uint, height);
     QFETCH(uint, width);
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("1");
     Edit(dialog, kIdHeight)->setText("24");
@@ -132,7 +140,7 @@ class MainDialogTest : public QObject {
   void RunStartsAnywayWithTheStoredValues() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
     Control<QCheckBox>(dialog, kIdRandomBox)->setChecked(false);
@@ -158,7 +166,7 @@ class MainDialogTest : public QObject {
   void SavedDefaultsAreTheEighteenLinesAndLoadBack() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     prompts.paths = {folder.Path("defaults.kvp")};
     QTest::mouseClick(Control<QPushButton>(dialog, kIdSaveParameterSet), Qt::LeftButton);
@@ -195,7 +203,7 @@ class MainDialogTest : public QObject {
   void FailedSaveAndLoadAreReportedAndCancelDoesNothing() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("7");
     prompts.paths = {folder.Path("no-folder/x.kvp"), folder.Path("missing.kvp")};
@@ -221,7 +229,7 @@ class MainDialogTest : public QObject {
   void PictureOrEmptyFileIsNoParameterSet() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("7");
     Edit(dialog, kIdWidth)->setText("33");
@@ -251,7 +259,7 @@ class MainDialogTest : public QObject {
 
   void BrowseButtonsFillTheirFields() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     prompts.paths = {"/pictures/out.bmp", "/maps/chroma.map"};
     QTest::mouseClick(Control<QPushButton>(dialog, kIdBrowseOutput), Qt::LeftButton);
@@ -268,7 +276,7 @@ class MainDialogTest : public QObject {
   void OutputFileDialogGivesTheFullPathWithItsExtension() {
     TestFolder folder;
     TestPrompts().Use(nullptr);  // the real file dialog
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
     bool configured = false;
@@ -298,7 +306,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, button);
     TestFolder folder;
     TestPrompts().Use(nullptr);  // the real file dialog
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
     const QString missing = folder.Path("no-such-folder/pic");
@@ -330,7 +338,7 @@ class MainDialogTest : public QObject {
   void CommandLineReportsBadOptionsAndSkipsMissingFiles() {
     TestFolder folder;
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {"/x", "-", folder.Path("missing.kvp"), "missing.kvp"});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {"/x", "-", folder.Path("missing.kvp"), "missing.kvp"});
     dialog.OnInitDialog();
     QVERIFY(dialog.isVisible());  // shown before its arguments are processed
     QCOMPARE(prompts.messages.size(), size_t{2});
@@ -356,7 +364,7 @@ class MainDialogTest : public QObject {
            icon = box->icon();
            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
          });
-    MainDialog dialog(TestRuns(), TestPrompts(), {"/z"});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {"/z"});
     dialog.OnInitDialog();
     QCOMPARE(caption, QString("Durediv Ededovovu 1.6"));
     QCOMPARE(text, QString("Bad Command Line Argument >/z<"));
@@ -397,7 +405,7 @@ class MainDialogTest : public QObject {
     QFont font = original;
     font.setPointSizeF(original.pointSizeF() * fontScale);
     QApplication::setFont(font);
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     QApplication::setFont(original);
     dialog.OnInitDialog();
 
@@ -497,7 +505,7 @@ class MainDialogTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, after);
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     QVERIFY(ShowActive(dialog));
     Control(dialog, before)->setFocus();
     QCOMPARE(QApplication::focusWidget(), Control(dialog, before));
@@ -508,7 +516,7 @@ class MainDialogTest : public QObject {
 
   void MnemonicOfOneButtonStillPressesIt() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     QVERIFY(ShowActive(dialog));
     Control(dialog, kIdRightBound)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
@@ -516,8 +524,43 @@ class MainDialogTest : public QObject {
     QCOMPARE(prompts.fileDialogs[0], &kLoadParameterSetDialog);
   }
 
+  void GalleryShowsTheRunsExactMapsAndOpenedAgainItsThumbnailsMadeBefore() {
+    TestFolder folder;
+    // A bitmap a run finished, told as the runs tell the application: its
+    // name rounds its map ("EFEFMMMMMMMM").
+    EngineSettings settings;
+    settings.width = 40;
+    settings.height = 30;
+    const CoefficientSet set = DecodeLetters("FGFGMMMMMMMM", 12);
+    PictureOrigin origin;
+    origin.written = TestRuns().Hooks().PictureWritten;
+    QVERIFY(RenderPicture(settings, set, MessageSink{}, origin).written);
+    const QString bitmap = folder.Path(QString::fromStdString(ImageFileName(set, settings)));
+    QVERIFY(TestWrittenMaps().Find(QFile::encodeName(bitmap).toStdString()));
+    const QString exact = QStringLiteral("FGFGMMMMMMMM\n40 x 30");
+    auto allRead = [](const GalleryWindow* gallery) {
+      return gallery != nullptr && gallery->Count() == 1 && gallery->Pending() == 0;
+    };
+
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
+    dialog.OnPictures();
+    QTRY_VERIFY_WITH_TIMEOUT(allRead(dialog.Gallery()), kLongWait);
+    QCOMPARE(dialog.Gallery()->Caption(0), exact);
+    ViewerWindow* viewer = dialog.Gallery()->OpenViewer(0);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->Info().kind, PictureInfo::Kind::kMap, kLongWait);
+    QCOMPARE(viewer->Info().code, std::string("FGFGMMMMMMMM"));
+    dialog.Gallery()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.Gallery() == nullptr, kLongWait);
+
+    // Only the thumbnail made before shows the file sound now.
+    QVERIFY(SpoilKeepingSizeAndTime(bitmap));
+    dialog.OnPictures();
+    QTRY_VERIFY_WITH_TIMEOUT(allRead(dialog.Gallery()), kLongWait);
+    QCOMPARE(dialog.Gallery()->Caption(0), exact);
+  }
+
   void TabOrderTextsAndMnemonicsFollowTheForm() {
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     const int tabOrder[] = {
         kIdTopBound,    kIdLeftBound,      kIdRightBound,      kIdBottomBound,

@@ -120,8 +120,12 @@ class GalleryModel : public QAbstractListModel {
   int pending_ = 0;
 };
 
-GalleryWindow::GalleryWindow(const QString& folder, Prompts& prompts, UseInForm useInForm, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), useInForm_(std::move(useInForm)), worker_(kThumbnailEdge) {
+GalleryWindow::GalleryWindow(const QString& folder, const PictureWindowParts& parts, UseInForm useInForm,
+                             QWidget* parent)
+    : QMainWindow(parent),
+      parts_(parts),
+      useInForm_(std::move(useInForm)),
+      worker_(kThumbnailEdge, parts.thumbnails, parts.writtenMaps) {
   setWindowIcon(ProgramIcon());
   model_ = new GalleryModel(this);
   list_ = new QListView(this);
@@ -176,7 +180,7 @@ void GalleryWindow::TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbn
 
 void GalleryWindow::PictureWritten(const QString& path) {
   const QFileInfo file(path);
-  if (QDir(file.absolutePath()) != QDir(folder_) || !ThumbnailWorker::IsPictureName(file.fileName())) return;
+  if (QDir(file.absolutePath()) != QDir(folder_) || !worker_.IsPictureName(file.fileName())) return;
   model_->AddFirst(file.absoluteFilePath());
   worker_.Make(file.absoluteFilePath(), true);
   ShowCounts();
@@ -205,7 +209,7 @@ int GalleryWindow::Pending() const { return model_->Pending(); }
 
 ViewerWindow* GalleryWindow::OpenViewer(int row) {
   if (row < 0 || row >= Count()) return nullptr;
-  auto* viewer = new ViewerWindow(Path(row), prompts_, useInForm_, this);
+  auto* viewer = new ViewerWindow(Path(row), parts_, useInForm_, this);
   viewer->setWindowFlag(Qt::Window);
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   viewer->show();

@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+#include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/thumbnail_worker.h"
 #include "windowed/pictures/viewer_window.h"
 
@@ -22,8 +23,11 @@ class GalleryWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  /// prompts and useInForm go to the viewers opened from here.
-  GalleryWindow(const QString& folder, Prompts& prompts, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  /// parts: the thumbnails are kept in and found in its cache, and its
+  /// written maps give the exact map of a bitmap; parts and useInForm go to
+  /// the viewers opened from here.
+  GalleryWindow(const QString& folder, const PictureWindowParts& parts, UseInForm useInForm = {},
+                QWidget* parent = nullptr);
   ~GalleryWindow() override;
 
   /// Shows another folder.
@@ -57,7 +61,8 @@ class GalleryWindow : public QMainWindow {
   QString folder_;
   /// The listing asked for last: only its answer is shown.
   quint64 listing_ = 0;
-  Prompts& prompts_;
+  /// The worker reads with its cache and maps; each viewer is handed it all.
+  const PictureWindowParts parts_;
   UseInForm useInForm_;
   QString problem_;
   GalleryModel* model_;

@@ -1,6 +1,7 @@
 // The gallery as the user sees it: one thumbnail per picture with its exact
 // code, broken files shown as unreadable, a picture the engine finishes
-// while it is open joining at the top, and a large folder filling in.
+// while it is open joining at the top, a large folder filling in, and the
+// thumbnails kept in the cache it is handed for the next gallery.
 #include "windowed/pictures/gallery_window.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
+#include "windowed/pictures/thumbnail_cache.h"
 #include "windowed/run/generation.h"
 #include "windowed/test_support/gui_test_support.h"
 
@@ -66,7 +68,7 @@ class GalleryWindowTest : public QObject {
     text.write("not a picture at all");
     text.close();
 
-    GalleryWindow gallery(QDir::currentPath(), TestPrompts());
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 6), kLongWait);
     QVERIFY(QFileInfo(exact).fileName().startsWith("EFEF"));
@@ -87,7 +89,7 @@ class GalleryWindowTest : public QObject {
   void PictureFinishedWhileOpenJoinsAtTheTop() {
     TestFolder folder;
     const QString first = Render("UIESNULXLARA", true);
-    GalleryWindow gallery(QDir::currentPath(), TestPrompts());
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
     // Written on another thread, as a run does, and told through the hook
@@ -117,6 +119,41 @@ class GalleryWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 4), kLongWait);
     QCOMPARE(gallery.Path(0), bitmap);
     QCOMPARE(gallery.Caption(0), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
+    // And so does its viewer.
+    ViewerWindow* viewer = gallery.OpenViewer(0);
+    QTRY_COMPARE_WITH_TIMEOUT(viewer->Info().kind, PictureInfo::Kind::kMap, kLongWait);
+    QCOMPARE(viewer->Info().code, std::string("FGFGMMMMMMMM"));
+    QVERIFY(!viewer->Info().codeFromName);
+  }
+
+  void AGalleryFindsTheThumbnailsKeptInItsCache_data() {
+    QTest::addColumn<QString>("cache");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the first gallery's") << "first" << true;
+    QTest::newRow("another") << "other" << false;
+    QTest::newRow("none") << "none" << false;
+  }
+
+  void AGalleryFindsTheThumbnailsKeptInItsCache() {
+    QFETCH(QString, cache);
+    QFETCH(bool, kept);
+    TestFolder folder;
+    const QString picture = Render("UIESNULXLARA", true);
+    ThumbnailCache first, other;
+    {
+      GalleryWindow gallery(QDir::currentPath(), PictureWindowParts{TestPrompts(), nullptr, &first});
+      QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    }
+    // Only a thumbnail made before shows the file sound now.
+    QVERIFY(SpoilKeepingSizeAndTime(picture));
+    ThumbnailCache* const handed = cache == "first" ? &first : cache == "other" ? &other : nullptr;
+    GalleryWindow gallery(QDir::currentPath(), PictureWindowParts{TestPrompts(), nullptr, handed});
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    if (kept) {
+      QCOMPARE(gallery.Caption(0), QStringLiteral("UIESNULXLARA\n40 x 30"));
+    } else {
+      QVERIFY2(gallery.Caption(0).startsWith("unreadable\n"), qPrintable(gallery.Caption(0)));
+    }
   }
 
   void LargeFolderListsAtOnceAndFillsIn() {
@@ -124,7 +161,7 @@ class GalleryWindowTest : public QObject {
     const QString picture = Render("UIESNULXLARA", true);
     constexpr int kPictures = 2000;
     for (int i = 1; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("copy%1.png").arg(i)));
-    GalleryWindow gallery(QDir::currentPath(), TestPrompts());
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
     // Nothing is read on this thread: the window is there before the files.
     QCOMPARE(gallery.Count(), 0);
     gallery.show();
@@ -141,7 +178,7 @@ class GalleryWindowTest : public QObject {
     constexpr int kPictures = 1000;
     QDir(QDir::currentPath()).mkdir("many");
     for (int i = 0; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("many/copy%1.png").arg(i)));
-    GalleryWindow gallery(folder.Path("many"), TestPrompts());
+    GalleryWindow gallery(folder.Path("many"), TestPictureParts());
     int firstMade = 0;  // thumbnails of the first folder shown
     connect(&gallery, &GalleryWindow::ThumbnailShown, this, [&](const QString& path) {
       if (path.contains("/many/")) ++firstMade;
@@ -171,7 +208,7 @@ class GalleryWindowTest : public QObject {
   }
 
   void MissingFolderIsSaidSo() {
-    GalleryWindow gallery(QStringLiteral("/nonexistent/folder"), TestPrompts());
+    GalleryWindow gallery(QStringLiteral("/nonexistent/folder"), TestPictureParts());
     QSignalSpy listed(&gallery, &GalleryWindow::Listed);
     QVERIFY(listed.wait(kLongWait));
     QCOMPARE(gallery.Count(), 0);

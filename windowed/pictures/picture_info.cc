@@ -138,8 +138,10 @@ std::string ReadSmallText(const std::string& path) {
 }
 
 /// A bitmap of ours: 8 bits per pixel, headers that agree with its size,
-/// and as many bytes as its rows need. The map comes from the name.
-PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& path) {
+/// and as many bytes as its rows need. The map comes from the name, unless
+/// writtenMaps knows the very map this program wrote into the file.
+PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& path,
+                       const WrittenMaps* writtenMaps) {
   unsigned char head[54];
   if (fread(head, 1, sizeof head, in) != sizeof head) return Unreadable("is cut off");
   const int32_t width = LittleEndian32(head + 18), height = LittleEndian32(head + 22);
@@ -154,8 +156,9 @@ PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& p
     return Unreadable("is cut off");
   }
   // A bitmap this program wrote: the map it was told, exact.
-  if (const std::optional<PictureText> written = WrittenMap(path)) {
-    if (written->frame.width == width && written->frame.height == height) return MapInfo(*written);
+  if (writtenMaps != nullptr) {
+    const std::optional<PictureText> written = writtenMaps->Find(path);
+    if (written && written->frame.width == width && written->frame.height == height) return MapInfo(*written);
   }
   PictureText text;
   text.set = DecodeLetters(code.c_str(), code.size());
@@ -253,7 +256,8 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
   return found;
 }
 
-PictureInfo ReadPictureInfo(const std::string& path, const std::function<bool()>& stop) {
+PictureInfo ReadPictureInfo(const std::string& path, const WrittenMaps* writtenMaps,
+                            const std::function<bool()>& stop) {
   struct stat status {};
   std::string problem;
   File in = OpenPicture(path, stop, &status, &problem);
@@ -262,7 +266,7 @@ PictureInfo ReadPictureInfo(const std::string& path, const std::function<bool()>
   const size_t n = fread(magic, 1, sizeof magic, in.get());
   rewind(in.get());
   if (n == sizeof magic && memcmp(magic, kPngSignature, sizeof magic) == 0) return FromPng(in.get());
-  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return FromBitmap(in.get(), status, path);
+  if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return FromBitmap(in.get(), status, path, writtenMaps);
   PictureInfo info;
   info.kind = PictureInfo::Kind::kImage;
   return info;

@@ -10,6 +10,8 @@
 
 #include "engine/picture_text.h"
 
+class WrittenMaps;
+
 struct PictureInfo {
   enum class Kind {
     kMap,         ///< a picture of a map: it can be rendered again and zoomed
@@ -34,10 +36,12 @@ struct PictureInfo {
 /// Reads what the file at path says about itself. Reads a PNG whole (to know
 /// it is sound), a bitmap's headers and the last info block for it; does not
 /// decode other images (kImage means "not ours", not "readable"). Only a
-/// regular file is read. stop, when given, is asked before each block read:
-/// once it says so, the file reads as broken and the result is to be
-/// dropped.
-PictureInfo ReadPictureInfo(const std::string& path, const std::function<bool()>& stop = {});
+/// regular file is read. A bitmap's name rounds its map: writtenMaps, when
+/// not null, gives the exact one of a bitmap this program wrote. stop, when
+/// given, is asked before each block read: once it says so, the file reads
+/// as broken and the result is to be dropped.
+PictureInfo ReadPictureInfo(const std::string& path, const WrittenMaps* writtenMaps,
+                            const std::function<bool()>& stop = {});
 
 /// The info block for a picture of width x height in the text of an info
 /// file: the last one whose "Fractal Parameters" are code and whose size is

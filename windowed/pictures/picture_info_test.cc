@@ -50,7 +50,7 @@ class PictureInfoTest : public ScratchFolderTest {
 const PictureFrame kView{-1.5, 2.5, 1, -2, 48, 32};
 
 TEST_F(PictureInfoTest, PngOfOursGivesItsExactMapViewAndSize) {
-  const PictureInfo info = ReadPictureInfo(Render(kExactCode, true, false, kView));
+  const PictureInfo info = ReadPictureInfo(Render(kExactCode, true, false, kView), nullptr);
   ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << info.problem;
   EXPECT_EQ(info.code, kExactCode);
   EXPECT_FALSE(info.codeFromName);
@@ -64,7 +64,7 @@ TEST_F(PictureInfoTest, PngOfOursGivesItsExactMapViewAndSize) {
 
 TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) {
   const std::string withInfo = Render("UIESNULXLARA", false, true, kView);
-  PictureInfo info = ReadPictureInfo(withInfo);
+  PictureInfo info = ReadPictureInfo(withInfo, nullptr);
   ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << info.problem;
   EXPECT_TRUE(info.codeFromName);
   EXPECT_FALSE(info.viewAssumed);
@@ -75,7 +75,7 @@ TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) 
 
   // Without the info file: the default view at the bitmap's size, said so.
   std::filesystem::remove(folder_ + "/UIESNULXLARA.TXT");
-  info = ReadPictureInfo(withInfo);
+  info = ReadPictureInfo(withInfo, nullptr);
   ASSERT_EQ(info.kind, PictureInfo::Kind::kMap);
   EXPECT_TRUE(info.viewAssumed);
   EXPECT_EQ(info.text.frame.left, -5);
@@ -85,40 +85,49 @@ TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) 
   EXPECT_EQ(PictureCaption(info, "UIESNULXLARA.BMP"), "UIESNULXLARA (name)\n48 x 32, view assumed");
 }
 
-void Remember(const char* name, const PictureText& text) { RememberWrittenMap(name, text); }
+/// The engine's notice of each picture it writes, remembered in maps under
+/// prefix + the name the notice gives.
+PictureOrigin RememberingIn(WrittenMaps& maps, const std::string& prefix = {}) {
+  PictureOrigin origin;
+  origin.written = [&maps, prefix](const char* name, const PictureText& text) { maps.Remember(prefix + name, text); };
+  return origin;
+}
 
 TEST_F(PictureInfoTest, BitmapThisProgramWroteKeepsItsExactMapWhileTheFileStaysAsWritten) {
-  ForgetWrittenMaps();
+  WrittenMaps maps;
   EngineSettings settings;
   settings.left = 0.1 + 0.2;  // a view the info file's six digits would round
   settings.width = 48;
   settings.height = 32;
   const CoefficientSet set = DecodeLetters(kExactCode, 12);  // its name's code is another map
-  PictureOrigin origin;
-  origin.written = Remember;
-  ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, origin).written);
+  ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, RememberingIn(maps)).written);
   const std::string path = ImageFileName(set, settings);
 
-  PictureInfo info = ReadPictureInfo(path);
+  PictureInfo info = ReadPictureInfo(path, &maps);
   ASSERT_EQ(info.kind, PictureInfo::Kind::kMap);
   EXPECT_EQ(info.code, kExactCode);
   EXPECT_FALSE(info.codeFromName);
   EXPECT_FALSE(info.viewAssumed);
   EXPECT_EQ(info.text.frame.left, 0.1 + 0.2);
 
+  // Only the maps handed are looked at: without them, or with another
+  // program's, the name is all that is known.
+  const WrittenMaps others;
+  struct Unaware {
+    const char* what;
+    const WrittenMaps* maps;
+  };
+  for (const Unaware& c : {Unaware{"none", nullptr}, Unaware{"another program's", &others}}) {
+    info = ReadPictureInfo(path, c.maps);
+    EXPECT_TRUE(info.codeFromName) << c.what;
+    EXPECT_NE(info.code, kExactCode) << c.what;
+  }
+
   // Written again by someone else: the name is all that is known.
   std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(5));
-  info = ReadPictureInfo(path);
+  info = ReadPictureInfo(path, &maps);
   EXPECT_TRUE(info.codeFromName);
   EXPECT_NE(info.code, kExactCode);
-  ForgetWrittenMaps();
-}
-
-/// How the notice's hook names the file it remembers, relative to the
-/// working folder the engine wrote in.
-std::string rememberedPrefix;
-void RememberWithPrefix(const char* name, const PictureText& text) {
-  RememberWrittenMap(rememberedPrefix + name, text);
 }
 
 TEST_F(PictureInfoTest, BitmapThisProgramWroteIsKnownByAnyPathToIt) {
@@ -139,19 +148,18 @@ TEST_F(PictureInfoTest, BitmapThisProgramWroteIsKnownByAnyPathToIt) {
   const CoefficientSet set = DecodeLetters(kExactCode, 12);
   const std::string name = ImageFileName(set, settings);
   for (const Case& c : cases) {
-    ForgetWrittenMaps();
+    WrittenMaps maps;
     std::filesystem::remove(folder_ + "/" + name);
-    rememberedPrefix = (c.absolute ? folder_ : std::string()) + c.remembered;
-    PictureOrigin origin;
-    origin.written = RememberWithPrefix;
-    ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, origin).written);
-    const PictureInfo info = ReadPictureInfo(folder_ + c.asked + "/" + name);
+    // How the notice names the file, relative to the working folder the
+    // engine wrote in.
+    const std::string prefix = (c.absolute ? folder_ : std::string()) + c.remembered;
+    ASSERT_TRUE(RenderPicture(settings, set, MessageSink{}, RememberingIn(maps, prefix)).written);
+    const PictureInfo info = ReadPictureInfo(folder_ + c.asked + "/" + name, &maps);
     ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << c.remembered << " " << c.asked;
     EXPECT_EQ(info.code, kExactCode) << c.remembered << " " << c.asked;
     EXPECT_FALSE(info.codeFromName) << c.remembered << " " << c.asked;
     EXPECT_EQ(info.text.frame.left, 0.1 + 0.2) << c.remembered << " " << c.asked;
   }
-  ForgetWrittenMaps();
 }
 
 TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
@@ -160,16 +168,17 @@ TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
   std::filesystem::resize_file(png, std::filesystem::file_size(png) / 2);
   std::filesystem::resize_file(bmp, std::filesystem::file_size(bmp) - 10);
   for (const std::string& path : {png, bmp}) {
-    const PictureInfo info = ReadPictureInfo(path);
+    const PictureInfo info = ReadPictureInfo(path, nullptr);
     EXPECT_EQ(info.kind, PictureInfo::Kind::kUnreadable) << path;
     EXPECT_NE(info.problem, "") << path;
     EXPECT_EQ(PictureCaption(info, "x").rfind("unreadable\n", 0), 0u);
   }
-  EXPECT_EQ(ReadPictureInfo(folder_ + "/missing.png").kind, PictureInfo::Kind::kUnreadable);
-  EXPECT_EQ(ReadPictureInfo(folder_).kind, PictureInfo::Kind::kUnreadable);
+  EXPECT_EQ(ReadPictureInfo(folder_ + "/missing.png", nullptr).kind, PictureInfo::Kind::kUnreadable);
+  EXPECT_EQ(ReadPictureInfo(folder_, nullptr).kind, PictureInfo::Kind::kUnreadable);
   // Not a map of ours: an image to show as it is.
-  EXPECT_EQ(ReadPictureInfo(Write("note.jpg", "\xFF\xD8\xFF")).kind, PictureInfo::Kind::kImage);
-  EXPECT_EQ(ReadPictureInfo(Write("holiday.bmp", "BM" + std::string(60, '\0'))).kind, PictureInfo::Kind::kImage);
+  EXPECT_EQ(ReadPictureInfo(Write("note.jpg", "\xFF\xD8\xFF"), nullptr).kind, PictureInfo::Kind::kImage);
+  EXPECT_EQ(ReadPictureInfo(Write("holiday.bmp", "BM" + std::string(60, '\0')), nullptr).kind,
+            PictureInfo::Kind::kImage);
 }
 
 TEST(BitmapNameTest, CodeNamesAreTwelveLettersAToYBeforeBmp) {

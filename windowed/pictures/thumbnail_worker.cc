@@ -3,40 +3,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QImageReader>
 #include <QSet>
 #include <functional>
-#include <mutex>
 #include <utility>
 
 #include "windowed/pictures/stoppable_file.h"
+#include "windowed/pictures/thumbnail_cache.h"
 
 namespace {
 
-/// Thumbnails made so far, by path, time and size of the file.
-class ThumbnailCache {
- public:
-  std::shared_ptr<const Thumbnail> Find(const QString& key) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return thumbnails_.value(key);
-  }
-  void Keep(const QString& key, std::shared_ptr<const Thumbnail> thumbnail) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (thumbnails_.size() >= kMostKept) thumbnails_.clear();
-    thumbnails_.insert(key, std::move(thumbnail));
-  }
-
- private:
-  /// About 60 KB each: some 600 MB at most before it starts again.
-  static constexpr qsizetype kMostKept = 10000;
-  std::mutex mutex_;
-  QHash<QString, std::shared_ptr<const Thumbnail>> thumbnails_;
-};
-
-ThumbnailCache& Cache() {
-  static ThumbnailCache cache;
-  return cache;
+/// The suffixes of the image formats Qt reads, in lower case.
+QSet<QString> ReadableFormats() {
+  QSet<QString> known;
+  for (const QByteArray& format : QImageReader::supportedImageFormats()) known.insert(QString::fromLatin1(format));
+  return known;
 }
 
 QString CacheKey(const QFileInfo& file, int edge) {
@@ -74,10 +55,11 @@ QImage ReadScaledImage(const QString& path, int edge, const std::function<bool()
 
 }  // namespace
 
-std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, const std::function<bool()>& stop) {
+std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, const WrittenMaps* writtenMaps,
+                                               const std::function<bool()>& stop) {
   auto thumbnail = std::make_shared<Thumbnail>();
   thumbnail->path = path;
-  thumbnail->info = ReadPictureInfo(QFile::encodeName(path).toStdString(), stop);
+  thumbnail->info = ReadPictureInfo(QFile::encodeName(path).toStdString(), writtenMaps, stop);
   if (thumbnail->info.kind == PictureInfo::Kind::kUnreadable) return thumbnail;
   QString problem;
   thumbnail->image = ReadScaledImage(path, edge, stop, &thumbnail->size, &problem);
@@ -88,15 +70,11 @@ std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, co
   return thumbnail;
 }
 
-ThumbnailWorker::ThumbnailWorker(int edge, QObject* parent) : QObject(parent), edge_(edge) {}
+ThumbnailWorker::ThumbnailWorker(int edge, ThumbnailCache* cache, const WrittenMaps* writtenMaps, QObject* parent)
+    : QObject(parent), edge_(edge), cache_(cache), writtenMaps_(writtenMaps), formats_(ReadableFormats()) {}
 
-bool ThumbnailWorker::IsPictureName(const QString& name) {
-  static const QSet<QString> formats = [] {
-    QSet<QString> known;
-    for (const QByteArray& format : QImageReader::supportedImageFormats()) known.insert(QString::fromLatin1(format));
-    return known;
-  }();
-  return formats.contains(QFileInfo(name).suffix().toLower());
+bool ThumbnailWorker::IsPictureName(const QString& name) const {
+  return formats_.contains(QFileInfo(name).suffix().toLower());
 }
 
 quint64 ThumbnailWorker::List(const QString& folder) {
@@ -140,12 +118,13 @@ void ThumbnailWorker::Make(const QString& path, bool urgent) {
 }
 
 std::shared_ptr<const Thumbnail> ThumbnailWorker::Read(const QString& path) const {
-  const QFileInfo file(path);
-  const QString key = CacheKey(file, edge_);
-  if (auto known = Cache().Find(key)) return known;
-  auto thumbnail = ReadThumbnail(path, edge_, [this] { return jobs_.Cancelled(); });
+  const QString key = CacheKey(QFileInfo(path), edge_);
+  if (cache_ != nullptr) {
+    if (auto known = cache_->Find(key)) return known;
+  }
+  auto thumbnail = ReadThumbnail(path, edge_, writtenMaps_, [this] { return jobs_.Cancelled(); });
   // A file that could not be read may be one still being written by some
   // other program (or its reading was stopped): it is read again next time.
-  if (thumbnail->info.kind != PictureInfo::Kind::kUnreadable) Cache().Keep(key, thumbnail);
+  if (cache_ != nullptr && thumbnail->info.kind != PictureInfo::Kind::kUnreadable) cache_->Keep(key, thumbnail);
   return thumbnail;
 }

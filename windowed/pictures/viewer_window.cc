@@ -201,8 +201,8 @@ class ViewCanvas : public QWidget {
   QPointF panOffset_;
 };
 
-ViewerWindow::ViewerWindow(Prompts& prompts, UseInForm useInForm, QWidget* parent)
-    : QMainWindow(parent), prompts_(prompts), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()) {
+ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm, QWidget* parent)
+    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(ProgramIcon());
   canvas_ = new ViewCanvas(this);
@@ -230,12 +230,13 @@ ViewerWindow::ViewerWindow(Prompts& prompts, UseInForm useInForm, QWidget* paren
   canvas_->setFocus();
 }
 
-ViewerWindow::ViewerWindow(const QString& path, Prompts& prompts, UseInForm useInForm, QWidget* parent)
-    : ViewerWindow(prompts, std::move(useInForm), parent) {
+ViewerWindow::ViewerWindow(const QString& path, const PictureWindowParts& parts, UseInForm useInForm,
+                           QWidget* parent)
+    : ViewerWindow(parts, std::move(useInForm), parent) {
   setWindowTitle(QStringLiteral("%1 - Drovik").arg(QFileInfo(path).fileName()));
   files_.Post([this, path] {
     const auto stop = [this] { return files_.Cancelled(); };
-    PictureInfo info = ReadPictureInfo(QFile::encodeName(path).toStdString(), stop);
+    PictureInfo info = ReadPictureInfo(QFile::encodeName(path).toStdString(), parts_.writtenMaps, stop);
     QImage image;
     if (info.kind == PictureInfo::Kind::kImage && !stop()) {
       QString problem;
@@ -250,8 +251,9 @@ ViewerWindow::ViewerWindow(const QString& path, Prompts& prompts, UseInForm useI
   });
 }
 
-ViewerWindow::ViewerWindow(const PictureText& text, Prompts& prompts, UseInForm useInForm, QWidget* parent)
-    : ViewerWindow(prompts, std::move(useInForm), parent) {
+ViewerWindow::ViewerWindow(const PictureText& text, const PictureWindowParts& parts, UseInForm useInForm,
+                           QWidget* parent)
+    : ViewerWindow(parts, std::move(useInForm), parent) {
   PictureInfo info;
   info.kind = PictureInfo::Kind::kMap;
   info.text = text;
@@ -280,7 +282,7 @@ void ViewerWindow::CreateActions() {
   });
   QMenu* colours = menuBar()->addMenu(QStringLiteral("&Colours"));
   colormapAction_ = colours->addAction(QStringLiteral("&Colormap File..."), this, [this] {
-    const QString path = prompts_.FilePath(this, kColormapFileDialog);
+    const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
     if (!path.isEmpty()) UseColormap(path);
   });
   builtinAction_ = colours->addAction(QStringLiteral("&Built-in Palette"), this, &ViewerWindow::UseBuiltinPalette);
@@ -447,7 +449,7 @@ void ViewerWindow::SavePicture() {
   PictureText view = info_.text;
   view.frame = frame_;
   view.colormapPath = colormapPath_;
-  SavePictureDialog dialog(view, palette_, prompts_, this);
+  SavePictureDialog dialog(view, palette_, parts_.prompts, this);
   dialog.exec();
   if (!dialog.Outcome().isEmpty()) statusBar()->showMessage(dialog.Outcome(), 8000);
 }

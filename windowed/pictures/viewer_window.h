@@ -17,10 +17,10 @@
 #include "windowed/pictures/form_picture.h"
 #include "windowed/pictures/job_thread.h"
 #include "windowed/pictures/picture_info.h"
+#include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/render_worker.h"
 #include "windowed/pictures/view_history.h"
 
-class Prompts;
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -35,13 +35,14 @@ class ViewerWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  /// A viewer of the file at path, read on a worker. useInForm, when given,
-  /// takes "Use in Form".
-  /// takes "Use in Form". prompts: what asks the user for a colormap and
-  /// for saving.
-  ViewerWindow(const QString& path, Prompts& prompts, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  /// A viewer of the file at path, read on a worker; a bitmap's exact map
+  /// comes from parts' written maps. parts' prompts ask the user for a
+  /// colormap and for saving. useInForm, when given, takes "Use in Form".
+  ViewerWindow(const QString& path, const PictureWindowParts& parts, UseInForm useInForm = {},
+               QWidget* parent = nullptr);
   /// A viewer of the map and view text names.
-  ViewerWindow(const PictureText& text, Prompts& prompts, UseInForm useInForm = {}, QWidget* parent = nullptr);
+  ViewerWindow(const PictureText& text, const PictureWindowParts& parts, UseInForm useInForm = {},
+               QWidget* parent = nullptr);
   ~ViewerWindow() override;
 
   /// The view asked for last (shown, or being rendered).
@@ -85,7 +86,7 @@ class ViewerWindow : public QMainWindow {
  private:
   friend class ViewCanvas;
 
-  ViewerWindow(Prompts& prompts, UseInForm useInForm, QWidget* parent);
+  ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm, QWidget* parent);
   void CreateActions();
   void ShowInfo(const PictureInfo& info, const QImage& image);
   void Go(const PictureFrame& frame, ViewHistory::Change change);
@@ -95,7 +96,9 @@ class ViewerWindow : public QMainWindow {
   void MakeImage();
   void UpdateActions();
 
-  Prompts& prompts_;
+  /// Never changed: the file worker reads the written maps while the window
+  /// asks the user through the prompts.
+  const PictureWindowParts parts_;
   UseInForm useInForm_;
   PictureInfo info_;
   PictureFrame frame_;

@@ -1,7 +1,8 @@
 // The viewer as the user drives it: a dragged rectangle gives the renderer's
 // own bounds and the engine's pixels, Back returns, a colormap recolours
 // without rendering, "Save Picture..." writes what ombrith renders again
-// from the file (or nothing when cancelled), "Use in Form" fills the form.
+// from the file (or nothing when cancelled), "Use in Form" fills the form,
+// and a bitmap shows its exact map only from the written maps handed.
 #include "windowed/pictures/viewer_window.h"
 
 #include <QDir>
@@ -12,11 +13,14 @@
 #include <sys/stat.h>
 
 #include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "engine/picture_rows.h"
+#include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/pictures/picture_save.h"
 #include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/pictures/written_maps.h"
 #include "windowed/test_support/gui_test_support.h"
 
 namespace {
@@ -55,7 +59,8 @@ QImage EngineImage(const CoefficientSet& set, const PictureFrame& frame, const P
 
 /// A viewer of code shown with its views kCanvas pixels, first view drawn.
 struct OpenViewer {
-  explicit OpenViewer(const char* code, UseInForm useInForm = {}) : viewer(Map(code), TestPrompts(), std::move(useInForm)) {
+  explicit OpenViewer(const char* code, UseInForm useInForm = {})
+      : viewer(Map(code), TestPictureParts(), std::move(useInForm)) {
     viewer.show();
     viewer.ResizeCanvas(kCanvas);
   }
@@ -154,6 +159,32 @@ class ViewerWindowTest : public QObject {
     QVERIFY(open.viewer.statusBar()->currentMessage().contains("/nonexistent.map"));
   }
 
+  void BitmapShowsTheExactMapOnlyWithTheWrittenMapsHanded_data() {
+    QTest::addColumn<bool>("handed");
+    QTest::newRow("the maps of what wrote it") << true;
+    QTest::newRow("none") << false;
+  }
+
+  void BitmapShowsTheExactMapOnlyWithTheWrittenMapsHanded() {
+    QFETCH(bool, handed);
+    TestFolder folder;
+    // "FGFGMMMMMMMM" is named "EFEFMMMMMMMM.BMP": only what wrote it knows
+    // the exact map.
+    WrittenMaps maps;
+    EngineSettings settings;
+    settings.width = 40;
+    settings.height = 30;
+    const CoefficientSet set = DecodeLetters("FGFGMMMMMMMM", 12);
+    PictureOrigin origin;
+    origin.written = [&maps](const char* name, const PictureText& text) { maps.Remember(name, text); };
+    QVERIFY(RenderPicture(settings, set, MessageSink{}, origin).written);
+    ViewerWindow viewer(folder.Path(QString::fromStdString(ImageFileName(set, settings))),
+                        PictureWindowParts{TestPrompts(), handed ? &maps : nullptr});
+    QTRY_COMPARE_WITH_TIMEOUT(viewer.Info().kind, PictureInfo::Kind::kMap, kLongWait);
+    QCOMPARE(viewer.Info().codeFromName, !handed);
+    QCOMPARE(viewer.Info().code == "FGFGMMMMMMMM", handed);
+  }
+
   void ColormapThatIsNoRegularFileIsNotRead() {
     // A PNG's text names a pipe nobody writes to: reading it would wait for
     // ever, and the window with it.
@@ -167,7 +198,7 @@ class ViewerWindowTest : public QObject {
     const std::string png = QFile::encodeName(folder.Path("piped.png")).toStdString();
     QVERIFY(SavePngPicture(png, picture, BuiltinPalette(), RenderMachine{}, [](int32_t) { return true; }).written);
 
-    ViewerWindow viewer(folder.Path("piped.png"), TestPrompts());
+    ViewerWindow viewer(folder.Path("piped.png"), TestPictureParts());
     QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
     viewer.show();
     QVERIFY(recoloured.wait(kLongWait));
@@ -292,7 +323,7 @@ class ViewerWindowTest : public QObject {
 
   void UseInFormMakesGenerateRenderThisView() {
     ScriptedPrompts prompts;
-    MainDialog dialog(TestRuns(), TestPrompts(), {});
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     OpenViewer open("FGFGMMMMMMMM", [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);

@@ -39,7 +39,7 @@ T* Control(QWidget& dialog, int id) {
 
 /// A main dialog with its defaults, shown, with a small picture size.
 struct OpenDialog {
-  OpenDialog() : dialog(TestRuns(), TestPrompts(), {}) {
+  OpenDialog() : dialog(TestRuns(), TestPictureParts(), {}) {
     dialog.OnInitDialog();
     dialog.show();
     Control<QLineEdit>(dialog, kIdWidth)->setText("32");
@@ -234,7 +234,7 @@ class StatusWindowTest : public QObject {
     TestFolder folder;
     ScriptedPrompts prompts;
     QVERIFY(WriteSmallJob(folder.Path("job.kvp")));
-    MainDialog dialog(TestRuns(), TestPrompts(), QStringList{folder.Path("job.kvp")} + options);
+    MainDialog dialog(TestRuns(), TestPictureParts(), QStringList{folder.Path("job.kvp")} + options);
     QCOMPARE(dialog.DoModal(), int(QDialog::Rejected));
     QCOMPARE(folder.Pictures().size(), 1);
     QVERIFY(prompts.messages.empty());  // no quit question, no message
@@ -289,7 +289,7 @@ class StatusWindowTest : public QObject {
     for (QString& argument : arguments) argument = paths.value(argument, argument);
 
     CapturedStandardError standardError;
-    MainDialog dialog(TestRuns(), TestPrompts(), arguments);
+    MainDialog dialog(TestRuns(), TestPictureParts(), arguments);
     dialog.OnInitDialog();
     const QStringList complaints =
         standardError.Text().split('\n').filter(QRegularExpression("^drovik: "));

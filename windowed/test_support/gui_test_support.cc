@@ -1,6 +1,8 @@
 #include "windowed/test_support/gui_test_support.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include "windowed/run/message_list.h"
 #include <QPushButton>
 #include <QRegularExpression>
@@ -59,11 +61,21 @@ void When(std::function<bool()> condition, std::function<void()> action) {
   timer->start();
 }
 
-Generation& TestRuns() { return static_cast<WindowedApp*>(QCoreApplication::instance())->Runs(); }
+namespace {
+
+WindowedApp& TestApp() { return *static_cast<WindowedApp*>(QCoreApplication::instance()); }
+
+}  // namespace
+
+Generation& TestRuns() { return TestApp().Runs(); }
 
 StatusWindow* TestStatusWindow() { return TestRuns().CurrentStatusWindow(); }
 
-SwitchablePrompts& TestPrompts() { return static_cast<WindowedApp*>(QCoreApplication::instance())->UserPrompts(); }
+SwitchablePrompts& TestPrompts() { return TestApp().UserPrompts(); }
+
+WrittenMaps& TestWrittenMaps() { return TestApp().PictureMaps(); }
+
+PictureWindowParts TestPictureParts() { return TestApp().PictureParts(); }
 
 ScriptedPrompts::ScriptedPrompts() { TestPrompts().Use(this); }
 
@@ -98,6 +110,17 @@ QStringList TestFolder::Pictures() const {
   QStringList files = QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
   files.removeAll("OmbrithLog.txt");
   return files.filter(QRegularExpression("^(?!.*\\.kvp$)"));
+}
+
+bool SpoilKeepingSizeAndTime(const QString& path) {
+  QFile file(path);
+  const QDateTime modified = QFileInfo(path).lastModified();
+  if (!file.open(QIODevice::ReadWrite)) return false;
+  // Written out before the time is set back: nothing is written after it.
+  const bool written = file.write(QByteArray(file.size(), '\0')) == file.size() && file.flush();
+  const bool timed = written && file.setFileTime(modified, QFileDevice::FileModificationTime);
+  file.close();
+  return timed && QFileInfo(path).lastModified() == modified;
 }
 
 CapturedStandardError::CapturedStandardError() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "windowed/pictures/picture_window_parts.h"
 #include "windowed/widgets/prompts.h"
 
 /// Answers every message box and file dialog from a script and records them.
@@ -50,6 +51,7 @@ void CancelPendingActions();
 
 class Generation;
 class StatusWindow;
+class WrittenMaps;
 
 /// The runs of the test program's application object, which every dialog a
 /// test makes is handed.
@@ -59,6 +61,12 @@ StatusWindow* TestStatusWindow();
 /// The prompts of the test program's application object, which every window
 /// a test makes is handed: the real dialogs unless a ScriptedPrompts lives.
 SwitchablePrompts& TestPrompts();
+/// The written maps of the test program's application object, where its runs
+/// remember the pictures they finish.
+WrittenMaps& TestWrittenMaps();
+/// What the test program's application object hands its picture windows (and
+/// main dialogs): TestPrompts(), TestWrittenMaps() and its thumbnail cache.
+PictureWindowParts TestPictureParts();
 
 /// True once the run's worker has ended its run and the button reads "OK".
 bool RunOver();
@@ -80,6 +88,11 @@ class TestFolder {
   QTemporaryDir dir_;
   QString previous_;
 };
+
+/// Overwrites the file at path with zeros, leaving its size and modification
+/// time (to the millisecond) as they were: a reader that goes by those alone
+/// takes it for the file it was. False when it could not be done.
+bool SpoilKeepingSizeAndTime(const QString& path);
 
 /// Standard error goes to a file for the life of the object.
 class CapturedStandardError {

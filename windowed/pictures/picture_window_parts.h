@@ -1,0 +1,21 @@
+// What the picture windows share: the gallery and viewer are handed these by
+// whoever opens them (the application object, or the main dialog it made),
+// and hand them on to the windows they open in turn.
+#pragma once
+
+class Prompts;
+class ThumbnailCache;
+class WrittenMaps;
+
+/// The application's objects a gallery or viewer works with; none is owned
+/// here, and each outlives every window handed it.
+struct PictureWindowParts {
+  /// What asks the user: a colormap to open, where to save a picture.
+  Prompts& prompts;
+  /// The exact maps of the pictures this program wrote, which a bitmap's
+  /// name only rounds; null: none known.
+  const WrittenMaps* writtenMaps = nullptr;
+  /// Where galleries keep the thumbnails they made, so that a gallery opened
+  /// again shows them at once; null: each gallery reads its files anew.
+  ThumbnailCache* thumbnails = nullptr;
+};
