@@ -39,7 +39,8 @@ void MatrixByRows(benchmark::State& state) {
   for (auto _ : state) {
     size_t used = 0;
     for (int32_t r = 0; r < kHeight; ++r) {
-      const size_t length = FormatMatrixRow(counts.data() + static_cast<size_t>(r) * kWidth, kWidth, row.data());
+      const size_t length =
+          FormatMatrixRow(counts.data() + static_cast<size_t>(r) * kWidth, kWidth, row.data());
       BufferedWriter(row.data(), length, out, buffer.data(), used, buffer.size());
       bytes += length;
     }
@@ -56,7 +57,8 @@ void MatrixByEntries(benchmark::State& state) {
   for (auto _ : state) {
     for (int32_t r = 0; r < kHeight; ++r) {
       for (int32_t c = 0; c < kWidth; ++c)
-        bytes += static_cast<size_t>(fprintf(out, "  %ld", static_cast<long>(counts[static_cast<size_t>(r) * kWidth + c])));
+        bytes += static_cast<size_t>(
+            fprintf(out, "  %ld", static_cast<long>(counts[static_cast<size_t>(r) * kWidth + c])));
       fputc('\n', out);
       ++bytes;
     }

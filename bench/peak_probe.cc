@@ -26,7 +26,8 @@ CoefficientSet ProbeSet() {
 }
 
 /// rounds x kStepsPerRound steps of Chains registers of N lanes each, each
-/// step followed by the escape test in the form the kernel uses (StillGoing). Returns the gathered bits so that nothing is left out.
+/// step followed by the escape test in the form the kernel uses (StillGoing). Returns the gathered bits so
+/// that nothing is left out.
 template <int N, int Chains>
 inline unsigned ProbeLanes(const CoefficientSet& coefficients, int64_t rounds) {
   using L = Lanes<N>;
@@ -44,9 +45,12 @@ inline unsigned ProbeLanes(const CoefficientSet& coefficients, int64_t rounds) {
       going[c] = GoingOfBits<N>((1u << N) - 1);
     }
     for (int32_t s = 0; s < kStepsPerRound; ++s) {
+      // Laid out by hand: the formatter would part the lambda from its call.
+      // clang-format off
       [&]<int... c>(std::integer_sequence<int, c...>) {
         ((StepPoint(set, x[c], y[c]), going[c] = StillGoing(going[c], x[c] * x[c] + y[c] * y[c])), ...);
       }(std::make_integer_sequence<int, Chains>());
+      // clang-format on
     }
     for (int c = 0; c < Chains; ++c) seen |= NoneGoing(going[c]);
   }
@@ -67,9 +71,12 @@ inline unsigned ProbeScalar(const CoefficientSet& coefficients, int64_t rounds) 
       stopped[c] = false;
     }
     for (int32_t s = 0; s < kStepsPerRound; ++s) {
+      // Laid out by hand: the formatter would part the lambda from its call.
+      // clang-format off
       [&]<int... c>(std::integer_sequence<int, c...>) {
         ((StepPoint(set, x[c], y[c]), stopped[c] |= PixelEscaped(x[c] * x[c] + y[c] * y[c])), ...);
       }(std::make_integer_sequence<int, Chains>());
+      // clang-format on
     }
     for (int c = 0; c < Chains; ++c) seen |= stopped[c];
   }
@@ -79,14 +86,17 @@ inline unsigned ProbeScalar(const CoefficientSet& coefficients, int64_t rounds) 
 /// The probe for a chain count known at compile time, per instruction set.
 template <int Chains>
 struct ProbeEntries {
-  static unsigned Scalar(const CoefficientSet& set, int64_t rounds) { return ProbeScalar<Chains>(set, rounds); }
+  static unsigned Scalar(const CoefficientSet& set, int64_t rounds) {
+    return ProbeScalar<Chains>(set, rounds);
+  }
   __attribute__((flatten)) static unsigned Sse2(const CoefficientSet& set, int64_t rounds) {
     return ProbeLanes<2, Chains>(set, rounds);
   }
   __attribute__((target("avx2"), flatten)) static unsigned Avx2(const CoefficientSet& set, int64_t rounds) {
     return ProbeLanes<4, Chains>(set, rounds);
   }
-  __attribute__((target("avx512f"), flatten)) static unsigned Avx512(const CoefficientSet& set, int64_t rounds) {
+  __attribute__((target("avx512f"), flatten)) static unsigned Avx512(const CoefficientSet& set,
+                                                                     int64_t rounds) {
     return ProbeLanes<8, Chains>(set, rounds);
   }
 };
@@ -135,7 +145,8 @@ double ProbeStepRate(RenderKernel kernel, int32_t chains, int32_t threads, doubl
     others.emplace_back([&] { probeSink = RunProbe(kernel, chains, set, rounds); });
   probeSink = RunProbe(kernel, chains, set, rounds);
   for (std::thread& other : others) other.join();
-  const double steps = static_cast<double>(rounds) * kStepsPerRound * chains * LanesPerRegister(kernel) * threads;
+  const double steps =
+      static_cast<double>(rounds) * kStepsPerRound * chains * LanesPerRegister(kernel) * threads;
   return steps / SecondsSince(start);
 }
 

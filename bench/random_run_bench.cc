@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "bench/bench_hooks.h"
+#include "bench/peak_probe.h"
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
-#include "bench/peak_probe.h"
 #include "engine/engine.h"
 #include "engine/hooks.h"
 #include "engine/letter_code.h"
@@ -148,7 +148,8 @@ void RandomRunPicturesAlone(benchmark::State& state) {
   }
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    for (const std::string& code : codes) RenderPicture(settings, DecodeLetters(code.c_str(), 12), MessageSink{});
+    for (const std::string& code : codes)
+      RenderPicture(settings, DecodeLetters(code.c_str(), 12), MessageSink{});
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double peak = PeakStepRate(RenderKernel::kAuto, RenderThreadCount(0), 0.05);

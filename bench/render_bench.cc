@@ -66,8 +66,8 @@ void RenderSets(benchmark::State& state, const char* const (&codes)[Count], Rend
     for (const char* code : codes) RenderPicture(settings, DecodeLetters(code, 12), MessageSink{});
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["steps/s"] = benchmark::Counter(steps * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["steps/s"] =
+      benchmark::Counter(steps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["pixels/s"] = benchmark::Counter(
       static_cast<double>(Count) * width * height * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
@@ -95,22 +95,38 @@ void RenderScaling(benchmark::State& state) {
 
 void ScalingSizes(benchmark::internal::Benchmark* b) {
   for (int threads : {1, 2})
-    for (int side : {0, 2048, 8192, 32768}) b->Args({side == 0 ? 640 : side, side == 0 ? 480 : side, threads});
+    for (int side : {0, 2048, 8192, 32768})
+      b->Args({side == 0 ? 640 : side, side == 0 ? 480 : side, threads});
   b->ArgNames({"width", "height", "threads"})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(RenderAcceptedSets, scalar_1_thread, RenderKernel::kScalar, 1)
-    ->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({640, 480})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RenderAcceptedSets, sse2_1_thread, RenderKernel::kSse2, 1)
-    ->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({640, 480})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RenderAcceptedSets, avx2_1_thread, RenderKernel::kAvx2, 1)
-    ->Args({640, 480})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({640, 480})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RenderAcceptedSets, widest_1_thread, RenderKernel::kAuto, 1)
-    ->Args({640, 480})->Args({4096, 4096})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({640, 480})
+    ->Args({4096, 4096})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RenderAcceptedSets, fast_all_threads, RenderKernel::kAuto, 0)
-    ->Args({640, 480})->Args({4096, 4096})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({640, 480})
+    ->Args({4096, 4096})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(RenderHeavySets, widest_all_threads, RenderKernel::kAuto, 0)
-    ->Args({8192, 8192})->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({8192, 8192})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(RenderScaling)->Apply(ScalingSizes);

@@ -43,10 +43,12 @@ void SearchLoop(benchmark::State& state, bool consoleStopTest, RenderKernel sear
 
 BENCHMARK_CAPTURE(SearchLoop, plain_stop_hook_doing_nothing, false, RenderKernel::kScalar)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchLoop, plain_console_stop_test, true, RenderKernel::kScalar)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, plain_console_stop_test, true, RenderKernel::kScalar)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchLoop, ahead_stop_hook_doing_nothing, false, RenderKernel::kAuto)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchLoop, ahead_console_stop_test, true, RenderKernel::kAuto)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchLoop, ahead_console_stop_test, true, RenderKernel::kAuto)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchLoop, ahead_sse2_console_stop_test, true, RenderKernel::kSse2)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchLoop, ahead_avx2_console_stop_test, true, RenderKernel::kAvx2)

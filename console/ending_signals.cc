@@ -36,6 +36,7 @@ void CatchUnlessIgnored(int signalNumber, void (*handler)(int)) {
 
 void InstallEndingSignalHandlers() {
   signal(SIGXFSZ, SIG_IGN);
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2})
+  for (int number :
+       {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXCPU, SIGALRM, SIGVTALRM, SIGPROF, SIGUSR1, SIGUSR2})
     CatchUnlessIgnored(number, EndBySignal);
 }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "console/ending_signals.h"
 #include "console/console_hooks.h"
+#include "console/ending_signals.h"
 #include "console/key_watch.h"
 #include "console/options.h"
 #include "console/picture_source.h"

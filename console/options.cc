@@ -165,7 +165,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
           s.useColormap = true;
         } else if (speak) {
           engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
-                     kNormal);
+                            kNormal);
         }
         break;
       case 'D': s.diskLevel = LevelOf(value); break;

@@ -18,7 +18,9 @@ class OptionsTest : public EngineTest {
     return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine, speak);
   }
   /// True when the command line asks for a run.
-  bool Parse(std::vector<std::string> args) { return ParseAll(std::move(args)).outcome == CommandOutcome::kRun; }
+  bool Parse(std::vector<std::string> args) {
+    return ParseAll(std::move(args)).outcome == CommandOutcome::kRun;
+  }
   const EngineSettings& s = engine.settings;
 };
 
@@ -49,10 +51,10 @@ TEST_F(OptionsTest, SwitchesAndLevelsLookAtOneCharacter) {
     bool writeInfo, writeMatrix;
     RandomMode randomMode;
   } switches[] = {
-      {"/I+", true, false, RandomMode::kNotGiven},  {"/I-", false, false, RandomMode::kNotGiven},
-      {"/M+", false, true, RandomMode::kNotGiven},  {"/Mx", false, false, RandomMode::kNotGiven},
-      {"/R+", false, false, RandomMode::kOn},       {"/R", false, false, RandomMode::kOff},
-      {"-r+x", false, false, RandomMode::kOn},      {"/R-", false, false, RandomMode::kOff},
+      {"/I+", true, false, RandomMode::kNotGiven}, {"/I-", false, false, RandomMode::kNotGiven},
+      {"/M+", false, true, RandomMode::kNotGiven}, {"/Mx", false, false, RandomMode::kNotGiven},
+      {"/R+", false, false, RandomMode::kOn},      {"/R", false, false, RandomMode::kOff},
+      {"-r+x", false, false, RandomMode::kOn},     {"/R-", false, false, RandomMode::kOff},
   };
   for (const auto& c : switches) {
     engine.settings = EngineSettings{};
@@ -66,8 +68,10 @@ TEST_F(OptionsTest, SwitchesAndLevelsLookAtOneCharacter) {
     int32_t EngineSettings::*field;
     int32_t expected;
   } levels[] = {
-      {"/S12", &EngineSettings::screenLevel, 1}, {"/S", &EngineSettings::screenLevel, -48},
-      {"/Da", &EngineSettings::diskLevel, 49},   {"-d2", &EngineSettings::diskLevel, 2},
+      {"/S12", &EngineSettings::screenLevel, 1},
+      {"/S", &EngineSettings::screenLevel, -48},
+      {"/Da", &EngineSettings::diskLevel, 49},
+      {"-d2", &EngineSettings::diskLevel, 2},
   };
   for (const auto& c : levels) {
     engine.settings = EngineSettings{};

@@ -23,8 +23,8 @@ bool SameFile(const char* a, const char* b) {
 bool UsableColormap(const std::string& path, const char* source) {
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
-  fprintf(stderr, "ombrith: --from %s: colormap %s is not a regular file: using the built-in palette\n", source,
-          path.c_str());
+  fprintf(stderr, "ombrith: --from %s: colormap %s is not a regular file: using the built-in palette\n",
+          source, path.c_str());
   return false;
 }
 

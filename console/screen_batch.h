@@ -39,8 +39,8 @@ class ScreenBatch {
   void WriteQueued();
 
   FILE* const out_;
-  std::mutex mutex_;        // guards everything below but the stream
-  std::mutex writeMutex_;   // held while the stream is written; taken first
+  std::mutex mutex_;       // guards everything below but the stream
+  std::mutex writeMutex_;  // held while the stream is written; taken first
   std::condition_variable wake_, room_;
   std::string queued_, writing_;
   std::chrono::steady_clock::time_point oldest_;

@@ -41,7 +41,8 @@ TEST_F(ReferenceVectors, SpecificRunsGiveThePublishedFiles) {
     for (std::string w; words >> w;) args.push_back(w);
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine).outcome, CommandOutcome::kRun);
+    ASSERT_EQ(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine).outcome,
+              CommandOutcome::kRun);
     engine.RunSpecific();
     const std::string bytes = ReadFile(row[1]);
     EXPECT_EQ(std::to_string(bytes.size()), row[2]) << row[0];

@@ -13,8 +13,7 @@ int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
 }  // namespace
 
-bool AppendToTextFile(const char* name, const char* text, const MessageSink& messages,
-                      AppendMark* mark) {
+bool AppendToTextFile(const char* name, const char* text, const MessageSink& messages, AppendMark* mark) {
   struct stat existing {};
   const bool existed = stat(name, &existing) == 0;
   errno = 0;
@@ -25,14 +24,14 @@ bool AppendToTextFile(const char* name, const char* text, const MessageSink& mes
   }
   struct stat before {};
   const bool regular = fstat(fileno(file), &before) == 0 && S_ISREG(before.st_mode);
-  if (mark != nullptr)
-    *mark = AppendMark{regular, !existed, before.st_size, before.st_dev, before.st_ino};
+  if (mark != nullptr) *mark = AppendMark{regular, !existed, before.st_size, before.st_dev, before.st_ino};
   setvbuf(file, nullptr, _IONBF, 0);  // nothing left buffered once cut back
   fputs(text, file);
   int error = 0;
   if (fflush(file) != 0 || ferror(file)) error = ErrnoOr(EIO);
   if (error != 0 && regular) {
-    if (ftruncate(fileno(file), before.st_size) != 0) { /* nothing more to do */ }
+    if (ftruncate(fileno(file), before.st_size) != 0) { /* nothing more to do */
+    }
   }
   if (fclose(file) != 0 && error == 0) error = ErrnoOr(EIO);
   if (error == 0) return true;

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 namespace {
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
@@ -43,8 +42,7 @@ void ScanColour(const char* line, Colour& colour) {
   }
 }
 
-void ReportColormap(const MessageSink& messages, const char* problem, const char* path,
-                    const char* reason) {
+void ReportColormap(const MessageSink& messages, const char* problem, const char* path, const char* reason) {
   messages.Send(problem, kNormal);
   messages.Send(path, kNormal);
   if (reason != nullptr) {
@@ -65,9 +63,7 @@ int64_t BitmapFileSize(int32_t width, int32_t height) {
   return kPixelDataOffset + PaddedRowLength(width) * (height > 0 ? height : 0);
 }
 
-bool BitmapSizeFits(int32_t width, int32_t height) {
-  return BitmapFileSize(width, height) <= UINT32_MAX;
-}
+bool BitmapSizeFits(int32_t width, int32_t height) { return BitmapFileSize(width, height) <= UINT32_MAX; }
 
 std::array<uint8_t, 54> BitmapHeaders(int32_t width, int32_t height) {
   std::array<uint8_t, 54> h{};

@@ -10,9 +10,9 @@
 #include "engine/run_log.h"
 
 constexpr int kPaletteEntries = 256;
-constexpr int kColourCycle = 120;         ///< colours in use; pixel = count mod 120
+constexpr int kColourCycle = 120;            ///< colours in use; pixel = count mod 120
 constexpr uint32_t kPixelDataOffset = 1078;  ///< 14 + 40 + 256 x 4
-constexpr int kColormapLineChars = 255;   ///< most characters one colormap read takes
+constexpr int kColormapLineChars = 255;      ///< most characters one colormap read takes
 
 /// 256 palette entries as they lie in the file: blue, green, red, 0.
 using Palette = std::array<uint8_t, kPaletteEntries * 4>;

@@ -96,8 +96,8 @@ TEST(BuiltinPalette, RunsAroundTheColourWheelThenBlack) {
   const struct {
     int entry;
     Rgb colour;
-  } telling[] = {{0, {255, 0, 0}},   {1, {255, 12, 0}},    {5, {255, 64, 0}},  {19, {255, 243, 0}},
-                 {20, {255, 255, 0}}, {21, {243, 255, 0}}, {25, {191, 255, 0}}, {40, {0, 255, 0}},
+  } telling[] = {{0, {255, 0, 0}},    {1, {255, 12, 0}},   {5, {255, 64, 0}},    {19, {255, 243, 0}},
+                 {20, {255, 255, 0}}, {21, {243, 255, 0}}, {25, {191, 255, 0}},  {40, {0, 255, 0}},
                  {60, {0, 255, 255}}, {80, {0, 0, 255}},   {100, {255, 0, 255}}, {119, {255, 0, 12}}};
   for (const auto& t : telling) EXPECT_EQ(EntryOf(p, t.entry), t.colour) << "entry " << t.entry;
   for (int entry = 120; entry < 256; ++entry) EXPECT_EQ(EntryOf(p, entry), (Rgb{0, 0, 0}));
@@ -136,10 +136,14 @@ TEST(ColormapPalette, LinesAsRealFilesHaveThem) {
       {"first line without numbers starts at zero", "# head\n", 0, {0, 0, 0}},
       {"first line with one number", "99 abc\n", 0, {99, 0, 0}},
       {"numbers of any length wrap like short ones (2^64 + 300, -(2^64 + 1), -(2^70 + 3))",
-       "18446744073709551916 -18446744073709551617 -1180591620717411303427\n", 0, {44, 255, 253}},
+       "18446744073709551916 -18446744073709551617 -1180591620717411303427\n",
+       0,
+       {44, 255, 253}},
       {"a sign without digits ends the scan", "1 2 3\n- 5 6\n", 1, {1, 2, 3}},
       {"a long line counts in 255-character pieces",
-       "1 1 1" + std::string(300, ' ') + "\n2 2 2\n", 1, {1, 1, 1}},
+       "1 1 1" + std::string(300, ' ') + "\n2 2 2\n",
+       1,
+       {1, 1, 1}},
   };
   for (const auto& c : cases) {
     const Palette p = PaletteOfText(c.text);
@@ -199,8 +203,7 @@ TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
     const char* message;
   } cases[] = {
       {"no%such.map", "Error: could not open colormap no%such.map - using default colormap\n"},
-      {"folder.map",
-       "Error: could not read colormap folder.map - Is a directory - using default colormap\n"},
+      {"folder.map", "Error: could not read colormap folder.map - Is a directory - using default colormap\n"},
       {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
   };
   const Palette builtin = BuiltinPalette();
@@ -229,5 +232,6 @@ TEST(PaletteIndices, AreTheCountsModuloTheColourCycle) {
   uint8_t indices[std::size(counts)];
   PaletteIndices(counts, static_cast<int32_t>(std::size(counts)), indices);
   const uint8_t expected[] = {0, 1, 119, 0, 1, 7, 8};
-  for (size_t i = 0; i < std::size(counts); ++i) EXPECT_EQ(indices[i], expected[i]) << "count " << int(counts[i]);
+  for (size_t i = 0; i < std::size(counts); ++i)
+    EXPECT_EQ(indices[i], expected[i]) << "count " << int(counts[i]);
 }

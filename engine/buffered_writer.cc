@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-void BufferedWriter(const void* data, size_t length, FILE* stream, char* buffer,
-                    size_t& used, size_t capacity) {
+void BufferedWriter(const void* data, size_t length, FILE* stream, char* buffer, size_t& used,
+                    size_t capacity) {
   if (capacity - used < length) {
     if (used > 0) fwrite(buffer, 1, used, stream);
     used = 0;

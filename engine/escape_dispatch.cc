@@ -21,14 +21,13 @@ struct BandEntries {
     EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts);
   }
   __attribute__((target("avx2"), flatten)) static void Avx2(const CoefficientSet& set, const double* xs,
-                                                            int32_t width, const double* ys,
-                                                            int32_t rows, uint8_t* counts) {
+                                                            int32_t width, const double* ys, int32_t rows,
+                                                            uint8_t* counts) {
     EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts);
   }
-  __attribute__((target("avx512f"), flatten)) static void Avx512(const CoefficientSet& set,
-                                                                 const double* xs, int32_t width,
-                                                                 const double* ys, int32_t rows,
-                                                                 uint8_t* counts) {
+  __attribute__((target("avx512f"), flatten)) static void Avx512(const CoefficientSet& set, const double* xs,
+                                                                 int32_t width, const double* ys,
+                                                                 int32_t rows, uint8_t* counts) {
     EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts);
   }
   /// The reference: EscapeCount pixel by pixel.
@@ -43,12 +42,9 @@ struct BandEntries {
 
 bool KernelSupported(RenderKernel kernel) {
   switch (kernel) {
-    case RenderKernel::kAvx512:
-      return __builtin_cpu_supports("avx512f");
-    case RenderKernel::kAvx2:
-      return __builtin_cpu_supports("avx2");
-    default:
-      return true;  // SSE2 is part of x86-64
+    case RenderKernel::kAvx512: return __builtin_cpu_supports("avx512f");
+    case RenderKernel::kAvx2: return __builtin_cpu_supports("avx2");
+    default: return true;  // SSE2 is part of x86-64
   }
 }
 

@@ -27,7 +27,13 @@ std::vector<double> OddStarts(std::mt19937& random, int32_t width) {
   const double specials[] = {std::numeric_limits<double>::quiet_NaN(),
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
-                             1000.0, -1000.0, 600.0, 1e300, -1e-310, 0.0, -0.0};
+                             1000.0,
+                             -1000.0,
+                             600.0,
+                             1e300,
+                             -1e-310,
+                             0.0,
+                             -0.0};
   std::vector<double> xs(static_cast<size_t>(width));
   std::uniform_real_distribution<double> plane(-3, 3);
   for (double& x : xs) x = random() % 4 == 0 ? specials[random() % std::size(specials)] : plane(random);
@@ -59,8 +65,8 @@ TEST_P(EachKernel, GivesTheScalarCountsOnRandomSetsAndStarts) {
     for (int32_t i = 0; i < rows; ++i) {
       for (int32_t c = 0; c < width; ++c) {
         ASSERT_EQ(fast[static_cast<size_t>(i) * width + c], EscapeCount(set, xs[c], ys[i]))
-            << "trial " << trial << " row " << i << " column " << c << " x " << xs[c] << " y "
-            << ys[i] << " code " << EncodeLetters(set).text;
+            << "trial " << trial << " row " << i << " column " << c << " x " << xs[c] << " y " << ys[i]
+            << " code " << EncodeLetters(set).text;
       }
     }
     EXPECT_EQ(fast[pixels], 0xEE) << "nothing written past the band";
@@ -117,8 +123,7 @@ TEST_P(EachKernel, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
   uint8_t counts[std::size(xs)];
   const double y = 0.0;
   ComputeBand(kernel, set, xs, width, &y, 1, counts);
-  for (int32_t c = 0; c < width; ++c)
-    EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << " column " << c;
+  for (int32_t c = 0; c < width; ++c) EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << " column " << c;
   EXPECT_EQ(counts[0], 0) << "a sum of exactly the limit stops";
   EXPECT_EQ(counts[1], kStepCap) << "a NaN sum never stops";
 }
@@ -130,7 +135,8 @@ TEST(ResolveKernel, AutoIsTheWidestSupportedAndNothingUnsupportedIsChosen) {
   if (KernelSupported(RenderKernel::kAvx512)) {
     EXPECT_EQ(chosen, RenderKernel::kAvx512);
   }
-  for (RenderKernel kernel : kEveryKernel) EXPECT_TRUE(KernelSupported(ResolveKernel(kernel))) << KernelName(kernel);
+  for (RenderKernel kernel : kEveryKernel)
+    EXPECT_TRUE(KernelSupported(ResolveKernel(kernel))) << KernelName(kernel);
   EXPECT_EQ(ResolveKernel(RenderKernel::kScalar), RenderKernel::kScalar);
 }
 

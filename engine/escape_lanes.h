@@ -179,17 +179,25 @@ OMBRITH_AVX2 inline Going<4> GoingOfBits<4>(unsigned bits) {
   return {_mm256_loadu_pd(reinterpret_cast<const double*>(kMasks4.select[bits]))};
 }
 template <>
-OMBRITH_AVX512 inline Going<8> GoingOfBits<8>(unsigned bits) { return {static_cast<__mmask8>(bits)}; }
+OMBRITH_AVX512 inline Going<8> GoingOfBits<8>(unsigned bits) {
+  return {static_cast<__mmask8>(bits)};
+}
 
 /// N values from in (LoadLanesOf<N>), and N values to out (StoreLanes).
 template <int N>
 Lanes<N> LoadLanesOf(const double* in);
 template <>
-inline Lanes<2> LoadLanesOf<2>(const double* in) { return Lanes<2>(_mm_loadu_pd(in)); }
+inline Lanes<2> LoadLanesOf<2>(const double* in) {
+  return Lanes<2>(_mm_loadu_pd(in));
+}
 template <>
-OMBRITH_AVX2 inline Lanes<4> LoadLanesOf<4>(const double* in) { return Lanes<4>(_mm256_loadu_pd(in)); }
+OMBRITH_AVX2 inline Lanes<4> LoadLanesOf<4>(const double* in) {
+  return Lanes<4>(_mm256_loadu_pd(in));
+}
 template <>
-OMBRITH_AVX512 inline Lanes<8> LoadLanesOf<8>(const double* in) { return Lanes<8>(_mm512_loadu_pd(in)); }
+OMBRITH_AVX512 inline Lanes<8> LoadLanesOf<8>(const double* in) {
+  return Lanes<8>(_mm512_loadu_pd(in));
+}
 inline void StoreLanes(const Lanes<2>& a, double* out) { _mm_storeu_pd(out, a.v); }
 OMBRITH_AVX2 inline void StoreLanes(const Lanes<4>& a, double* out) { _mm256_storeu_pd(out, a.v); }
 OMBRITH_AVX512 inline void StoreLanes(const Lanes<8>& a, double* out) { _mm512_storeu_pd(out, a.v); }
@@ -318,6 +326,8 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   };
   // Each register by a constant index, so that each lives in registers of
   // its own rather than in an array in memory.
+  // Laid out by hand: the formatter would part each lambda from its call.
+  // clang-format off
   const auto all = std::make_integer_sequence<int, Groups>();
   [&]<int... g>(std::integer_sequence<int, g...>) { (takeChunk(g), ...); }(all);
   while (working > 0) {
@@ -331,6 +341,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
       ((due >> g & 1 ? (writeCounts(g), takeChunk(g)) : void()), ...);
     }(all);
   }
+  // clang-format on
 }
 
 #undef OMBRITH_AVX2

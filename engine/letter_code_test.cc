@@ -7,9 +7,7 @@
 
 namespace {
 
-std::string CodeOf(const char* text) {
-  return EncodeLetters(DecodeLetters(text, strlen(text))).text;
-}
+std::string CodeOf(const char* text) { return EncodeLetters(DecodeLetters(text, strlen(text))).text; }
 
 }  // namespace
 
@@ -36,9 +34,9 @@ TEST(DecodeLetters, RoundTripsCodesAsTheSystemWritesThem) {
       {"mmmmmmmmmmmm", "MMMMMMMMMMMM."},
       {"ABCDEFGHIJKL", "ABCDEEFHIJKL."},
       {"FGFGFGFGFGFG", "EFEFEFEFEFEF."},
-      {"YYY", "YYYMMMMMMMMM."},                        // short: the rest is zero
-      {"kjnxbncbwheq", "KJNXBNCBWHEQ."},               // lower case folds
-      {"QRJATYDIMOEUXYZ", "QRJATYDIMOEU."},            // past twelve is not read
+      {"YYY", "YYYMMMMMMMMM."},              // short: the rest is zero
+      {"kjnxbncbwheq", "KJNXBNCBWHEQ."},     // lower case folds
+      {"QRJATYDIMOEUXYZ", "QRJATYDIMOEU."},  // past twelve is not read
   };
   for (const auto& c : cases) EXPECT_EQ(CodeOf(c.text), c.code) << c.text;
 }

@@ -35,7 +35,8 @@ TEST_F(OutputNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
     settings.writeMatrix = c.matrix;
     settings.writePng = c.png;
     EXPECT_EQ(ImageFileName(zero, settings), c.expected)
-        << c.outputName << " " << static_cast<int>(c.randomMode) << " " << c.countLimit << " " << c.matrix << c.png;
+        << c.outputName << " " << static_cast<int>(c.randomMode) << " " << c.countLimit << " " << c.matrix
+        << c.png;
     EXPECT_EQ(InfoFileName(zero), "MMMMMMMMMMMM.TXT");
   }
 }

@@ -33,8 +33,7 @@ void ReportWriteFailure(const MessageSink& messages, const char* name, int error
 
 bool StillOurs(const char* name, dev_t device, ino_t inode) {
   struct stat info {};
-  return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device &&
-         info.st_ino == inode;
+  return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device && info.st_ino == inode;
 }
 
 void RemoveUnfinishedPicture() {

@@ -40,8 +40,9 @@ bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, co
     ComputeBand(kernel, set, xs.data(), width, ys, rows, counts);
   };
   const int32_t rowsPerBand = std::clamp(kBandPixels / std::max(width, 1), 1, kMostRowsPerBand);
-  return ComputeRowsBottomUp(frame.height, width, RenderThreadCount(machine.threads), rowsPerBand, compute,
-                             [&](int32_t row, const uint8_t* counts) { return deliver(pictureRow(row), counts); });
+  return ComputeRowsBottomUp(
+      frame.height, width, RenderThreadCount(machine.threads), rowsPerBand, compute,
+      [&](int32_t row, const uint8_t* counts) { return deliver(pictureRow(row), counts); });
 }
 
 bool RenderToMemory(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,

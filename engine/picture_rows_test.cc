@@ -4,8 +4,8 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/letter_code.h"
 #include "engine/engine.h"
+#include "engine/letter_code.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -87,7 +87,9 @@ TEST_F(ConcurrentRenderTest, TwoRendersAndARandomRunAtOnceGiveTheRendersOfOneThr
   std::thread search([&] { engine.RunRandom(); });
   std::vector<uint8_t> firstAtOnce, secondAtOnce;
   std::thread one([&] { firstAtOnce = Render("KJNXBNCBWHEQ", wide, RenderMachine{RenderKernel::kAuto, 2}); });
-  std::thread two([&] { secondAtOnce = Render("UIESNULXLARA", close, RenderMachine{RenderKernel::kAuto, 3}); });
+  std::thread two([&] {
+    secondAtOnce = Render("UIESNULXLARA", close, RenderMachine{RenderKernel::kAuto, 3});
+  });
   one.join();
   two.join();
   rendersDone = true;

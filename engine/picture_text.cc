@@ -1,8 +1,8 @@
 #include "engine/picture_text.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -33,11 +33,11 @@ std::optional<std::string> ExactLetters(const CoefficientSet& set);
 /// Everything a picture of ours records about how it was made.
 struct PictureText {
   CoefficientSet set;
-  PictureFrame frame;          ///< view and size
-  std::string colormapPath;    ///< as given; empty for the built-in palette
+  PictureFrame frame;            ///< view and size
+  std::string colormapPath;      ///< as given; empty for the built-in palette
   std::optional<uint32_t> seed;  ///< the random run's seed
-  int32_t smoothing = 0;       ///< samples per side; 0: a palette picture
-  std::string software;        ///< "ombrith 1.6.0"
+  int32_t smoothing = 0;         ///< samples per side; 0: a palette picture
+  std::string software;          ///< "ombrith 1.6.0"
 };
 
 /// The text chunks of a picture, in the order they are written: Map (when the

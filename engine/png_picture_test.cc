@@ -114,7 +114,7 @@ TEST_F(PngPictureTest, ReaderRefusesWhatIsNotAWholePng) {
   const std::string whole = Write(Text(0), BuiltinPalette());
   std::string badCrc = whole;
   badCrc[whole.find("IDAT") + 10] ^= 0x55;  // inside the compressed pixels
-  std::string hugeText = whole;  // a text chunk that claims two gigabytes
+  std::string hugeText = whole;             // a text chunk that claims two gigabytes
   hugeText.replace(whole.find("tEXt") - 4, 4, std::string("\x7f\xff\xff\x00", 4));
   struct Case {
     const char* what;

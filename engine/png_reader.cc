@@ -25,11 +25,11 @@ constexpr long long kChunkCrcBytes = 4;
 
 struct ReadState {
   FILE* in = nullptr;
-  long long size = -1;      ///< the file's length; -1 when it cannot be known (a pipe)
+  long long size = -1;  ///< the file's length; -1 when it cannot be known (a pipe)
   long long position = kSignatureBytes;
   long long nextChunk = kSignatureBytes;  ///< where the next chunk header starts
-  bool cutOff = false;      ///< the file ended before libpng was done
-  char message[200] = {};   ///< libpng's reason for giving up
+  bool cutOff = false;                    ///< the file ended before libpng was done
+  char message[200] = {};                 ///< libpng's reason for giving up
 };
 
 /// The length of the input from where it stands, or -1.

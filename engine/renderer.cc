@@ -43,7 +43,8 @@ bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const Message
     if (r == 0 && width > 0) lastCount = counts[width - 1];
     return true;
   };
-  if (!ComputePictureRows(set, PictureFrame::Of(s), RenderMachine::Of(s), RowOrder::kBottomFirst, deliver)) return false;
+  if (!ComputePictureRows(set, PictureFrame::Of(s), RenderMachine::Of(s), RowOrder::kBottomFirst, deliver))
+    return false;
   if (used > 0) fwrite(buffer.data(), 1, used, out.stream());
   out.CheckStream();
   return out.ok();
@@ -69,12 +70,11 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
 /// due. Returns false as soon as a write fails.
 bool WritePngRows(const EngineSettings& s, const PictureText& text, const MessageSink& messages,
                   const Palette& palette, PictureFile& out) {
-  const bool complete = WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s),
-                                        [&](int32_t r) {
-                                          if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
-                                          out.CheckStream();
-                                          return out.ok();
-                                        });
+  const bool complete = WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s), [&](int32_t r) {
+    if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
+    out.CheckStream();
+    return out.ok();
+  });
   out.CheckStream();
   if (!complete) out.Fail(EIO);
   return out.ok();
@@ -84,8 +84,8 @@ bool WritePngRows(const EngineSettings& s, const PictureText& text, const Messag
 /// then says what it shows; otherwise the failure has been reported and
 /// nothing of it is left.
 bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-                  const PictureOrigin& origin, const char* name, bool matrix, std::optional<int32_t>& lastCount,
-                  PictureText& text) {
+                  const PictureOrigin& origin, const char* name, bool matrix,
+                  std::optional<int32_t>& lastCount, PictureText& text) {
   const std::string tooLarge = PictureSizeProblem(s);
   if (!tooLarge.empty()) {
     messages.Send(("Error: " + tooLarge + " - picture skipped\n").c_str(), kNormal);
@@ -135,13 +135,15 @@ std::string PictureSizeProblem(const EngineSettings& s) {
       return text;
     }
     if (s.width > kWidestPng) {
-      snprintf(text, sizeof text, "a PNG of %ld x %ld pixels is wider than %ld, the widest this program reads back",
+      snprintf(text, sizeof text,
+               "a PNG of %ld x %ld pixels is wider than %ld, the widest this program reads back",
                static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(kWidestPng));
       return text;
     }
     const int64_t n = std::max(s.smoothing, 1);
     if (s.width * n > INT32_MAX || s.height * n > INT32_MAX) {
-      snprintf(text, sizeof text, "smoothing %ld x %ld pixels by %ld needs more samples a side than 2147483647",
+      snprintf(text, sizeof text,
+               "smoothing %ld x %ld pixels by %ld needs more samples a side than 2147483647",
                static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(n));
       return text;
     }
@@ -160,8 +162,8 @@ bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const Mes
   snprintf(block, sizeof block,
            "Ombrith Info File Created %sFractal Parameters: %s\nLeft = %g\nRight = %g\nTop = "
            "%g\nBottom = %g\nWidth = %d\nHeight = %d\n",
-           LocalTimeText(now).text, EncodeLetters(set).text, s.left, s.right, s.top, s.bottom,
-           s.width, s.height);
+           LocalTimeText(now).text, EncodeLetters(set).text, s.left, s.right, s.top, s.bottom, s.width,
+           s.height);
   return AppendToTextFile(InfoFileName(set).c_str(), block, messages, mark);
 }
 
@@ -188,7 +190,8 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   if (origin.written) origin.written(name.c_str(), text);
   messages.SendName("Done writing...", name.c_str());
   char elapsed[64];
-  snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n", static_cast<long>(time(nullptr) - start));
+  snprintf(elapsed, sizeof elapsed, "Elapsed Time (seconds): %ld\n",
+           static_cast<long>(time(nullptr) - start));
   messages.Send(elapsed, kNormal);
   return result;
 }

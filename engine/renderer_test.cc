@@ -124,12 +124,11 @@ TEST_F(RenderTest, MessagesFollowThePictureFromStartToEnd) {
   settings.height = 3;
   settings.writeInfo = true;
   Render();
-  EXPECT_TRUE(std::regex_match(
-      screenText, std::regex("Writing Info File\\.\\.\\.KJNXBNCBWHEQ\\.TXT\n"
-                             "Writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
-                             "Each '\\.' is 10% Complete:\\.\\.\\.\n"
-                             "Done writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
-                             "Elapsed Time \\(seconds\\): [0-9]+\n")))
+  EXPECT_TRUE(std::regex_match(screenText, std::regex("Writing Info File\\.\\.\\.KJNXBNCBWHEQ\\.TXT\n"
+                                                      "Writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
+                                                      "Each '\\.' is 10% Complete:\\.\\.\\.\n"
+                                                      "Done writing\\.\\.\\.KJNXBNCBWHEQ\\.BMP\n"
+                                                      "Elapsed Time \\(seconds\\): [0-9]+\n")))
       << screenText;
 }
 
@@ -307,12 +306,12 @@ TEST_P(KernelRenderTest, EveryThreadCountWritesTheScalarFilesByteForByte) {
   const struct {
     double left, right, top, bottom;
   } views[] = {
-      {-5, 5, 5, -5},          // the default
-      {-0.3, 0.1, 0.25, -0.2},  // a close look: long orbits
-      {-1500, 1500, 900, -900}, // starts beyond the limit
-      {nan, 5, 5, -5},          // NaN starts never stop
+      {-5, 5, 5, -5},            // the default
+      {-0.3, 0.1, 0.25, -0.2},   // a close look: long orbits
+      {-1500, 1500, 900, -900},  // starts beyond the limit
+      {nan, 5, 5, -5},           // NaN starts never stop
       {-1e200, 1e200, 1e200, -1e200},
-      {2, 2, 3, 3},             // no extent: infinite scales
+      {2, 2, 3, 3},  // no extent: infinite scales
   };
   const RenderKernel kernel = GetParam();
   std::mt19937 random(480640);

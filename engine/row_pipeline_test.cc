@@ -19,8 +19,8 @@ void Fill(int32_t row, uint8_t* counts, int32_t width) {
 TEST(ComputeRowsBottomUp, DeliversEveryRowOnceBottomUpWithFewRowsHeld) {
   const struct {
     int32_t height, width, threads, rowsPerBand;
-  } cases[] = {{1, 5, 1, 1},    {10, 3, 1, 1},   {10, 3, 2, 1},  {7, 1, 8, 1},   {200, 17, 3, 1},
-               {64, 0, 4, 2},   {500, 9, 2, 16}, {13, 4, 2, 5},  {5, 6, 3, 40},  {1, 2, 2, 0}};
+  } cases[] = {{1, 5, 1, 1},  {10, 3, 1, 1},   {10, 3, 2, 1}, {7, 1, 8, 1},  {200, 17, 3, 1},
+               {64, 0, 4, 2}, {500, 9, 2, 16}, {13, 4, 2, 5}, {5, 6, 3, 40}, {1, 2, 2, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.height << " rows, " << c.threads << " threads, bands of "
                                     << c.rowsPerBand);

@@ -26,8 +26,7 @@ void ShowOnScreen(const std::function<void(const char*)>& screen, const char* te
 
 /// A log the user asked for (disk level 1 or more) that cannot be opened or
 /// written is reported on the screen: its messages would be lost unseen.
-void ReportLogFailure(const MessageSink& messages, const char* what, const std::string& path,
-                      int error) {
+void ReportLogFailure(const MessageSink& messages, const char* what, const std::string& path, int error) {
   messages.Send(what, kNormal);
   messages.Send(path.c_str(), kNormal);
   messages.Send(" - ", kNormal);
@@ -59,9 +58,9 @@ TimeText LocalTimeText(time_t when) {
     snprintf(result.text, sizeof result.text, "??? ??? ?? ??:??:?? ????\n");
     return result;
   }
-  snprintf(result.text, sizeof result.text, "%s %s %02d %02d:%02d:%02d %04d\n",
-           kDays[local.tm_wday % 7], kMonths[local.tm_mon % 12], local.tm_mday,
-           local.tm_hour, local.tm_min, local.tm_sec, local.tm_year + 1900);
+  snprintf(result.text, sizeof result.text, "%s %s %02d %02d:%02d:%02d %04d\n", kDays[local.tm_wday % 7],
+           kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+           local.tm_year + 1900);
   return result;
 }
 
@@ -91,8 +90,8 @@ void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& me
   snprintf(summary, sizeof summary,
            "%s Terminating On %sProgram ran for %ld seconds\nProgram generated %ld "
            "fractal(s)\nAverage Speed: %g spf\nDone.\n",
-           kProgramTitle, LocalTimeText(now).text, static_cast<long>(elapsed),
-           static_cast<long>(pictures), average);
+           kProgramTitle, LocalTimeText(now).text, static_cast<long>(elapsed), static_cast<long>(pictures),
+           average);
   messages.Send(summary, kNormal);
   // A write that failed during the run stays marked on the stream, so one
   // look at the end finds it; the report goes to the screen only.

@@ -40,8 +40,10 @@ TEST_F(RunLogTest, LevelsFilterScreenAndDiskApart) {
     int32_t screen, disk;
     bool normalOnScreen, testingOnScreen, normalInLog, testingInLog;
   } cases[] = {
-      {2, 0, true, true, false, false},  {1, 1, true, false, true, false},
-      {0, 2, false, false, true, true},  {-48, 17, false, false, true, true},
+      {2, 0, true, true, false, false},
+      {1, 1, true, false, true, false},
+      {0, 2, false, false, true, true},
+      {-48, 17, false, false, true, true},
   };
   for (const auto& c : cases) {
     remove("OmbrithLog.txt");
@@ -82,7 +84,8 @@ TEST_F(RunLogTest, RunWithoutPicturesReportsAnUnguardedAverage) {
   engine.EndRun();
   EXPECT_NE(screenText.find("Program generated 0 fractal(s)\nAverage Speed: "), std::string::npos);
   EXPECT_TRUE(screenText.find("nan spf") != std::string::npos ||
-              screenText.find("inf spf") != std::string::npos) << screenText;
+              screenText.find("inf spf") != std::string::npos)
+      << screenText;
 }
 
 TEST_F(RunLogTest, DiskLevelZeroStillCreatesTheLogAndLeavesOldTextAlone) {

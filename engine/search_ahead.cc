@@ -33,11 +33,10 @@ struct LaneCoefficients {
 /// lanes step together, each as StepMap and TestCandidate step one candidate:
 /// after every step a lane whose orbit has escaped (OrbitEscaped), or that
 /// has taken kLastStep steps, is resolved. Its outcome follows from the step
-/// alone (accepted when it escaped at a step KeepsEscapeAt, else dropped), its orbit point is the plain loop's bit for bit,
-/// and the lane at once draws the next candidate, so no lane waits for
-/// another. Candidates resolve out of order and are handed out in order.
-/// Each register keeps a clock of its steps; a lane's step count is the clock
-/// minus its start, and the register looks at its lanes one by one only when
+/// alone (accepted when it escaped at a step KeepsEscapeAt, else dropped), its orbit point is the plain
+/// loop's bit for bit, and the lane at once draws the next candidate, so no lane waits for another.
+/// Candidates resolve out of order and are handed out in order. Each register keeps a clock of its steps; a
+/// lane's step count is the clock minus its start, and the register looks at its lanes one by one only when
 /// one has escaped or the earliest cap is due.
 template <int N, int Groups>
 inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
@@ -95,7 +94,12 @@ inline void AdvanceLanes(SearchAhead::State& s, int64_t wanted) {
     (action(registers[g], g * N), ...);
   };
   const auto all = std::make_integer_sequence<int, Groups>();
-  eachRegister([&](Register& r, int base) { r.clock = 0; load(r, base); }, all);
+  eachRegister(
+      [&](Register& r, int base) {
+        r.clock = 0;
+        load(r, base);
+      },
+      all);
   while (!done) eachRegister(advance, all);
   eachRegister(store, all);
 }

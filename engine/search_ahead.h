@@ -40,9 +40,9 @@ class SearchAhead {
 
   /// The lanes as the kernels step them; public to the kernels only.
   struct State {
-    uint32_t generator = 0;  ///< after the newest draw
-    int64_t drawn = 0;       ///< candidates drawn
-    int64_t taken = 0;       ///< candidates handed out by Take
+    uint32_t generator = 0;                 ///< after the newest draw
+    int64_t drawn = 0;                      ///< candidates drawn
+    int64_t taken = 0;                      ///< candidates handed out by Take
     std::deque<CandidateOutcome> outcomes;  ///< from candidate `taken` on
     alignas(64) double x[kMaxAheadLanes] = {};
     alignas(64) double y[kMaxAheadLanes] = {};

@@ -43,8 +43,9 @@ struct Snapshot {
 };
 
 Snapshot SnapshotOf(const RunState& s) {
-  return Snapshot{s.generator, s.currentSet, std::bit_cast<uint64_t>(s.orbitX), std::bit_cast<uint64_t>(s.orbitY),
-                  s.iterationCount, s.fractalCount};
+  return Snapshot{
+      s.generator,      s.currentSet,  std::bit_cast<uint64_t>(s.orbitX), std::bit_cast<uint64_t>(s.orbitY),
+      s.iterationCount, s.fractalCount};
 }
 
 /// A search as a run entry sets it up: settings, state, messages to the fake
@@ -112,7 +113,8 @@ std::vector<Event> TracedRun(Search& search) {
   auto endPolls = [&] {
     if (inARow > 0)
       trace.push_back({std::to_string(inARow) + " polls at gen " + std::to_string(last.generator) +
-                           " pictures " + std::to_string(last.pictures) + " shown " + std::to_string(last.shown),
+                           " pictures " + std::to_string(last.pictures) + " shown " +
+                           std::to_string(last.shown),
                        Snapshot{}});
     inARow = 0;
   };
@@ -194,9 +196,11 @@ TwoRuns RunTwice(RenderKernel kernel, uint32_t seed, int32_t countLimit, long st
 }
 
 void ExpectSameRuns(const TwoRuns& plain, const TwoRuns& ahead, const std::string& what) {
-  EXPECT_TRUE(plain.first == ahead.first) << what << ", first run: " << FirstDifference(plain.first, ahead.first);
+  EXPECT_TRUE(plain.first == ahead.first)
+      << what << ", first run: " << FirstDifference(plain.first, ahead.first);
   EXPECT_EQ(plain.firstPictures, ahead.firstPictures) << what;
-  EXPECT_TRUE(plain.second == ahead.second) << what << ", second run: " << FirstDifference(plain.second, ahead.second);
+  EXPECT_TRUE(plain.second == ahead.second)
+      << what << ", second run: " << FirstDifference(plain.second, ahead.second);
   EXPECT_EQ(plain.secondPictures, ahead.secondPictures) << what;
 }
 
@@ -209,8 +213,8 @@ TEST_F(SearchAheadTest, RunsMatchThePlainLoopForManySeedsAndLimits) {
       const TwoRuns plain = RunTwice(RenderKernel::kScalar, seed, limit, 0);
       ASSERT_EQ(plain.first.back().state.pictures, limit);
       const TwoRuns ahead = RunTwice(kernel, seed, limit, 0);
-      ExpectSameRuns(plain, ahead, "kernel " + std::string(KernelName(kernel)) + " seed " +
-                                       std::to_string(seed));
+      ExpectSameRuns(plain, ahead,
+                     "kernel " + std::string(KernelName(kernel)) + " seed " + std::to_string(seed));
       if (HasFailure()) return;
     }
   }

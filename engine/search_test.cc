@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/generator.h"
 #include "engine/letter_code.h"
-#include "engine/engine.h"
 #include "engine/test_support.h"
 
 TEST(Generator, FirstOutputsFromStateOne) {
@@ -39,8 +39,8 @@ TEST(TestCandidate, DecidesByStepsAndAStrictlyGreaterDistance) {
       {500, 1000, 0, 500},   // exactly 1000000 is not an escape
       {500, 600, 800, 500},  // nor here: 360000 + 640000
       {500, std::numeric_limits<double>::quiet_NaN(), 0, 500},
-      {1000, 0, 0, 0},       // an accepted count is cleared first
-      {1000, 5000, 0, 0},    // ... so an escape at step 1000 is abandoned
+      {1000, 0, 0, 0},     // an accepted count is cleared first
+      {1000, 5000, 0, 0},  // ... so an escape at step 1000 is abandoned
   };
   for (const auto& c : cases) {
     int32_t count = c.count;

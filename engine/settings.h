@@ -35,17 +35,17 @@ struct EngineSettings {
   bool writeInfo = false;                             ///< append an info file per picture
   bool writeMatrix = false;                           ///< text matrix instead of a bitmap
   RandomMode randomMode = RandomMode::kNotGiven;
-  int32_t countLimit = -1;                            ///< pictures per random run; < 0: no limit
-  std::string specificCode;                           ///< letters of the set to render
-  std::string outputName;                             ///< the picture's file name; empty: its code
-  bool useColormap = false;                           ///< colormapPath's colours, not the built-in ones
+  int32_t countLimit = -1;   ///< pictures per random run; < 0: no limit
+  std::string specificCode;  ///< letters of the set to render
+  std::string outputName;    ///< the picture's file name; empty: its code
+  bool useColormap = false;  ///< colormapPath's colours, not the built-in ones
   std::string colormapPath;
-  RenderKernel renderKernel = RenderKernel::kAuto;    ///< tests and benchmarks pick one
-  RenderKernel searchKernel = RenderKernel::kAuto;    ///< search look-ahead width; kScalar: none
-  int32_t renderThreads = 0;                          ///< rendering threads; 0: one per processor
-  bool writePng = false;                              ///< PNG instead of a bitmap
-  int32_t smoothing = 0;                              ///< PNG samples per side (1 to 8); 0: palette PNG
-  int64_t seed = -1;                                  ///< the random run's seed; < 0: the clock's
+  RenderKernel renderKernel = RenderKernel::kAuto;  ///< tests and benchmarks pick one
+  RenderKernel searchKernel = RenderKernel::kAuto;  ///< search look-ahead width; kScalar: none
+  int32_t renderThreads = 0;                        ///< rendering threads; 0: one per processor
+  bool writePng = false;                            ///< PNG instead of a bitmap
+  int32_t smoothing = 0;                            ///< PNG samples per side (1 to 8); 0: palette PNG
+  int64_t seed = -1;                                ///< the random run's seed; < 0: the clock's
 };
 
 /// Most samples per side of a smoothed pixel.

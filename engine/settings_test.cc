@@ -14,10 +14,10 @@ TEST(CutText, KeepsAtMostTheLimitAndStopsAtAZeroByte) {
   } cases[] = {
       {"", 12, ""},
       {"ABC", 12, "ABC"},
-      {"ABCDEFGHIJKL", 12, "ABCDEFGHIJKL"},    // just fits
-      {"ABCDEFGHIJKLM", 12, "ABCDEFGHIJKL"},   // one too many
-      {"a b\tc", 4, "a b\t"},                   // white space is text like any other
-      {std::string("ab\0cd", 5), 12, "ab"},     // a zero byte ends the text
+      {"ABCDEFGHIJKL", 12, "ABCDEFGHIJKL"},   // just fits
+      {"ABCDEFGHIJKLM", 12, "ABCDEFGHIJKL"},  // one too many
+      {"a b\tc", 4, "a b\t"},                 // white space is text like any other
+      {std::string("ab\0cd", 5), 12, "ab"},   // a zero byte ends the text
       {std::string("\0ab", 3), 12, ""},
       {std::string("abcd\0e", 6), 2, "ab"},
       {"abc", 0, ""},

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/escape_dispatch.h"
 #include "engine/engine.h"
+#include "engine/escape_dispatch.h"
 #include "engine/hooks.h"
 #include "engine/run_log.h"
 #include "engine/run_state.h"
@@ -19,10 +19,10 @@
 /// and answered by stopHook. Its hooks point back at it, so it must outlive
 /// any engine they are handed to.
 struct FakeFrontEnd {
-  std::string screenText;                        ///< everything shown, in order
-  std::function<void(const char*)> screenHook;   ///< also called with each text shown, when set
-  std::function<bool()> stopHook;                ///< the stop poll's answer; false when unset
-  long stopPolls = 0;                            ///< calls of the stop poll
+  std::string screenText;                       ///< everything shown, in order
+  std::function<void(const char*)> screenHook;  ///< also called with each text shown, when set
+  std::function<bool()> stopHook;               ///< the stop poll's answer; false when unset
+  long stopPolls = 0;                           ///< calls of the stop poll
 
   EngineHooks Hooks();
   /// Messages by settings' levels to the fake screen; no log.
@@ -55,8 +55,8 @@ class EngineTest : public testing::Test {
 };
 
 /// Skips the test, saying why, when the processor cannot run kernel.
-#define SKIP_UNLESS_SUPPORTED(kernel)                                                       \
-  if (!KernelSupported(kernel))                                                             \
+#define SKIP_UNLESS_SUPPORTED(kernel) \
+  if (!KernelSupported(kernel))       \
   GTEST_SKIP() << "this processor has no " << KernelName(kernel) << " instructions"
 
 std::string ReadFile(const std::string& path);

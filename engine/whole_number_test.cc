@@ -15,11 +15,11 @@ TEST(ParseWholeNumber, TakesPlainDigitsWithinTheRangeOnly) {
   } cases[] = {
       {"0", 0, 10, true, 0},
       {"7", 1, 8, true, 7},
-      {"1", 1, 8, true, 1},                      // both ends belong to the range
+      {"1", 1, 8, true, 1},  // both ends belong to the range
       {"8", 1, 8, true, 8},
       {"0", 1, 8, false, 0},
       {"9", 1, 8, false, 0},
-      {"007", 1, 8, true, 7},                    // leading zeros are digits too
+      {"007", 1, 8, true, 7},  // leading zeros are digits too
       {"4294967295", 0, UINT32_MAX, true, UINT32_MAX},
       {"4294967296", 0, UINT32_MAX, false, 0},
       {"99999999999999999999999", 0, UINT32_MAX, false, 0},  // never wraps round
@@ -46,7 +46,10 @@ TEST(ParseWholeNumber, TakesPlainDigitsWithinTheRangeOnly) {
 
 TEST(ParseWholeNumber, StopsAtAZeroByteLikeAnyOtherNonDigit) {
   uint64_t value = 0;
-  EXPECT_FALSE(ParseWholeNumber(std::string("12\0" "3", 4), 0, 1000, value));
+  EXPECT_FALSE(ParseWholeNumber(std::string("12\0"
+                                            "3",
+                                            4),
+                                0, 1000, value));
 }
 
 }  // namespace

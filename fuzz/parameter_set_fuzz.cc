@@ -32,8 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     close(fd);
     if (loaded != (items > 0 && size <= kParameterSetMaxBytes)) abort();
     // Compared as text: a bound may be read as "nan", which equals nothing.
-    if (FormatParameterSet(fromFile) != FormatParameterSet(loaded ? form : DefaultFormValues()))
-      abort();
+    if (FormatParameterSet(fromFile) != FormatParameterSet(loaded ? form : DefaultFormValues())) abort();
   }
 
   const std::string saved = FormatParameterSet(form);

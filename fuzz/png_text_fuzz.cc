@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!again.text) abort();
   const PictureFrame& a = parsed.text->frame;
   const PictureFrame& b = again.text->frame;
-  if (a.left != b.left || a.right != b.right || a.top != b.top || a.bottom != b.bottom || a.width != b.width ||
-      a.height != b.height) {
+  if (a.left != b.left || a.right != b.right || a.top != b.top || a.bottom != b.bottom ||
+      a.width != b.width || a.height != b.height) {
     abort();
   }
   for (int i = 0; i < 12; ++i) {

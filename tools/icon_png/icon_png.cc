@@ -18,8 +18,8 @@
 namespace {
 
 QImage Scaled(const QImage& icon, int size) {
-  const Qt::TransformationMode mode = size % kIconSize == 0 ? Qt::FastTransformation
-                                                            : Qt::SmoothTransformation;
+  const Qt::TransformationMode mode =
+      size % kIconSize == 0 ? Qt::FastTransformation : Qt::SmoothTransformation;
   return icon.scaled(size, size, Qt::IgnoreAspectRatio, mode);
 }
 

@@ -5,18 +5,18 @@
 // the run's own picture files in a temporary folder.
 #include <QApplication>
 #include <QDir>
-#include "windowed/run/message_list.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include "windowed/run/message_list.h"
 
 #include <QElapsedTimer>
 
+#include "engine/engine.h"
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
 #include "engine/renderer.h"
-#include "engine/engine.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/main_dialog.h"
@@ -54,7 +54,8 @@ void Save(QWidget* window, const QString& path) {
 void WaitFor(const std::function<bool()>& condition) {
   QElapsedTimer clock;
   clock.start();
-  while (!condition() && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!condition() && clock.elapsed() < 60000)
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
 /// The gallery of a folder a random run fills: taken once a few pictures
@@ -98,13 +99,15 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   settings.left = -1.5, settings.right = 2.5, settings.top = 1, settings.bottom = -2;
   const CoefficientSet set = DecodeLetters("UIESNULXLARA", 12);
   RenderPicture(settings, set, MessageSink{});
-  ViewerWindow viewer(QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str())),
-                      App().PictureParts());
+  ViewerWindow viewer(
+      QDir(folder).absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str())),
+      App().PictureParts());
   viewer.show();
   viewer.ResizeCanvas(QSize(640, 480));
   auto shownAsAsked = [&] {
     return viewer.Shown() != nullptr && viewer.Shown()->frame.left == viewer.Frame().left &&
-           viewer.Shown()->frame.width == viewer.Frame().width && viewer.Shown()->frame.top == viewer.Frame().top;
+           viewer.Shown()->frame.width == viewer.Frame().width &&
+           viewer.Shown()->frame.top == viewer.Frame().top;
   };
   WaitFor([&] { return viewer.CanvasSize() == QSize(640, 480) && shownAsAsked(); });
   viewer.ZoomToRectangle(QRectF(300, 120, 160, 120));
@@ -187,7 +190,8 @@ int main(int argc, char** argv) {
 
   QDir(work.path()).mkdir("gallery");
   QDir(work.path()).mkdir("viewer");
-  GalleryDuringARun(dialog, QDir(work.path()).filePath("gallery"), out.filePath("drovik-gallery-running.png"));
+  GalleryDuringARun(dialog, QDir(work.path()).filePath("gallery"),
+                    out.filePath("drovik-gallery-running.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
                       out.filePath("drovik-save-picture.png"));
   return 0;

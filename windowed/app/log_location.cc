@@ -29,8 +29,7 @@ std::string HomeFolder() {
 /// Creates path and the folders above it that are missing, for the user
 /// alone. What cannot be created shows later, when the log does not open.
 void MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
     mkdir(path.substr(0, slash).c_str(), 0700);
   }
   mkdir(path.c_str(), 0700);

@@ -83,8 +83,7 @@ TEST_F(LogLocationTest, ElseInTheUsersStateFolder) {
   };
   for (const std::string& program : unwritable) {
     for (const auto& c : cases) {
-      const EnvironmentValue state("XDG_STATE_HOME",
-                                   c.xdgStateHome ? c.xdgStateHome->c_str() : nullptr);
+      const EnvironmentValue state("XDG_STATE_HOME", c.xdgStateHome ? c.xdgStateHome->c_str() : nullptr);
       EXPECT_EQ(LogPathFor(program), c.folder + "/OmbrithLog.txt") << c.name;
       EXPECT_EQ(ModeOf(c.folder), 0700u) << c.name;  // made, for the user alone
     }

@@ -11,8 +11,8 @@
 
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About Drovik"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());
   const DialogUnits units(font());
   using Growth = DialogUnits::Growth;
@@ -55,9 +55,7 @@ int AboutDialog::DoModal() {
   return exec();
 }
 
-void AboutDialog::DoDataExchange(DataExchange& dx) {
-  ExchangeText(dx, versionLabel_, versionText);
-}
+void AboutDialog::DoDataExchange(DataExchange& dx) { ExchangeText(dx, versionLabel_, versionText); }
 
 bool AboutDialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(saveAndValidate);

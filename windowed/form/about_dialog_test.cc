@@ -37,16 +37,16 @@ class AboutDialogTest : public QObject {
     AboutDialog about(&owner);
     QCOMPARE(about.versionText, QString());
     QStringList texts;
-    When([] { return OpenAboutBox() != nullptr; }, [&] {
-      for (QLabel* label : about.findChildren<QLabel*>())
-        if (!label->text().isEmpty()) texts << label->text();
-      QTest::mouseClick(about.findChild<QPushButton*>(), Qt::LeftButton);
-    });
+    When([] { return OpenAboutBox() != nullptr; },
+         [&] {
+           for (QLabel* label : about.findChildren<QLabel*>())
+             if (!label->text().isEmpty()) texts << label->text();
+           QTest::mouseClick(about.findChild<QPushButton*>(), Qt::LeftButton);
+         });
     QCOMPARE(about.DoModal(), int(QDialog::Accepted));
     QCOMPARE(about.windowTitle(), QString("About Drovik"));
     QCOMPARE(texts, QStringList({"Drovik: GUI for", "Durediv Ededovovu 1.6"}));
-    QCOMPARE(about.findChild<QLabel*>(ControlName(kIdVersionText))->text(),
-             QString("Durediv Ededovovu 1.6"));
+    QCOMPARE(about.findChild<QLabel*>(ControlName(kIdVersionText))->text(), QString("Durediv Ededovovu 1.6"));
   }
 
   void SysCommandIdsOpenTheAboutBox_data() {
@@ -67,10 +67,11 @@ class AboutDialogTest : public QObject {
     dialog.OnInitDialog();
     dialog.show();
     bool opened = false;
-    When([] { return OpenAboutBox() != nullptr; }, [&] {
-      opened = true;
-      OpenAboutBox()->accept();
-    });
+    When([] { return OpenAboutBox() != nullptr; },
+         [&] {
+           opened = true;
+           OpenAboutBox()->accept();
+         });
     dialog.OnSysCommand(id, 0);
     QCOMPARE(opened, opens);
   }
@@ -86,10 +87,11 @@ class AboutDialogTest : public QObject {
            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
            for (QAction* action : menu->actions())
              if (!action->isSeparator()) entries << action->text();
-           When([] { return OpenAboutBox() != nullptr; }, [&] {
-             opened = true;
-             OpenAboutBox()->accept();
-           });
+           When([] { return OpenAboutBox() != nullptr; },
+                [&] {
+                  opened = true;
+                  OpenAboutBox()->accept();
+                });
            menu->setActiveAction(Entry(menu, "&About Drovik..."));
            QTest::keyClick(menu, Qt::Key_Return);
          });
@@ -105,11 +107,12 @@ class AboutDialogTest : public QObject {
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
-    When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }, [] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      menu->setActiveAction(Entry(menu, "&Pictures..."));
-      QTest::keyClick(menu, Qt::Key_Return);
-    });
+    When([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; },
+         [] {
+           auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+           menu->setActiveAction(Entry(menu, "&Pictures..."));
+           QTest::keyClick(menu, Qt::Key_Return);
+         });
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(&dialog, &click);
     QVERIFY(dialog.Gallery() != nullptr);
@@ -132,8 +135,7 @@ class AboutDialogTest : public QObject {
     StatusWindow status(&dialog);
     for (QWidget* window : {static_cast<QWidget*>(&dialog), static_cast<QWidget*>(&status)}) {
       const QImage shown = window->windowIcon().pixmap(kIconSize).toImage();
-      QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32),
-               image.convertToFormat(QImage::Format_ARGB32));
+      QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32), image.convertToFormat(QImage::Format_ARGB32));
     }
   }
 };

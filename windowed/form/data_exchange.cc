@@ -11,8 +11,7 @@ namespace {
 
 /// Reads or shows one numeric member through its edit.
 template <typename T, typename Read, typename Show>
-void ExchangeNumber(DataExchange& dx, QLineEdit* edit, T& value, Read read, Show show,
-                    const char* failure) {
+void ExchangeNumber(DataExchange& dx, QLineEdit* edit, T& value, Read read, Show show, const char* failure) {
   if (dx.Failed()) return;
   if (!dx.SaveAndValidate()) {
     edit->setText(QString::fromStdString(show(value)));
@@ -35,8 +34,7 @@ void DataExchange::Fail(QWidget* control, const QString& text) {
 }
 
 void ExchangeDouble(DataExchange& dx, QLineEdit* edit, double& value) {
-  ExchangeNumber(dx, edit, value, ReadDoubleField, ShowDoubleField,
-                 "Enter a number in this field.");
+  ExchangeNumber(dx, edit, value, ReadDoubleField, ShowDoubleField, "Enter a number in this field.");
 }
 
 void ExchangeSigned(DataExchange& dx, QLineEdit* edit, int32_t& value) {

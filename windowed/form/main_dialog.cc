@@ -55,13 +55,9 @@ bool IsOption(const QString& argument) {
 }
 
 /// The option letter of an option argument; only the second character counts.
-QChar OptionLetter(const QString& option) {
-  return option.size() > 1 ? option[1].toUpper() : QChar();
-}
+QChar OptionLetter(const QString& option) { return option.size() > 1 ? option[1].toUpper() : QChar(); }
 
-bool IsQuitOption(const QString& argument) {
-  return IsOption(argument) && OptionLetter(argument) == 'Q';
-}
+bool IsQuitOption(const QString& argument) { return IsOption(argument) && OptionLetter(argument) == 'Q'; }
 
 }  // namespace
 
@@ -69,9 +65,8 @@ MainDialog::MainDialog(Generation& runs, const PictureWindowParts& parts, const 
                        QWidget* parent)
     : QDialog(parent), runs_(runs), parts_(parts), arguments_(arguments) {
   setWindowTitle(QStringLiteral("Ombrith for Windows"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());
   CreateControls();
 }
@@ -90,8 +85,7 @@ void MainDialog::CreateControls() {
     return l;
   };
   auto buddy = [&](QWidget* control) {
-    if (pendingLabel != nullptr && pendingLabel->text().contains('&'))
-      pendingLabel->setBuddy(control);
+    if (pendingLabel != nullptr && pendingLabel->text().contains('&')) pendingLabel->setBuddy(control);
     pendingLabel = nullptr;
   };
   auto edit = [&](int id, int x, int y, int w, int h, Qt::Alignment align) {
@@ -187,8 +181,8 @@ void MainDialog::CreateControls() {
   QSize size = units.ToPixels(0, 0, kFormWidthUnits, kFormHeightUnits).size();
   const QRect edge = units.ToPixels(0, 0, kEdgeUnits, kEdgeUnits);
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    size = size.expandedTo(QSize(child->geometry().right() + edge.width(),
-                                 child->geometry().bottom() + edge.height()));
+    size = size.expandedTo(
+        QSize(child->geometry().right() + edge.width(), child->geometry().bottom() + edge.height()));
   }
   setFixedSize(size);
   // Alt+H (Right, Height) and Alt+B (Bottom, Browse) are shared.
@@ -228,8 +222,7 @@ bool MainDialog::UpdateData(bool saveAndValidate) {
   DataExchange dx(saveAndValidate);
   DoDataExchange(dx);
   if (!dx.Failed()) return true;
-  parts_.prompts.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok,
-                         QMessageBox::Ok);
+  parts_.prompts.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
   dx.FailedControl()->setFocus();
   if (auto* edit = qobject_cast<QLineEdit*>(dx.FailedControl())) edit->selectAll();
   return false;
@@ -262,9 +255,8 @@ bool MainDialog::RunInProgress() {
 void MainDialog::OnOK() {
   if (RunInProgress()) return;
   GenerateFromForm();
-  const auto answer =
-      parts_.prompts.Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const auto answer = parts_.prompts.Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes && UpdateData(true)) QDialog::accept();
 }
 
@@ -276,11 +268,12 @@ void MainDialog::OnCancel() {
 
 void MainDialog::GenerateFromForm() {
   if (runs_.CurrentStatusWindow() != nullptr) return;  // one run at a time
-  UpdateData(true);  // a field that does not read keeps its old value
+  UpdateData(true);                                    // a field that does not read keeps its old value
   CopyFormToSettings(form, runs_.Settings());
   runs_.RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific,
                             !commandLineDone_, [this](StatusWindow* window) {
-                              connect(window, &StatusWindow::Minimized, this, &MainDialog::OnStatusWindowMinimized);
+                              connect(window, &StatusWindow::Minimized, this,
+                                      &MainDialog::OnStatusWindowMinimized);
                             });
 }
 
@@ -296,8 +289,8 @@ bool MainDialog::LoadParameterSet(const QString& path, std::string* reason) {
 }
 
 void MainDialog::ShowLoadFailed() {
-  parts_.prompts.Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical,
-                         QMessageBox::Ok, QMessageBox::Ok);
+  parts_.prompts.Message(this, QStringLiteral("Load Failed!"), QMessageBox::Critical, QMessageBox::Ok,
+                         QMessageBox::Ok);
 }
 
 void MainDialog::OnSaveParameterSet() {
@@ -305,8 +298,8 @@ void MainDialog::OnSaveParameterSet() {
   const QString path = parts_.prompts.FilePath(this, kSaveParameterSetDialog);
   if (path.isEmpty()) return;
   if (!SaveParameterSet(path)) {
-    parts_.prompts.Message(this, QStringLiteral("Save Failed!"), QMessageBox::Critical,
-                           QMessageBox::Ok, QMessageBox::Ok);
+    parts_.prompts.Message(this, QStringLiteral("Save Failed!"), QMessageBox::Critical, QMessageBox::Ok,
+                           QMessageBox::Ok);
   }
 }
 
@@ -352,8 +345,8 @@ void MainDialog::ProcessCommandLine() {
       } else if (option == 'Q') {
         OnCancel();
       } else {
-        parts_.prompts.Message(this, "Bad Command Line Argument >" + argument + "<",
-                               QMessageBox::NoIcon, QMessageBox::Ok, QMessageBox::Ok);
+        parts_.prompts.Message(this, "Bad Command Line Argument >" + argument + "<", QMessageBox::NoIcon,
+                               QMessageBox::Ok, QMessageBox::Ok);
       }
     } else {
       std::string reason;

@@ -73,8 +73,8 @@ class MainDialogTest : public QObject {
     const struct {
       int id;
       const char* text;
-    } edits[] = {{kIdTopBound, "5"},   {kIdLeftBound, "-5"},      {kIdRightBound, "5"},
-                 {kIdBottomBound, "-5"}, {kIdWidth, "640"},        {kIdHeight, "480"},
+    } edits[] = {{kIdTopBound, "5"},       {kIdLeftBound, "-5"},     {kIdRightBound, "5"},
+                 {kIdBottomBound, "-5"},   {kIdWidth, "640"},        {kIdHeight, "480"},
                  {kIdMaximumNumber, "-1"}, {kIdSpecificFractal, ""}, {kIdOutputFile, ""},
                  {kIdColormapFile, ""}};
     for (const auto& e : edits) QCOMPARE(Edit(dialog, e.id)->text(), QString(e.text));
@@ -97,17 +97,15 @@ class MainDialogTest : public QObject {
     QTest::addColumn<uint>("width");
     // Exchange order: bottom, left, right, top, boxes, levels, maximum,
     // output-to-file box, height, width, then the texts.
-    QTest::newRow("bottom bound, first of all")
-        << int(kIdBottomBound) << "x" << "Enter a number in this field." << 5.0 << 480u << 640u;
-    QTest::newRow("maximum number")
-        << int(kIdMaximumNumber) << "1.5" << "Enter a whole number in this field." << 1.0
-        << 480u << 640u;
+    QTest::newRow("bottom bound, first of all") << int(kIdBottomBound) << "x"
+                                                << "Enter a number in this field." << 5.0 << 480u << 640u;
+    QTest::newRow("maximum number") << int(kIdMaximumNumber) << "1.5"
+                                    << "Enter a whole number in this field." << 1.0 << 480u << 640u;
     QTest::newRow("negative height") << int(kIdHeight) << "-1"
-                                     << "Enter a whole number of 0 or more in this field."
-                                     << 1.0 << 480u << 640u;
+                                     << "Enter a whole number of 0 or more in this field." << 1.0 << 480u
+                                     << 640u;
     QTest::newRow("width abc") << int(kIdWidth) << "abc"
-                               << "Enter a whole number of 0 or more in this field." << 1.0
-                               << 24u << 640u;
+                               << "Enter a whole number of 0 or more in this field." << 1.0 << 24u << 640u;
   }
 
   void FieldThatDoesNotReadStopsTheExchange() {
@@ -283,8 +281,7 @@ class MainDialogTest : public QObject {
     When([] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
          [&] {
            auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-           configured = files->acceptMode() == QFileDialog::AcceptSave &&
-                        files->defaultSuffix() == "bmp" &&
+           configured = files->acceptMode() == QFileDialog::AcceptSave && files->defaultSuffix() == "bmp" &&
                         files->nameFilters().value(0) == "Bitmaps (*.bmp)" &&
                         files->testOption(QFileDialog::DontUseNativeDialog);
            files->setDirectory(folder.Path(""));
@@ -313,20 +310,22 @@ class MainDialogTest : public QObject {
     auto fileDialog = [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); };
     QString warning;
     bool stillOpen = false;
-    When([&] { return fileDialog() != nullptr; }, [&] {
-      fileDialog()->selectFile(missing);
-      QMetaObject::invokeMethod(fileDialog(), "accept");
-    });
+    When([&] { return fileDialog() != nullptr; },
+         [&] {
+           fileDialog()->selectFile(missing);
+           QMetaObject::invokeMethod(fileDialog(), "accept");
+         });
     When([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
          [&] {
            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
            warning = box->text();
            box->button(QMessageBox::Ok)->click();
          });
-    When([&] { return !warning.isEmpty() && fileDialog() != nullptr; }, [&] {
-      stillOpen = fileDialog()->isVisible();
-      fileDialog()->reject();
-    });
+    When([&] { return !warning.isEmpty() && fileDialog() != nullptr; },
+         [&] {
+           stillOpen = fileDialog()->isVisible();
+           fileDialog()->reject();
+         });
     QTest::mouseClick(Control<QPushButton>(dialog, button), Qt::LeftButton);
     QVERIFY2(warning.contains("The folder " + folder.Path("no-such-folder") + " does not exist"),
              qPrintable(warning));
@@ -384,8 +383,7 @@ class MainDialogTest : public QObject {
            titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
          });
-    TestPrompts().Message(nullptr, "Load Failed!", QMessageBox::Critical, QMessageBox::Ok,
-                            QMessageBox::Ok);
+    TestPrompts().Message(nullptr, "Load Failed!", QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok);
     QVERIFY(captionWidth > 0);
     // The caption, and beside it room for at least the window manager's
     // icon and its minimize and close buttons.
@@ -424,8 +422,7 @@ class MainDialogTest : public QObject {
     QVERIFY(times != nullptr);
     QVERIFY(at(kIdWidth).right() < times->geometry().left());
     QVERIFY(times->geometry().right() < at(kIdHeight).left());
-    for (int id : {kIdWidth, kIdHeight})
-      QVERIFY(Group(dialog, "Size")->geometry().contains(at(id)));
+    for (int id : {kIdWidth, kIdHeight}) QVERIFY(Group(dialog, "Size")->geometry().contains(at(id)));
     for (int id : {kIdDiskLevel, kIdScreenLevel})
       QVERIFY(Group(dialog, "Logging Levels")->geometry().contains(at(id)));
     // Rows: random and limit boxes, code and maximum, output, colormap.
@@ -449,11 +446,9 @@ class MainDialogTest : public QObject {
     for (QWidget* w : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       if (qobject_cast<QGroupBox*>(w) == nullptr) controls << w;
     for (QWidget* w : controls) {
-      const QString name = w->objectName().isEmpty() ? w->property("text").toString()
-                                                      : w->objectName();
+      const QString name = w->objectName().isEmpty() ? w->property("text").toString() : w->objectName();
       QVERIFY2(dialog.rect().contains(w->geometry()), qPrintable(name));
-      QVERIFY2(w->height() >= w->sizeHint().height() ||
-                   qobject_cast<QLineEdit*>(w) != nullptr,
+      QVERIFY2(w->height() >= w->sizeHint().height() || qobject_cast<QLineEdit*>(w) != nullptr,
                qPrintable(name));
       auto* label = qobject_cast<QLabel*>(w);
       if (label != nullptr && label->wordWrap()) {
@@ -463,9 +458,9 @@ class MainDialogTest : public QObject {
       }
       for (QWidget* other : controls) {
         if (other != w)
-          QVERIFY2(!w->geometry().intersects(other->geometry()),
-                   qPrintable(name + " overlaps " + other->objectName() +
-                              other->property("text").toString()));
+          QVERIFY2(
+              !w->geometry().intersects(other->geometry()),
+              qPrintable(name + " overlaps " + other->objectName() + other->property("text").toString()));
       }
     }
     for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
@@ -489,8 +484,7 @@ class MainDialogTest : public QObject {
         {"Width, Alt+H: Height", kIdWidth, Qt::Key_H, kIdHeight},
         {"Generate!, Alt+H: Right, round the form", kIdGenerate, Qt::Key_H, kIdRightBound},
         {"Bottom, Alt+B: Browse...", kIdBottomBound, Qt::Key_B, kIdBrowseOutput},
-        {"Browse..., Alt+B: Bottom, round the form", kIdBrowseOutput, Qt::Key_B,
-         kIdBottomBound},
+        {"Browse..., Alt+B: Bottom, round the form", kIdBrowseOutput, Qt::Key_B, kIdBottomBound},
         {"Top, Alt+B: Bottom", kIdTopBound, Qt::Key_B, kIdBottomBound},
         {"Output File, Alt+B: Browse...", kIdOutputFile, Qt::Key_B, kIdBrowseOutput},
         {"Disk, Alt+B: Bottom, round the form", kIdDiskLevel, Qt::Key_B, kIdBottomBound},
@@ -562,14 +556,31 @@ class MainDialogTest : public QObject {
   void TabOrderTextsAndMnemonicsFollowTheForm() {
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
-    const int tabOrder[] = {
-        kIdTopBound,    kIdLeftBound,      kIdRightBound,      kIdBottomBound,
-        kIdWidth,       kIdHeight,         kIdMatlabBox,       kIdInfoBox,
-        kIdRandomBox,   kIdLimitBox,       kIdSpecificFractal, kIdMaximumNumber,
-        kIdOutputToFileBox, kIdOutputFile, kIdBrowseOutput,    kIdDiskLevel,
-        kIdScreenLevel, kIdColormapBox,    kIdColormapFile,    kIdBrowseColormap,
-        kIdLoadParameterSet, kIdSaveParameterSet, kIdQuit,     kIdGenerate,
-        kIdPictures};
+    const int tabOrder[] = {kIdTopBound,
+                            kIdLeftBound,
+                            kIdRightBound,
+                            kIdBottomBound,
+                            kIdWidth,
+                            kIdHeight,
+                            kIdMatlabBox,
+                            kIdInfoBox,
+                            kIdRandomBox,
+                            kIdLimitBox,
+                            kIdSpecificFractal,
+                            kIdMaximumNumber,
+                            kIdOutputToFileBox,
+                            kIdOutputFile,
+                            kIdBrowseOutput,
+                            kIdDiskLevel,
+                            kIdScreenLevel,
+                            kIdColormapBox,
+                            kIdColormapFile,
+                            kIdBrowseColormap,
+                            kIdLoadParameterSet,
+                            kIdSaveParameterSet,
+                            kIdQuit,
+                            kIdGenerate,
+                            kIdPictures};
     QWidget* w = Control(dialog, kIdTopBound);
     for (int id : tabOrder) {
       QCOMPARE(w->objectName(), ControlName(id));
@@ -582,12 +593,16 @@ class MainDialogTest : public QObject {
     const struct {
       const char* text;
       int buddy;
-    } labels[] = {{"&Top", kIdTopBound},       {"L&eft", kIdLeftBound},
-                  {"Rig&ht", kIdRightBound},   {"&Bottom", kIdBottomBound},
-                  {"&Width", kIdWidth},        {"&Height", kIdHeight},
+    } labels[] = {{"&Top", kIdTopBound},
+                  {"L&eft", kIdLeftBound},
+                  {"Rig&ht", kIdRightBound},
+                  {"&Bottom", kIdBottomBound},
+                  {"&Width", kIdWidth},
+                  {"&Height", kIdHeight},
                   {"Specific Fr&actal", kIdSpecificFractal},
                   {"Maximum &Number to Generate", kIdMaximumNumber},
-                  {"&Output File", kIdOutputFile}, {"&Disk", kIdDiskLevel},
+                  {"&Output File", kIdOutputFile},
+                  {"&Disk", kIdDiskLevel},
                   {"S&creen", kIdScreenLevel}};
     for (const auto& l : labels) {
       QLabel* found = nullptr;
@@ -610,15 +625,11 @@ class MainDialogTest : public QObject {
                    {kIdSaveParameterSet, "&Save Parameter Set"},
                    {kIdQuit, "&Quit"},
                    {kIdGenerate, "&Generate!"}};
-    for (const auto& b : buttons)
-      QCOMPARE(Control<QAbstractButton>(dialog, b.id)->text(), QString(b.text));
+    for (const auto& b : buttons) QCOMPARE(Control<QAbstractButton>(dialog, b.id)->text(), QString(b.text));
     QVERIFY(Control<QPushButton>(dialog, kIdGenerate)->isDefault());
-    QCOMPARE(Edit(dialog, kIdTopBound)->alignment() & Qt::AlignHorizontal_Mask,
-             Qt::AlignHCenter);
-    QCOMPARE(Edit(dialog, kIdLeftBound)->alignment() & Qt::AlignHorizontal_Mask,
-             Qt::AlignRight);
-    QCOMPARE(Edit(dialog, kIdBottomBound)->alignment() & Qt::AlignHorizontal_Mask,
-             Qt::AlignHCenter);
+    QCOMPARE(Edit(dialog, kIdTopBound)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    QCOMPARE(Edit(dialog, kIdLeftBound)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(Edit(dialog, kIdBottomBound)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   }
 };
 

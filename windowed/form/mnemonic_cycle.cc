@@ -50,8 +50,7 @@ QWidget* MnemonicCycle::NextFor(const QKeySequence& key) const {
   // the control it leads to.
   QWidget* first = nullptr;
   bool pastFocus = focus == nullptr;
-  for (QWidget* w = form_->nextInFocusChain(); w != nullptr && w != form_;
-       w = w->nextInFocusChain()) {
+  for (QWidget* w = form_->nextInFocusChain(); w != nullptr && w != form_; w = w->nextInFocusChain()) {
     if (w == focus) pastFocus = true;
     if (w == focus || w->parentWidget() != form_) continue;
     const Mnemonic mnemonic = MnemonicOf(w);

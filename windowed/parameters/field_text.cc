@@ -35,19 +35,14 @@ std::optional<T> ReadWhole(std::string_view text) {
 }  // namespace
 
 std::optional<double> ReadDoubleField(std::string_view text) { return ReadWhole<double>(text); }
-std::optional<int32_t> ReadSignedField(std::string_view text) {
-  return ReadWhole<int32_t>(text);
-}
-std::optional<uint32_t> ReadUnsignedField(std::string_view text) {
-  return ReadWhole<uint32_t>(text);
-}
+std::optional<int32_t> ReadSignedField(std::string_view text) { return ReadWhole<int32_t>(text); }
+std::optional<uint32_t> ReadUnsignedField(std::string_view text) { return ReadWhole<uint32_t>(text); }
 
 std::string ShowDoubleField(double value) {
   // Fifteen digits give back every number a user types; a bound worked out
   // by a zoom may need up to seventeen to read back as the same double.
   char digits[64];
-  auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
-                         kShownDigits);
+  auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, kShownDigits);
   std::string shown(digits, r.ptr);
   if (ReadDoubleField(shown) == value) return shown;
   r = std::to_chars(digits, digits + sizeof digits, value);

@@ -12,9 +12,7 @@ namespace {
 
 constexpr int kBoundPrecision = 6;  // "%g": six significant digits
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 /// Walks the file text item by item, as formatted stream input would.
 class ItemReader {
@@ -73,8 +71,7 @@ class ItemReader {
 
 void AppendBound(std::string& out, double value) {
   char digits[64];
-  auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general,
-                         kBoundPrecision);
+  auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, kBoundPrecision);
   out.append(digits, r.ptr);
   out.push_back('\n');
 }
@@ -125,20 +122,15 @@ int ParseParameterSet(std::string_view text, FormValues& f) {
     ++items;
     return true;
   };
-  (void)(take(reader.Number<double>(), f.bottomBound) &&
-         take(reader.Number<double>(), f.leftBound) &&
-         take(reader.Number<double>(), f.rightBound) &&
-         take(reader.Number<double>(), f.topBound) &&
-         take(reader.Number<int32_t>(), f.infoBox) &&
-         take(reader.Number<int32_t>(), f.matlabBox) &&
-         take(reader.Number<int32_t>(), f.randomBox) &&
-         take(reader.Number<int32_t>(), f.limitBox) &&
+  (void)(take(reader.Number<double>(), f.bottomBound) && take(reader.Number<double>(), f.leftBound) &&
+         take(reader.Number<double>(), f.rightBound) && take(reader.Number<double>(), f.topBound) &&
+         take(reader.Number<int32_t>(), f.infoBox) && take(reader.Number<int32_t>(), f.matlabBox) &&
+         take(reader.Number<int32_t>(), f.randomBox) && take(reader.Number<int32_t>(), f.limitBox) &&
          take(reader.Number<int32_t>(), f.diskLevelIndex) &&
          take(reader.Number<int32_t>(), f.screenLevelIndex) &&
          take(reader.Number<int32_t>(), f.maximumNumber) &&
          take(reader.Text(kOutputFileChars), f.outputFile) &&
-         take(reader.Number<int32_t>(), f.outputToFileBox) &&
-         take(reader.Number<uint32_t>(), f.height) &&
+         take(reader.Number<int32_t>(), f.outputToFileBox) && take(reader.Number<uint32_t>(), f.height) &&
          take(reader.Number<uint32_t>(), f.width) &&
          take(reader.Text(kSpecificFractalChars), f.specificFractal) &&
          take(reader.Number<int32_t>(), f.colormapBox) &&

@@ -41,5 +41,4 @@ bool WriteParameterSetFile(const std::string& path, const FormValues& form);
 /// not a regular file, is larger than kParameterSetMaxBytes, or holds no
 /// parameter set: not one item reads (a picture, an empty file). A file whose
 /// first items read loads them, whatever follows.
-bool ReadParameterSetFile(const std::string& path, FormValues& form,
-                          std::string* reason = nullptr);
+bool ReadParameterSetFile(const std::string& path, FormValues& form, std::string* reason = nullptr);

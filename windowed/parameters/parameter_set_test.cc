@@ -13,8 +13,7 @@
 namespace {
 
 // The file the dialog's defaults give, line by line.
-constexpr const char* kDefaultsFile =
-    "-5\n-5\n5\n5\n0\n0\n1\n0\n0\n2\n-1\n\n0\n480\n640\n\n0\n\n";
+constexpr const char* kDefaultsFile = "-5\n-5\n5\n5\n0\n0\n1\n0\n0\n2\n-1\n\n0\n480\n640\n\n0\n\n";
 
 FormValues Sample() {
   FormValues f = DefaultFormValues();
@@ -48,8 +47,8 @@ TEST(ParameterSetTest, BoundsAreWrittenWithSixSignificantDigits) {
     double value;
     const char* line;
   } cases[] = {
-      {-5, "-5"},        {0.1, "0.1"},          {0.123456789, "0.123457"},
-      {1234567, "1.23457e+06"}, {1e-7, "1e-07"}, {-0.0, "-0"},
+      {-5, "-5"},      {0.1, "0.1"}, {0.123456789, "0.123457"}, {1234567, "1.23457e+06"},
+      {1e-7, "1e-07"}, {-0.0, "-0"},
   };
   for (const Case& c : cases) {
     FormValues f = DefaultFormValues();
@@ -101,8 +100,7 @@ TEST(ParameterSetTest, HandMadeFilesReadByTheReadingRules) {
   };
   const Case cases[] = {
       {"blanks after the maximum number become the output file",
-       "1\n2\n3\n4\n0\n0\n1\n0\n0\n2\n7   \n9\n480\n640\n\n0\n\n", 18,
-       with([](FormValues& f) {
+       "1\n2\n3\n4\n0\n0\n1\n0\n0\n2\n7   \n9\n480\n640\n\n0\n\n", 18, with([](FormValues& f) {
          f.bottomBound = 1, f.leftBound = 2, f.rightBound = 3, f.topBound = 4;
          f.infoBox = 0, f.matlabBox = 0, f.randomBox = 1, f.limitBox = 0;
          f.diskLevelIndex = 0, f.screenLevelIndex = 2, f.maximumNumber = 7;
@@ -127,23 +125,19 @@ TEST(ParameterSetTest, HandMadeFilesReadByTheReadingRules) {
        with([](FormValues& f) { f.bottomBound = 9, f.leftBound = 8; })},
       {"a word where a number belongs stops the reading", "1\n2\nthree\n4\n", 2,
        with([](FormValues& f) { f.bottomBound = 1, f.leftBound = 2; })},
-      {"a negative height stops the reading",
-       "1\n2\n3\n4\n0\n0\n1\n0\n0\n2\n-1\nout\n0\n-480\n640\n\n0\n\n", 13,
-       with([](FormValues& f) {
+      {"a negative height stops the reading", "1\n2\n3\n4\n0\n0\n1\n0\n0\n2\n-1\nout\n0\n-480\n640\n\n0\n\n",
+       13, with([](FormValues& f) {
          f.bottomBound = 1, f.leftBound = 2, f.rightBound = 3, f.topBound = 4;
          f.infoBox = 0, f.matlabBox = 0, f.randomBox = 1, f.limitBox = 0;
          f.diskLevelIndex = 0, f.screenLevelIndex = 2, f.maximumNumber = -1;
          f.outputFile = "out", f.outputToFileBox = 0;
        })},
       {"a number too large for its kind stops the reading", "1\n2\n3\n4\n99999999999\n", 4,
-       with([](FormValues& f) {
-         f.bottomBound = 1, f.leftBound = 2, f.rightBound = 3, f.topBound = 4;
-       })},
+       with([](FormValues& f) { f.bottomBound = 1, f.leftBound = 2, f.rightBound = 3, f.topBound = 4; })},
       {"numbers read their longest prefix: 12abc gives 12, then abc fails", "12abc\n", 1,
        with([](FormValues& f) { f.bottomBound = 12; })},
       {"a file without its last line leaves the colormap file alone",
-       "-5\n-5\n5\n5\n0\n0\n1\n0\n0\n2\n-1\n\n0\n480\n640\n\n0\n", 17,
-       with([](FormValues& f) {
+       "-5\n-5\n5\n5\n0\n0\n1\n0\n0\n2\n-1\n\n0\n480\n640\n\n0\n", 17, with([](FormValues& f) {
          const std::string colormapFile = f.colormapFile;
          f = DefaultFormValues();
          f.colormapFile = colormapFile;
@@ -214,8 +208,7 @@ TEST_F(ParameterSetFileTest, FileWhereNotOneItemReadsIsNoParameterSet) {
     const char* reason;
   } cases[] = {
       {"picture.png", png, "Holds no parameter set"},
-      {"picture.bmp", std::string("BM6\x10\0\0", 6) + std::string(100, '\0'),
-       "Holds no parameter set"},
+      {"picture.bmp", std::string("BM6\x10\0\0", 6) + std::string(100, '\0'), "Holds no parameter set"},
       {"empty.kvp", "", "Holds no parameter set"},
       {"blank.kvp", " \n\r\n\t\n", "Holds no parameter set"},
       {"large.kvp", FormatParameterSet(Sample()) + std::string(kParameterSetMaxBytes, '\n'),

@@ -29,10 +29,10 @@ TEST(SettingsCopyTest, DefaultsGiveARandomRunWithoutLimit) {
 
 TEST(SettingsCopyTest, FormMembersBecomeSettings) {
   FormValues f = DefaultFormValues();
-  f.infoBox = 7;          // any non-zero box is on
+  f.infoBox = 7;  // any non-zero box is on
   f.matlabBox = -1;
   f.randomBox = 0;
-  f.limitBox = 0;         // the limit box plays no part: the number still counts
+  f.limitBox = 0;  // the limit box plays no part: the number still counts
   f.maximumNumber = 3;
   f.outputToFileBox = 0;  // nor does the output-to-file box
   f.outputFile = std::string(600, 'o');

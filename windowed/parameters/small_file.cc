@@ -65,8 +65,7 @@ SmallFile ReadSmallFile(const std::string& path, size_t maxBytes) {
     if (got == 0) break;
     result.text.append(chunk, static_cast<size_t>(got));
   }
-  if (result.text.size() > maxBytes)
-    return Refused("Larger than " + std::to_string(maxBytes) + " bytes");
+  if (result.text.size() > maxBytes) return Refused("Larger than " + std::to_string(maxBytes) + " bytes");
   result.read = true;
   return result;
 }

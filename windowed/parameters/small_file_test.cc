@@ -105,7 +105,7 @@ TEST_F(SmallFileTest, WhatCannotBeAFileOfTheProgramIsRefusedWithItsReason) {
       {folder_ + "/missing", "No such file or directory"},
       {folder_, "Is a directory"},
       {folder_ + "/pipe", "Not a regular file"},  // nobody writes: must not wait
-      {"/dev/zero", "Not a regular file"},         // no end: must not be read
+      {"/dev/zero", "Not a regular file"},        // no end: must not be read
       {"/dev/null", "Not a regular file"},
       {Write("one-past", std::string(kBound + 1, 'x')), "Larger than 65536 bytes"},
       {Write("file", "x") + "/below", "Not a directory"},

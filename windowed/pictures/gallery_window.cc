@@ -122,9 +122,7 @@ class GalleryModel : public QAbstractListModel {
 
 GalleryWindow::GalleryWindow(const QString& folder, const PictureWindowParts& parts, UseInForm useInForm,
                              QWidget* parent)
-    : QMainWindow(parent),
-      parts_(parts),
-      useInForm_(std::move(useInForm)),
+    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)),
       worker_(kThumbnailEdge, parts.thumbnails, parts.writtenMaps) {
   setWindowIcon(ProgramIcon());
   model_ = new GalleryModel(this);

@@ -53,7 +53,8 @@ class GalleryWindow : public QMainWindow {
   void ThumbnailShown(const QString& path);
 
  private:
-  void TakeListing(quint64 listing, const QString& folder, const QList<ListedFile>& files, const QString& problem);
+  void TakeListing(quint64 listing, const QString& folder, const QList<ListedFile>& files,
+                   const QString& problem);
   void TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail);
   void ChooseFolder();
   void ShowCounts();

@@ -160,7 +160,8 @@ class GalleryWindowTest : public QObject {
     TestFolder folder;
     const QString picture = Render("UIESNULXLARA", true);
     constexpr int kPictures = 2000;
-    for (int i = 1; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("copy%1.png").arg(i)));
+    for (int i = 1; i < kPictures; ++i)
+      QFile::copy(picture, folder.Path(QStringLiteral("copy%1.png").arg(i)));
     GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
     // Nothing is read on this thread: the window is there before the files.
     QCOMPARE(gallery.Count(), 0);
@@ -169,7 +170,8 @@ class GalleryWindowTest : public QObject {
     QVERIFY(listed.wait(kLongWait));
     QCOMPARE(gallery.Count(), kPictures);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, kPictures), kLongWait);
-    for (int row = 0; row < kPictures; row += 199) QCOMPARE(gallery.Caption(row), QStringLiteral("UIESNULXLARA\n40 x 30"));
+    for (int row = 0; row < kPictures; row += 199)
+      QCOMPARE(gallery.Caption(row), QStringLiteral("UIESNULXLARA\n40 x 30"));
   }
 
   void AnotherFolderIsListedBeforeTheFirstOnesThumbnailsAreAllMade() {
@@ -177,7 +179,8 @@ class GalleryWindowTest : public QObject {
     const QString picture = Render("UIESNULXLARA", true);
     constexpr int kPictures = 1000;
     QDir(QDir::currentPath()).mkdir("many");
-    for (int i = 0; i < kPictures; ++i) QFile::copy(picture, folder.Path(QStringLiteral("many/copy%1.png").arg(i)));
+    for (int i = 0; i < kPictures; ++i)
+      QFile::copy(picture, folder.Path(QStringLiteral("many/copy%1.png").arg(i)));
     GalleryWindow gallery(folder.Path("many"), TestPictureParts());
     int firstMade = 0;  // thumbnails of the first folder shown
     connect(&gallery, &GalleryWindow::ThumbnailShown, this, [&](const QString& path) {

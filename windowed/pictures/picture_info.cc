@@ -164,7 +164,8 @@ PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& p
   text.set = DecodeLetters(code.c_str(), code.size());
   PictureInfo info = MapInfo(text);
   info.codeFromName = true;
-  const std::optional<PictureFrame> frame = FrameFromInfoText(ReadSmallText(InfoPathOf(path)), code, width, height);
+  const std::optional<PictureFrame> frame =
+      FrameFromInfoText(ReadSmallText(InfoPathOf(path)), code, width, height);
   info.viewAssumed = !frame;
   info.text.frame = frame.value_or(PictureFrame{});
   info.text.frame.width = width;

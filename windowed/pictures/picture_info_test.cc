@@ -2,7 +2,6 @@
 // the engine, with and without their info file, broken ones, and others.
 #include "windowed/pictures/picture_info.h"
 
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,7 +36,8 @@ class PictureInfoTest : public ScratchFolderTest {
     EngineSettings settings;
     settings.writePng = png ? 1 : 0;
     settings.writeInfo = info ? 1 : 0;
-    settings.left = frame.left, settings.right = frame.right, settings.top = frame.top, settings.bottom = frame.bottom;
+    settings.left = frame.left, settings.right = frame.right, settings.top = frame.top,
+    settings.bottom = frame.bottom;
     settings.width = frame.width, settings.height = frame.height;
     const CoefficientSet set = DecodeLetters(code, 12);
     EXPECT_TRUE(RenderPicture(settings, set, MessageSink{}).written);
@@ -89,7 +89,9 @@ TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) 
 /// prefix + the name the notice gives.
 PictureOrigin RememberingIn(WrittenMaps& maps, const std::string& prefix = {}) {
   PictureOrigin origin;
-  origin.written = [&maps, prefix](const char* name, const PictureText& text) { maps.Remember(prefix + name, text); };
+  origin.written = [&maps, prefix](const char* name, const PictureText& text) {
+    maps.Remember(prefix + name, text);
+  };
   return origin;
 }
 
@@ -138,7 +140,7 @@ TEST_F(PictureInfoTest, BitmapThisProgramWroteIsKnownByAnyPathToIt) {
     const char* asked;       ///< the folder the file is looked up in, below the scratch folder
   };
   const Case cases[] = {
-      {false, "./", ""},        {false, "", ""},       {true, "/./", ""},
+      {false, "./", ""},        {false, "", ""},          {true, "/./", ""},
       {false, "./", "/linked"}, {true, "/", "/linked/."}, {true, "/linked/", ""},
   };
   EngineSettings settings;
@@ -187,8 +189,12 @@ TEST(BitmapNameTest, CodeNamesAreTwelveLettersAToYBeforeBmp) {
     const char* code;
   };
   const Case cases[] = {
-      {"UIESNULXLARA.BMP", "UIESNULXLARA"}, {"uiesnulxlara.bmp", "UIESNULXLARA"}, {"UIESNULXLARA.PNG", ""},
-      {"UIESNULXLAR.BMP", ""},              {"UIESNULXLARZ.BMP", ""},             {"UIESNULXLARA1.BMP", ""},
+      {"UIESNULXLARA.BMP", "UIESNULXLARA"},
+      {"uiesnulxlara.bmp", "UIESNULXLARA"},
+      {"UIESNULXLARA.PNG", ""},
+      {"UIESNULXLAR.BMP", ""},
+      {"UIESNULXLARZ.BMP", ""},
+      {"UIESNULXLARA1.BMP", ""},
       {"pic.bmp", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CodeOfBitmapName(c.name), c.code) << c.name;
@@ -215,15 +221,18 @@ TEST(InfoTextTest, ABlockWithAValueOutOfRangeIsPassedOver) {
   // A sound block, then one of the same code and size with one line
   // changed: the sound block's view stands.
   const std::string good =
-      "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -2\nRight = 2\nTop = 2\nBottom = -2\nWidth = 64\nHeight = 48\n";
+      "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -2\nRight = 2\nTop = 2\nBottom = -2\nWidth = 64\nHeight = "
+      "48\n";
   // Each in place of the line that starts like it.
   const char* const changedLines[] = {
-      "Width = 1e20",        "Width = nan",         "Width = -64", "Width = 0",   "Width = 64.5",
-      "Height = inf",        "Height = 4294967344", "Height = 2147483648",      "Left = nan",
-      "Right = inf",         "Top = -inf",          "Bottom = 1e999",           "Left = -nan",
+      "Width = 1e20", "Width = nan",         "Width = -64",         "Width = 0",  "Width = 64.5",
+      "Height = inf", "Height = 4294967344", "Height = 2147483648", "Left = nan", "Right = inf",
+      "Top = -inf",   "Bottom = 1e999",      "Left = -nan",
   };
   for (const char* changed : changedLines) {
-    std::string bad = "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -3\nRight = 3\nTop = 3\nBottom = -3\nWidth = 64\nHeight = 48\n";
+    std::string bad =
+        "Fractal Parameters: ABCDEFGHIJKL.\nLeft = -3\nRight = 3\nTop = 3\nBottom = -3\nWidth = 64\nHeight = "
+        "48\n";
     const std::string line = changed;
     const std::string key = line.substr(0, line.find('=') + 2);
     const size_t at = bad.find(key);

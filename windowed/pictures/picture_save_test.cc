@@ -52,16 +52,17 @@ TEST_F(PictureSaveTest, WrittenPictureCarriesItsMapAndEveryRowWasReported) {
 
 TEST_F(PictureSaveTest, CancelledOrFailedSaveLeavesNothingAndKeepsTheOldFile) {
   const std::string path = Write("old.png", "the picture that was there");
-  const PictureSaveResult cancelled =
-      SavePngPicture(path, Picture(0), BuiltinPalette(), RenderMachine{}, [](int32_t row) { return row < 10; });
+  const PictureSaveResult cancelled = SavePngPicture(path, Picture(0), BuiltinPalette(), RenderMachine{},
+                                                     [](int32_t row) { return row < 10; });
   EXPECT_FALSE(cancelled.written);
   EXPECT_TRUE(cancelled.cancelled);
   EXPECT_EQ(std::filesystem::file_size(path), 26u);
   EXPECT_EQ(FilesInFolder(), 1u);
 
   const std::string fresh = folder_ + "/fresh.png";
-  EXPECT_FALSE(SavePngPicture(fresh, Picture(3), BuiltinPalette(), RenderMachine{}, [](int32_t) { return false; })
-                   .written);
+  EXPECT_FALSE(SavePngPicture(fresh, Picture(3), BuiltinPalette(), RenderMachine{}, [](int32_t) {
+                 return false;
+               }).written);
   EXPECT_FALSE(std::filesystem::exists(fresh));
 
   const PictureSaveResult failed =

@@ -41,7 +41,8 @@ void RenderWorker::Run() {
     try {
       view = Render(job);
     } catch (const std::bad_alloc&) {
-      QMetaObject::invokeMethod(this, [this, serial = job.serial] { emit Failed(serial); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, serial = job.serial] { emit Failed(serial); }, Qt::QueuedConnection);
       continue;
     }
     if (view == nullptr) continue;

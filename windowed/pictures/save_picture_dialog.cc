@@ -10,8 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QThread>
 #include <QVBoxLayout>
@@ -166,9 +166,9 @@ void SavePictureDialog::Browse() {
 
 bool SavePictureDialog::MayReplace(const QString& path) {
   if (path == confirmedPath_ || !QFileInfo::exists(path)) return true;
-  const QMessageBox::StandardButton answer = prompts_.Message(
-      this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path), QMessageBox::Warning,
-      QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  const QMessageBox::StandardButton answer =
+      prompts_.Message(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                       QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer != QMessageBox::Yes) return false;
   confirmedPath_ = path;
   return true;
@@ -186,7 +186,8 @@ PictureText SavePictureDialog::Picture() const {
 }
 
 void SavePictureDialog::EnableControls(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{presets_, width_, height_, smooth_, path_, browse_, save_}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{presets_, width_, height_, smooth_, path_, browse_, save_}) {
     control->setEnabled(enabled);
   }
   samples_->setEnabled(enabled && smooth_->isChecked());
@@ -213,7 +214,8 @@ void SavePictureDialog::Start() {
     const PictureSaveResult result =
         SavePngPicture(path, picture, palette, RenderMachine{}, [this, step](int32_t row) {
           if ((row + 1) % step == 0) {
-            QMetaObject::invokeMethod(this, [this, row] { progress_->setValue(row + 1); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, row] { progress_->setValue(row + 1); }, Qt::QueuedConnection);
           }
           return !cancelRequested_.load();
         });

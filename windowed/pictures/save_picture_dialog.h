@@ -36,7 +36,8 @@ class SavePictureDialog : public QDialog {
  public:
   /// view: the map, the viewer's frame (the default size) and its colormap;
   /// palette: the colours shown; prompts: what asks for the file.
-  SavePictureDialog(const PictureText& view, const Palette& palette, Prompts& prompts, QWidget* parent = nullptr);
+  SavePictureDialog(const PictureText& view, const Palette& palette, Prompts& prompts,
+                    QWidget* parent = nullptr);
   /// Cancels a save in progress and waits for its thread.
   ~SavePictureDialog() override;
 

@@ -33,7 +33,8 @@ TEST(ThumbnailCacheTest, AThumbnailIsFoundByItsKeyOnly) {
 
 TEST(ThumbnailCacheTest, AFullCacheStartsAgain) {
   ThumbnailCache cache;
-  for (qsizetype i = 0; i < ThumbnailCache::kMostKept; ++i) cache.Keep(KeyNumber(i), ThumbnailOf(KeyNumber(i)));
+  for (qsizetype i = 0; i < ThumbnailCache::kMostKept; ++i)
+    cache.Keep(KeyNumber(i), ThumbnailOf(KeyNumber(i)));
   ASSERT_NE(cache.Find(KeyNumber(0)), nullptr);
   ASSERT_NE(cache.Find(KeyNumber(ThumbnailCache::kMostKept - 1)), nullptr);
   const auto last = ThumbnailOf(KeyNumber(ThumbnailCache::kMostKept));

@@ -16,7 +16,8 @@ namespace {
 /// The suffixes of the image formats Qt reads, in lower case.
 QSet<QString> ReadableFormats() {
   QSet<QString> known;
-  for (const QByteArray& format : QImageReader::supportedImageFormats()) known.insert(QString::fromLatin1(format));
+  for (const QByteArray& format : QImageReader::supportedImageFormats())
+    known.insert(QString::fromLatin1(format));
   return known;
 }
 
@@ -70,7 +71,8 @@ std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, co
   return thumbnail;
 }
 
-ThumbnailWorker::ThumbnailWorker(int edge, ThumbnailCache* cache, const WrittenMaps* writtenMaps, QObject* parent)
+ThumbnailWorker::ThumbnailWorker(int edge, ThumbnailCache* cache, const WrittenMaps* writtenMaps,
+                                 QObject* parent)
     : QObject(parent), edge_(edge), cache_(cache), writtenMaps_(writtenMaps), formats_(ReadableFormats()) {}
 
 bool ThumbnailWorker::IsPictureName(const QString& name) const {
@@ -112,7 +114,8 @@ void ThumbnailWorker::Make(const QString& path, bool urgent) {
       [this, path] {
         auto thumbnail = Read(path);
         if (jobs_.Cancelled()) return;  // half read, and no longer wanted
-        QMetaObject::invokeMethod(this, [this, thumbnail] { emit Made(thumbnail); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, thumbnail] { emit Made(thumbnail); }, Qt::QueuedConnection);
       },
       urgent);
 }
@@ -125,6 +128,7 @@ std::shared_ptr<const Thumbnail> ThumbnailWorker::Read(const QString& path) cons
   auto thumbnail = ReadThumbnail(path, edge_, writtenMaps_, [this] { return jobs_.Cancelled(); });
   // A file that could not be read may be one still being written by some
   // other program (or its reading was stopped): it is read again next time.
-  if (cache_ != nullptr && thumbnail->info.kind != PictureInfo::Kind::kUnreadable) cache_->Keep(key, thumbnail);
+  if (cache_ != nullptr && thumbnail->info.kind != PictureInfo::Kind::kUnreadable)
+    cache_->Keep(key, thumbnail);
   return thumbnail;
 }

@@ -72,7 +72,7 @@ class ThumbnailWorker : public QObject {
   /// plugins once, when the worker is made.
   const QSet<QString> formats_;
   quint64 listing_ = 0;  // user-interface thread only
-  JobThread jobs_;  // last: ended first
+  JobThread jobs_;       // last: ended first
 };
 
 /// The thumbnail of the file at path, read there and then: what the worker

@@ -64,7 +64,8 @@ PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height) {
   if (width == frame.width && height == frame.height) return frame;
   const PlanePoint centre = PointAt(frame, frame.width / 2.0, frame.height / 2.0);
   const View view = View::Of(frame);
-  const double fit = std::min(static_cast<double>(width) / frame.width, static_cast<double>(height) / frame.height);
+  const double fit =
+      std::min(static_cast<double>(width) / frame.width, static_cast<double>(height) / frame.height);
   const double xscale = view.xscale * fit, yscale = view.yscale * fit;
   PictureFrame resized{};
   resized.width = width;

@@ -61,7 +61,8 @@ TEST(ViewGeometryTest, WheelZoomKeepsThePointUnderTheCursorAndScales) {
   for (const double factor : {1.25, 1 / 1.25, 4.0}) {
     for (const PlanePoint cursor : {PlanePoint{0, 0}, PlanePoint{17.5, 400.25}, PlanePoint{639, 479}}) {
       const PictureFrame zoomed = ZoomedAbout(frame, cursor.x, cursor.y, factor);
-      const PlanePoint before = PointAt(frame, cursor.x, cursor.y), after = PointAt(zoomed, cursor.x, cursor.y);
+      const PlanePoint before = PointAt(frame, cursor.x, cursor.y),
+                       after = PointAt(zoomed, cursor.x, cursor.y);
       EXPECT_NEAR(after.x, before.x, 1e-12);
       EXPECT_NEAR(after.y, before.y, 1e-12);
       EXPECT_NEAR((zoomed.right - zoomed.left) * factor, frame.right - frame.left, 1e-12);

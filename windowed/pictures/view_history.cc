@@ -1,7 +1,8 @@
 #include "windowed/pictures/view_history.h"
 
 void ViewHistory::Leave(const PictureFrame& frame, Change change) {
-  const bool continues = !frames_.empty() && change == last_ && (change == Change::kWheel || change == Change::kPan);
+  const bool continues =
+      !frames_.empty() && change == last_ && (change == Change::kWheel || change == Change::kPan);
   last_ = change;
   if (continues) return;
   if (frames_.size() == kMostKept) frames_.erase(frames_.begin());

@@ -89,7 +89,8 @@ QImage ReadWholeImage(const QString& path, std::function<bool()> stop, QString* 
 /// The area the views are drawn in, and the mouse and keys that move them.
 class ViewCanvas : public QWidget {
  public:
-  explicit ViewCanvas(ViewerWindow* viewer) : QWidget(viewer), viewer_(viewer), band_(QRubberBand::Rectangle, this) {
+  explicit ViewCanvas(ViewerWindow* viewer)
+      : QWidget(viewer), viewer_(viewer), band_(QRubberBand::Rectangle, this) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -247,7 +248,8 @@ ViewerWindow::ViewerWindow(const QString& path, const PictureWindowParts& parts,
       }
     }
     if (stop()) return;  // the window is closing: half read, and not wanted
-    QMetaObject::invokeMethod(this, [this, info, image] { ShowInfo(info, image); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, info, image] { ShowInfo(info, image); }, Qt::QueuedConnection);
   });
 }
 
@@ -273,10 +275,10 @@ void ViewerWindow::CreateActions() {
   picture->addSeparator();
   picture->addAction(QStringLiteral("&Close"), QKeySequence::Close, this, &QWidget::close);
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-  backAction_ = view->addAction(QStringLiteral("&Back"), QKeySequence(Qt::Key_Backspace), this, &ViewerWindow::Back);
-  view->addAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), this, [this] {
-    ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom);
-  });
+  backAction_ =
+      view->addAction(QStringLiteral("&Back"), QKeySequence(Qt::Key_Backspace), this, &ViewerWindow::Back);
+  view->addAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), this,
+                  [this] { ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom); });
   view->addAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), this, [this] {
     ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), 1 / kWheelZoom);
   });
@@ -285,7 +287,8 @@ void ViewerWindow::CreateActions() {
     const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
     if (!path.isEmpty()) UseColormap(path);
   });
-  builtinAction_ = colours->addAction(QStringLiteral("&Built-in Palette"), this, &ViewerWindow::UseBuiltinPalette);
+  builtinAction_ =
+      colours->addAction(QStringLiteral("&Built-in Palette"), this, &ViewerWindow::UseBuiltinPalette);
   QToolBar* tools = addToolBar(QStringLiteral("Viewer"));
   tools->setMovable(false);
   tools->addAction(backAction_);
@@ -320,7 +323,8 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
   info_ = info;
   UpdateActions();
   if (info.kind == PictureInfo::Kind::kUnreadable) {
-    canvas_->message_ = QStringLiteral("This file cannot be read: %1").arg(QString::fromStdString(info.problem));
+    canvas_->message_ =
+        QStringLiteral("This file cannot be read: %1").arg(QString::fromStdString(info.problem));
   } else if (info.kind == PictureInfo::Kind::kImage) {
     image_ = image;
     statusBar()->showMessage(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
@@ -345,7 +349,8 @@ void ViewerWindow::CanvasResized(const QSize& size) {
 void ViewerWindow::Go(const PictureFrame& frame, ViewHistory::Change change) {
   if (info_.kind != PictureInfo::Kind::kMap) return;
   if (!UsableFrame(frame)) {
-    statusBar()->showMessage(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."), 5000);
+    statusBar()->showMessage(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."),
+                             5000);
     return;
   }
   history_.Leave(frame_, change);
@@ -457,7 +462,8 @@ void ViewerWindow::SavePicture() {
 void ViewerWindow::UseViewInForm() {
   if (!useInForm_ || info_.kind != PictureInfo::Kind::kMap || info_.code.empty()) return;
   useInForm_(FormPicture{info_.code, frame_, colormapPath_});
-  statusBar()->showMessage(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."), 8000);
+  statusBar()->showMessage(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."),
+                           8000);
 }
 
 void ViewerWindow::ShowPointAt(const QPointF& position) {
@@ -468,14 +474,16 @@ void ViewerWindow::ShowPointAt(const QPointF& position) {
 QString ViewerWindow::PointText() const {
   if (info_.kind != PictureInfo::Kind::kMap) return {};
   // The point a pixel's count is computed at: its top-left corner.
-  const int column = static_cast<int>(std::floor(lastPoint_.x())), row = static_cast<int>(std::floor(lastPoint_.y()));
+  const int column = static_cast<int>(std::floor(lastPoint_.x())),
+            row = static_cast<int>(std::floor(lastPoint_.y()));
   if (column < 0 || row < 0 || column >= frame_.width || row >= frame_.height) return {};
   const View view = View::Of(frame_);
   QString text = QStringLiteral("x %1  y %2").arg(Number(view.X(column)), Number(view.Y(row)));
   if (shown_ != nullptr && shown_->frame.left == frame_.left && shown_->frame.top == frame_.top &&
       shown_->frame.width == frame_.width && shown_->frame.height == frame_.height &&
       shown_->frame.right == frame_.right && shown_->frame.bottom == frame_.bottom) {
-    text += QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);
+    text +=
+        QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);
   }
   return text;
 }

@@ -36,8 +36,8 @@ PictureText Map(const char* code) {
 }
 
 bool SameFrame(const PictureFrame& a, const PictureFrame& b) {
-  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom && a.width == b.width &&
-         a.height == b.height;
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
+         a.width == b.width && a.height == b.height;
 }
 
 bool Showing(const ViewerWindow& viewer, const PictureFrame& frame) {
@@ -65,8 +65,8 @@ struct OpenViewer {
     viewer.ResizeCanvas(kCanvas);
   }
   bool Ready() const {
-    return viewer.CanvasSize() == kCanvas && viewer.Shown() != nullptr && viewer.Shown()->frame.width == kCanvas.width() &&
-           SameFrame(viewer.Shown()->frame, viewer.Frame());
+    return viewer.CanvasSize() == kCanvas && viewer.Shown() != nullptr &&
+           viewer.Shown()->frame.width == kCanvas.width() && SameFrame(viewer.Shown()->frame, viewer.Frame());
   }
   QWidget* Canvas() { return viewer.centralWidget(); }
   ViewerWindow viewer;
@@ -86,7 +86,8 @@ class ViewerWindowTest : public QObject {
     // 80 x 60: the window's aspect, so the corners are taken as dragged.
     QTest::mousePress(open.Canvas(), Qt::LeftButton, {}, QPoint(40, 30));
     QTest::mouseRelease(open.Canvas(), Qt::LeftButton, {}, QPoint(120, 90));
-    const PictureFrame expected{view.X(40), view.X(120), view.Y(30), view.Y(90), kCanvas.width(), kCanvas.height()};
+    const PictureFrame expected{view.X(40), view.X(120),     view.Y(30),
+                                view.Y(90), kCanvas.width(), kCanvas.height()};
     QVERIFY(SameFrame(open.viewer.Frame(), expected));
     QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, expected), kLongWait);
     QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, expected, BuiltinPalette()));
@@ -146,7 +147,8 @@ class ViewerWindowTest : public QObject {
     QVERIFY(chroma != BuiltinPalette());
     QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), chroma));
     open.viewer.UseBuiltinPalette();
-    QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), BuiltinPalette()));
+    QCOMPARE(open.viewer.ShownImage(),
+             EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), BuiltinPalette()));
     // A colormap that cannot be read leaves the colours as they were: the
     // chroma ones, not the built-in palette.
     open.viewer.UseColormap(map);
@@ -196,7 +198,9 @@ class ViewerWindowTest : public QObject {
     picture.frame.height = 48;
     picture.colormapPath = fifo.toStdString();
     const std::string png = QFile::encodeName(folder.Path("piped.png")).toStdString();
-    QVERIFY(SavePngPicture(png, picture, BuiltinPalette(), RenderMachine{}, [](int32_t) { return true; }).written);
+    QVERIFY(SavePngPicture(png, picture, BuiltinPalette(), RenderMachine{}, [](int32_t) {
+              return true;
+            }).written);
 
     ViewerWindow viewer(folder.Path("piped.png"), TestPictureParts());
     QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
@@ -331,7 +335,8 @@ class ViewerWindowTest : public QObject {
     open.viewer.ZoomToRectangle(QRectF(101, 7, 40, 30));
     const PictureFrame frame = open.viewer.Frame();
     open.viewer.UseViewInForm();
-    QCOMPARE(dialog.findChild<QLineEdit*>(ControlName(kIdSpecificFractal))->text(), QStringLiteral("FGFGMMMMMMMM"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(ControlName(kIdSpecificFractal))->text(),
+             QStringLiteral("FGFGMMMMMMMM"));
     QVERIFY(dialog.UpdateData(true));  // the fields read back as the very doubles
     QCOMPARE(dialog.form.leftBound, frame.left);
     QCOMPARE(dialog.form.rightBound, frame.right);

@@ -33,7 +33,9 @@ EngineHooks Generation::Hooks() {
     if (messageWindow_ != nullptr) messageWindow_->AppendMessage(text);
   };
   hooks.StopRequested = [this] { return messageWindow_ != nullptr && messageWindow_->abortRequested; };
-  hooks.PictureWritten = [this](const char* name, const PictureText& text) { TellPictureWritten(name, text); };
+  hooks.PictureWritten = [this](const char* name, const PictureText& text) {
+    TellPictureWritten(name, text);
+  };
   hooks.programName = "drovik";
   return hooks;
 }
@@ -78,8 +80,8 @@ void Generation::RunWithStatusWindow(QWidget* owner, RunEntry entry, bool fromCo
   window->setWindowModality(Qt::ApplicationModal);
   window->show();
 
-  QThread* worker =
-      QThread::create([this, window, entry, fromCommandLine] { GenerationThread(window, entry, fromCommandLine); });
+  QThread* worker = QThread::create(
+      [this, window, entry, fromCommandLine] { GenerationThread(window, entry, fromCommandLine); });
   QEventLoop workerLoop;
   QObject::connect(worker, &QThread::finished, &workerLoop, &QEventLoop::quit);
   worker->start();

@@ -32,14 +32,16 @@ TEST(MessageLinesTest, MessagesBecomeLines) {
        {"Durediv Ededovovu 1.6 Starting Up On Fri Sep 04 22:15:51 1998", "Next"},
        false},
       {"an open line takes the first piece only",
-       {"Writing...", "abc\ndef\n"}, {"Writing...abc", "def"}, false},
-      {"line ends alone close an open line and add nothing",
-       {"Writing...", "\n\n"}, {"Writing..."}, false},
+       {"Writing...", "abc\ndef\n"},
+       {"Writing...abc", "def"},
+       false},
+      {"line ends alone close an open line and add nothing", {"Writing...", "\n\n"}, {"Writing..."}, false},
       {"an empty message changes nothing", {"open", ""}, {"open"}, true},
       {"two line ends in a row make no empty line", {"a\n\nb"}, {"a", "b"}, true},
       {"progress dots grow on their line",
        {"Each '.' is 10% Complete:", ".", ".", ".", "\n", "Done\n"},
-       {"Each '.' is 10% Complete:...", "Done"}, false},
+       {"Each '.' is 10% Complete:...", "Done"},
+       false},
   };
   for (const Case& c : cases) {
     VectorList list;

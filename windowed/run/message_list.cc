@@ -24,8 +24,7 @@ MessageList::MessageList(QWidget* parent) : QAbstractScrollArea(parent) {
     MeasureLinesInView();
     viewport()->update();
   });
-  connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(),
-          qOverload<>(&QWidget::update));
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
   repaintTimer_.setSingleShot(true);
   connect(&repaintTimer_, &QTimer::timeout, this, &MessageList::Flush);
 }
@@ -122,8 +121,7 @@ void MessageList::paintEvent(QPaintEvent*) {
     const int top = (row - first) * height;
     const bool selected = row == current_;
     if (selected)
-      painter.fillRect(QRect(0, top, viewport()->width(), height),
-                       palette().brush(QPalette::Highlight));
+      painter.fillRect(QRect(0, top, viewport()->width(), height), palette().brush(QPalette::Highlight));
     painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter.drawText(QRect(left, top, textWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
                      lines_[static_cast<size_t>(row)]);

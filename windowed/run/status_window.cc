@@ -35,9 +35,8 @@ class ListLines : public LineList {
 
 StatusWindow::StatusWindow(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("Ombrith Status"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   setWindowIcon(ProgramIcon());
   QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   fixed.setPointSize(kStatusFontPoints);
@@ -106,6 +105,5 @@ void StatusWindow::OnSize(int type) {
 
 void StatusWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange)
-    OnSize(isMinimized() ? kSizeMinimized : kSizeRestored);
+  if (event->type() == QEvent::WindowStateChange) OnSize(isMinimized() ? kSizeMinimized : kSizeRestored);
 }

@@ -6,10 +6,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include "windowed/run/message_list.h"
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include "windowed/run/message_list.h"
 
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
@@ -90,8 +90,7 @@ class StatusWindowTest : public QObject {
     QVERIFY(lines.contains("Each '.' is 10% Complete:" + QString(dots, '.')));
     QVERIFY(lines.contains("Program generated 1 fractal(s)"));
     QCOMPARE(lines.last(), QString("Done."));
-    QVERIFY(lines.filter(QRegularExpression("^Durediv Ededovovu 1\\.6 Terminating On ")).size() ==
-            1);
+    QVERIFY(lines.filter(QRegularExpression("^Durediv Ededovovu 1\\.6 Terminating On ")).size() == 1);
     // The window has gone and the quit question followed, No preselected.
     QVERIFY(TestStatusWindow() == nullptr);
     QCOMPARE(prompts.messages.size(), size_t{1});
@@ -108,26 +107,26 @@ class StatusWindowTest : public QObject {
     StatusWindow* window = nullptr;
     bool secondRunRefused = false;
     QStringList lines;
-    When([] { return RunUnderWay(200); }, [&] {
-      window = TestStatusWindow();
-      QCOMPARE(window->Button()->text(), QString("Abort"));
-      // No second run while this one lasts.
-      open.dialog.GenerateFromForm();
-      secondRunRefused = TestStatusWindow() == window;
-      QTest::mouseClick(window->Button(), Qt::LeftButton);
-      QTest::mouseClick(window->Button(), Qt::LeftButton);  // twice is as once
-      QVERIFY(window->isVisible());
-      When(RunOver, [&] {
-        lines = Lines(window);
-        QVERIFY(window->isVisible());  // stays until the user presses OK
-        QTest::mouseClick(window->Button(), Qt::LeftButton);
-      });
-    });
+    When([] { return RunUnderWay(200); },
+         [&] {
+           window = TestStatusWindow();
+           QCOMPARE(window->Button()->text(), QString("Abort"));
+           // No second run while this one lasts.
+           open.dialog.GenerateFromForm();
+           secondRunRefused = TestStatusWindow() == window;
+           QTest::mouseClick(window->Button(), Qt::LeftButton);
+           QTest::mouseClick(window->Button(), Qt::LeftButton);  // twice is as once
+           QVERIFY(window->isVisible());
+           When(RunOver, [&] {
+             lines = Lines(window);
+             QVERIFY(window->isVisible());  // stays until the user presses OK
+             QTest::mouseClick(window->Button(), Qt::LeftButton);
+           });
+         });
     open.dialog.OnOK();
     QVERIFY(secondRunRefused);
     QCOMPARE(lines.last(), QString("Done."));
-    const QString generated =
-        QString("Program generated %1 fractal(s)").arg(folder.Pictures().size());
+    const QString generated = QString("Program generated %1 fractal(s)").arg(folder.Pictures().size());
     QVERIFY2(lines.contains(generated), qPrintable(lines.join('\n')));
     QVERIFY(TestStatusWindow() == nullptr);
   }
@@ -142,11 +141,11 @@ class StatusWindowTest : public QObject {
     bool abortedBeforeThePicture = false;
     // The window exists before the worker's first message: an Abort pressed
     // then comes before the picture is even begun.
-    When([] { return TestStatusWindow() != nullptr; }, [&] {
-      QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton);
-      abortedBeforeThePicture =
-          TestStatusWindow()->running && TestStatusWindow()->List()->Count() == 0;
-    });
+    When([] { return TestStatusWindow() != nullptr; },
+         [&] {
+           QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton);
+           abortedBeforeThePicture = TestStatusWindow()->running && TestStatusWindow()->List()->Count() == 0;
+         });
     QStringList lines;
     CloseWhenOver(&lines);
     open.dialog.GenerateFromForm();
@@ -176,17 +175,18 @@ class StatusWindowTest : public QObject {
     open.SetLevel(kIdScreenLevel, 1);
     bool stayedOpen = false;
     bool closedAfter = false;
-    When([] { return RunUnderWay(); }, [&] {
-      StatusWindow* window = TestStatusWindow();
-      QTest::keyClick(window, Qt::Key_Escape);
-      QTest::keyClick(window->List(), Qt::Key_Return);
-      const bool closeRefused = !window->close();
-      stayedOpen = closeRefused && window->isVisible() && window->abortRequested;
-      When(RunOver, [&, window] {
-        QTest::keyClick(window, Qt::Key_Escape);  // after the run Esc closes
-        closedAfter = !window->isVisible();
-      });
-    });
+    When([] { return RunUnderWay(); },
+         [&] {
+           StatusWindow* window = TestStatusWindow();
+           QTest::keyClick(window, Qt::Key_Escape);
+           QTest::keyClick(window->List(), Qt::Key_Return);
+           const bool closeRefused = !window->close();
+           stayedOpen = closeRefused && window->isVisible() && window->abortRequested;
+           When(RunOver, [&, window] {
+             QTest::keyClick(window, Qt::Key_Escape);  // after the run Esc closes
+             closedAfter = !window->isVisible();
+           });
+         });
     open.dialog.GenerateFromForm();
     QVERIFY(stayedOpen);
     QVERIFY(closedAfter);
@@ -214,8 +214,7 @@ class StatusWindowTest : public QObject {
     QCOMPARE(folder.Pictures(), QStringList{"pic"});
     QCOMPARE(open.dialog.isVisible(), dialogOpen);
     if (dialogOpen) {
-      QCOMPARE(Control<QLineEdit>(open.dialog, kIdSpecificFractal)->text(),
-               QString("ABCDEFGHIJKL"));
+      QCOMPARE(Control<QLineEdit>(open.dialog, kIdSpecificFractal)->text(), QString("ABCDEFGHIJKL"));
       QCOMPARE(Control<QLineEdit>(open.dialog, kIdWidth)->text(), QString("32"));
     } else {
       QCOMPARE(open.dialog.result(), int(QDialog::Accepted));
@@ -247,26 +246,26 @@ class StatusWindowTest : public QObject {
     // Arguments: "job" a file that loads (one 32 x 24 picture), "missing" a
     // name without a file, "picture" a file that is no parameter set.
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("ends");         // the command line ends the dialog
+    QTest::addColumn<bool>("ends");  // the command line ends the dialog
     QTest::addColumn<int>("exitStatus");
     QTest::addColumn<int>("loadFailedBoxes");
     QTest::addColumn<int>("pictures");
-    QTest::addColumn<QString>("named");     // the file standard error names, if any
-    QTest::newRow("typo with /P /Q") << QStringList{"missing", "/P", "/Q"} << true
-                                     << int(kJobNotLoadedStatus) << 0 << 0 << "missing";
-    QTest::newRow("picture with -p -q") << QStringList{"picture", "-p", "-q"} << true
-                                        << int(kJobNotLoadedStatus) << 0 << 0 << "picture";
-    QTest::newRow("/Q before the job") << QStringList{"/Q", "missing", "/P"} << true
-                                       << int(kJobNotLoadedStatus) << 0 << 0 << "missing";
+    QTest::addColumn<QString>("named");  // the file standard error names, if any
+    QTest::newRow("typo with /P /Q") << QStringList{"missing", "/P", "/Q"} << true << int(kJobNotLoadedStatus)
+                                     << 0 << 0 << "missing";
+    QTest::newRow("picture with -p -q")
+        << QStringList{"picture", "-p", "-q"} << true << int(kJobNotLoadedStatus) << 0 << 0 << "picture";
+    QTest::newRow("/Q before the job")
+        << QStringList{"/Q", "missing", "/P"} << true << int(kJobNotLoadedStatus) << 0 << 0 << "missing";
     QTest::newRow("a good job, then a typo: one run, then the end")
-        << QStringList{"job", "/P", "missing", "/P", "/Q"} << true
-        << int(kJobNotLoadedStatus) << 0 << 1 << "missing";
-    QTest::newRow("attended: the box, once") << QStringList{"missing", "/P", "/P"} << false << 0
-                                              << 1 << 0 << "missing";
+        << QStringList{"job", "/P", "missing", "/P", "/Q"} << true << int(kJobNotLoadedStatus) << 0 << 1
+        << "missing";
+    QTest::newRow("attended: the box, once")
+        << QStringList{"missing", "/P", "/P"} << false << 0 << 1 << 0 << "missing";
     QTest::newRow("a later file that loads runs")
         << QStringList{"missing", "job", "/P", "/Q"} << true << 0 << 0 << 1 << "";
-    QTest::newRow("no /P: silence as before") << QStringList{"missing", "picture"} << false << 0
-                                              << 0 << 0 << "";
+    QTest::newRow("no /P: silence as before")
+        << QStringList{"missing", "picture"} << false << 0 << 0 << 0 << "";
   }
 
   void CommandLineJobThatDoesNotLoadDoesNotRun() {
@@ -291,8 +290,7 @@ class StatusWindowTest : public QObject {
     CapturedStandardError standardError;
     MainDialog dialog(TestRuns(), TestPictureParts(), arguments);
     dialog.OnInitDialog();
-    const QStringList complaints =
-        standardError.Text().split('\n').filter(QRegularExpression("^drovik: "));
+    const QStringList complaints = standardError.Text().split('\n').filter(QRegularExpression("^drovik: "));
 
     QCOMPARE(!dialog.isVisible(), ends);
     QCOMPARE(dialog.ExitStatus(), exitStatus);
@@ -309,9 +307,9 @@ class StatusWindowTest : public QObject {
     } else {
       QCOMPARE(complaints.size(), 1);
       QVERIFY2(complaints[0].contains(paths[named]), qPrintable(complaints[0]));
-      QVERIFY2(complaints[0].contains(named == "missing" ? "No such file or directory"
-                                                         : "Holds no parameter set"),
-               qPrintable(complaints[0]));
+      QVERIFY2(
+          complaints[0].contains(named == "missing" ? "No such file or directory" : "Holds no parameter set"),
+          qPrintable(complaints[0]));
     }
     QCOMPARE(dialog.form.maximumNumber, pictures > 0 ? 1 : -1);
     QVERIFY(TestStatusWindow() == nullptr);
@@ -324,22 +322,23 @@ class StatusWindowTest : public QObject {
     open.SetLevel(kIdScreenLevel, 1);
     bool hidden = false, mainMinimized = false, pending = false, deactivationIgnored = false;
     bool restored = false, ranOn = false;
-    When([] { return RunUnderWay(); }, [&] {
-      StatusWindow* window = TestStatusWindow();
-      window->setWindowState(Qt::WindowMinimized);  // as the window manager does
-      hidden = !window->isVisible();
-      mainMinimized = open.dialog.isMinimized();
-      pending = open.dialog.restorePending;
-      open.dialog.OnActivate(false);
-      deactivationIgnored = !window->isVisible() && open.dialog.restorePending;
-      const int linesBefore = window->List()->Count();
-      QTRY_VERIFY(window->List()->Count() > linesBefore);  // the run goes on meanwhile
-      QApplication::setActiveWindow(&open.dialog);
-      restored = !open.dialog.restorePending && window->isVisible() &&
-                 !window->isMinimized() && !open.dialog.isMinimized();
-      ranOn = window->running && window->List()->Line(0).startsWith("Durediv");
-      window->OnCancel();
-    });
+    When([] { return RunUnderWay(); },
+         [&] {
+           StatusWindow* window = TestStatusWindow();
+           window->setWindowState(Qt::WindowMinimized);  // as the window manager does
+           hidden = !window->isVisible();
+           mainMinimized = open.dialog.isMinimized();
+           pending = open.dialog.restorePending;
+           open.dialog.OnActivate(false);
+           deactivationIgnored = !window->isVisible() && open.dialog.restorePending;
+           const int linesBefore = window->List()->Count();
+           QTRY_VERIFY(window->List()->Count() > linesBefore);  // the run goes on meanwhile
+           QApplication::setActiveWindow(&open.dialog);
+           restored = !open.dialog.restorePending && window->isVisible() && !window->isMinimized() &&
+                      !open.dialog.isMinimized();
+           ranOn = window->running && window->List()->Line(0).startsWith("Durediv");
+           window->OnCancel();
+         });
     CloseWhenOver(nullptr);
     open.dialog.GenerateFromForm();
     QVERIFY(hidden);

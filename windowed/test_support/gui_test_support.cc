@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include "windowed/run/message_list.h"
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
@@ -11,13 +10,13 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+#include "windowed/run/message_list.h"
 
 #include "windowed/app/windowed_app.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
 
-QMessageBox::StandardButton ScriptedPrompts::Message(QWidget*, const QString& text,
-                                                     QMessageBox::Icon icon,
+QMessageBox::StandardButton ScriptedPrompts::Message(QWidget*, const QString& text, QMessageBox::Icon icon,
                                                      QMessageBox::StandardButtons buttons,
                                                      QMessageBox::StandardButton defaultButton) {
   messages.push_back({text, icon, buttons, defaultButton});

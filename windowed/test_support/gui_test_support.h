@@ -28,8 +28,7 @@ class ScriptedPrompts : public Prompts {
   ScriptedPrompts();
   ~ScriptedPrompts() override;
 
-  QMessageBox::StandardButton Message(QWidget* parent, const QString& text,
-                                      QMessageBox::Icon icon,
+  QMessageBox::StandardButton Message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
                                       QMessageBox::StandardButtons buttons,
                                       QMessageBox::StandardButton defaultButton) override;
   QString FilePath(QWidget* parent, const FileDialogKind& kind) override;
@@ -111,10 +110,10 @@ class CapturedStandardError {
 /// asked for, and a runtime folder of the test's own.
 void PrepareGuiTestEnvironment();
 
-#define DROVIK_GUI_TEST_MAIN(TestClass)          \
-  int main(int argc, char** argv) {              \
-    PrepareGuiTestEnvironment();                 \
-    WindowedApp app(argc, argv);                 \
-    TestClass test;                              \
-    return QTest::qExec(&test, argc, argv);      \
+#define DROVIK_GUI_TEST_MAIN(TestClass)     \
+  int main(int argc, char** argv) {         \
+    PrepareGuiTestEnvironment();            \
+    WindowedApp app(argc, argv);            \
+    TestClass test;                         \
+    return QTest::qExec(&test, argc, argv); \
   }

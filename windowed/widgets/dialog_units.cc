@@ -14,8 +14,8 @@ int Scaled(int value, int base, int divisor) { return (value * base + divisor / 
 DialogUnits::DialogUnits(const QFont& font) {
   // The average of the 52 letters, rounded: the font's "average width".
   const QFontMetrics metrics(font);
-  const int letters = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   baseX_ = std::max(1, (letters / 26 + 1) / 2);
   baseY_ = std::max(1, metrics.height());
 }
@@ -25,8 +25,7 @@ QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
                Scaled(height, baseY_, 8));
 }
 
-void DialogUnits::Place(QWidget* control, int x, int y, int width, int height,
-                        Growth growth) const {
+void DialogUnits::Place(QWidget* control, int x, int y, int width, int height, Growth growth) const {
   QRect r = ToPixels(x, y, width, height);
   const QSize hint = control->sizeHint();
   int w = r.width();

@@ -18,10 +18,10 @@ class DialogUnits {
   /// How a control may grow past its rectangle when its text needs more room
   /// than the units give (a wider font than the form was drawn for).
   enum class Growth {
-    kNone,           ///< edits: the text scrolls
-    kRight,          ///< left-aligned texts grow to the right
-    kBothSides,      ///< buttons and lists grow about their centre
-    kDown,           ///< wrapped text grows downward
+    kNone,       ///< edits: the text scrolls
+    kRight,      ///< left-aligned texts grow to the right
+    kBothSides,  ///< buttons and lists grow about their centre
+    kDown,       ///< wrapped text grows downward
   };
 
   /// Puts control at the rectangle; it grows to its size hint where growth

@@ -20,17 +20,16 @@ int CaptionRoom(const QWidget& window) {
 
 }  // namespace
 
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& caption,
-                                           const QString& text, QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& caption, const QString& text,
+                                           QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) {
   QMessageBox box(icon, caption, text, buttons, parent);
   box.setDefaultButton(defaultButton);
   // The box fixes its own size from its layout's least width when it is
   // shown; a spacer across the layout's columns raises that width.
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-    grid->addItem(new QSpacerItem(CaptionRoom(box), 0, QSizePolicy::Minimum),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(CaptionRoom(box), 0, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
   }
   return static_cast<QMessageBox::StandardButton>(box.exec());
 }

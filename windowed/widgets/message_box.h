@@ -7,7 +7,6 @@
 
 /// Runs a modal message box captioned caption, at least as wide as its
 /// title bar needs to show the caption whole; returns the button pressed.
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& caption,
-                                           const QString& text, QMessageBox::Icon icon,
-                                           QMessageBox::StandardButtons buttons,
+QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& caption, const QString& text,
+                                           QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton);

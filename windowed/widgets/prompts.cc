@@ -4,7 +4,8 @@
 #include "windowed/widgets/file_dialog.h"
 #include "windowed/widgets/message_box.h"
 
-QMessageBox::StandardButton DialogPrompts::Message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
+QMessageBox::StandardButton DialogPrompts::Message(QWidget* parent, const QString& text,
+                                                   QMessageBox::Icon icon,
                                                    QMessageBox::StandardButtons buttons,
                                                    QMessageBox::StandardButton defaultButton) {
   return ShowMessageBox(parent, MessageCaption(), text, icon, buttons, defaultButton);

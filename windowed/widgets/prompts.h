@@ -11,24 +11,20 @@
 
 class QWidget;
 
-inline constexpr FileDialogKind kSaveParameterSetDialog = {
-    true, "kvp", "Drovik Parameters (*.kvp);;All Files (*)"};
-inline constexpr FileDialogKind kLoadParameterSetDialog = {
-    false, "kvp", "Drovik Parameters (*.kvp);;All Files (*)"};
-inline constexpr FileDialogKind kOutputFileDialog = {
-    true, "bmp", "Bitmaps (*.bmp);;All Files (*)"};
-inline constexpr FileDialogKind kColormapFileDialog = {
-    false, "map", "Colormaps (*.map);;All Files (*)"};
-inline constexpr FileDialogKind kSavePictureDialog = {
-    true, "png", "PNG Pictures (*.png);;All Files (*)"};
+inline constexpr FileDialogKind kSaveParameterSetDialog = {true, "kvp",
+                                                           "Drovik Parameters (*.kvp);;All Files (*)"};
+inline constexpr FileDialogKind kLoadParameterSetDialog = {false, "kvp",
+                                                           "Drovik Parameters (*.kvp);;All Files (*)"};
+inline constexpr FileDialogKind kOutputFileDialog = {true, "bmp", "Bitmaps (*.bmp);;All Files (*)"};
+inline constexpr FileDialogKind kColormapFileDialog = {false, "map", "Colormaps (*.map);;All Files (*)"};
+inline constexpr FileDialogKind kSavePictureDialog = {true, "png", "PNG Pictures (*.png);;All Files (*)"};
 
 class Prompts {
  public:
   virtual ~Prompts() = default;
   /// A message box captioned with the program's title; returns the button
   /// the user pressed.
-  virtual QMessageBox::StandardButton Message(QWidget* parent, const QString& text,
-                                              QMessageBox::Icon icon,
+  virtual QMessageBox::StandardButton Message(QWidget* parent, const QString& text, QMessageBox::Icon icon,
                                               QMessageBox::StandardButtons buttons,
                                               QMessageBox::StandardButton defaultButton) = 0;
   /// A modal file dialog of the given kind; the chosen full path, or an empty
@@ -60,7 +56,9 @@ class SwitchablePrompts final : public Prompts {
                                       QMessageBox::StandardButton defaultButton) override {
     return active_->Message(parent, text, icon, buttons, defaultButton);
   }
-  QString FilePath(QWidget* parent, const FileDialogKind& kind) override { return active_->FilePath(parent, kind); }
+  QString FilePath(QWidget* parent, const FileDialogKind& kind) override {
+    return active_->FilePath(parent, kind);
+  }
 
  private:
   DialogPrompts dialogs_;
