@@ -47,7 +47,14 @@ std::string ShellWord(const std::string& word) {
   return quoted + "'";
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+/// Characters of a bad value a message quotes; a longer one is cut and ends
+/// in "...", so that a crafted file cannot make a message of megabytes.
+constexpr size_t kMostQuoted = 60;
+
+std::string Quoted(const std::string& text) {
+  if (text.size() <= kMostQuoted) return "\"" + text + "\"";
+  return "\"" + text.substr(0, kMostQuoted) + "...\"";
+}
 
 /// Splits text at commas into exactly count doubles, each a whole finite
 /// number; false otherwise.

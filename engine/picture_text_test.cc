@@ -143,4 +143,29 @@ TEST(ParsePictureChunks, NamesWhatIsWrong) {
   }
 }
 
+TEST(ParsePictureChunks, QuotesAtMostTheStartOfAHugeBadValue) {
+  // A crafted file can carry a text of megabytes; the message stays a line.
+  for (const char* key : {"Map", "View", "Size", "Seed"}) {
+    const std::string huge(2 << 20, '9');
+    std::vector<TextChunk> chunks;
+    for (TextChunk& chunk : PictureChunks(Sample())) {
+      if (chunk.first != key) chunks.push_back(std::move(chunk));
+    }
+    chunks.emplace_back(key, huge);
+    const PictureTextResult result = ParsePictureChunks(chunks);
+    ASSERT_FALSE(result.text) << key;
+    EXPECT_NE(result.problem.find("\"" + std::string(60, '9') + "...\" is not"), std::string::npos)
+        << key << " gave: " << result.problem.substr(0, 200);
+    EXPECT_LT(result.problem.size(), 160u) << key;
+  }
+  // Sixty characters are quoted whole.
+  std::vector<TextChunk> chunks;
+  for (TextChunk& chunk : PictureChunks(Sample())) {
+    if (chunk.first != "Size") chunks.push_back(std::move(chunk));
+  }
+  chunks.emplace_back("Size", std::string(60, 'x'));
+  EXPECT_NE(ParsePictureChunks(chunks).problem.find("\"" + std::string(60, 'x') + "\" is not"),
+            std::string::npos);
+}
+
 }  // namespace
