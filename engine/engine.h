@@ -52,8 +52,6 @@ class Engine {
   /// The counters, current set and generator as the last run left them.
   /// iterationCount and the candidate carry over to the next run.
   const RunState& State() const { return state_; }
-  /// What BeginRun seeded the generator with.
-  uint32_t RunSeed() const { return runSeed_; }
   /// The open run log, for tests that look at what is still buffered.
   const RunLog& Log() const { return runLog_; }
 

@@ -42,6 +42,10 @@ void MessageSink::Send(const char* text, int32_t level) const {
     BufferedWriter(text, strlen(text), log->file, log->buffer, log->used, kLogBufferSize);
 }
 
+bool MessageSink::Shows(int32_t level) const {
+  return (screen && screenLevel >= level) || (log != nullptr && diskLevel >= level && log->IsOpen());
+}
+
 void MessageSink::SendName(const char* intro, const char* name) const {
   Send(intro, kNormal);
   Send(name, kNormal);

@@ -35,6 +35,9 @@ struct MessageSink {
   RunLog* log = nullptr;
 
   void Send(const char* text, int32_t level) const;
+  /// True when a message of level reaches the screen or the log, so that a
+  /// text nobody will see need not be made.
+  bool Shows(int32_t level) const;
   /// Sends intro, name and a line end: "Writing...", "CODE.BMP", "\n".
   void SendName(const char* intro, const char* name) const;
 };

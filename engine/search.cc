@@ -33,6 +33,8 @@ bool CountLimitReached(const SearchContext& context, const RunState& state) {
 void DrawAndAnnounce(const SearchContext& context, RunState& state) {
   DrawCoefficients(state);
   const MessageSink& messages = context.messages;
+  // Each candidate's name is a string made anew: not when nobody sees it.
+  if (!messages.Shows(kTesting)) return;
   messages.Send("Thinking...", kTesting);
   messages.Send(ImageFileName(state.currentSet, context.settings).c_str(), kTesting);
   messages.Send("\n", kTesting);
