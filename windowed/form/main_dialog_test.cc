@@ -522,14 +522,9 @@ class MainDialogTest : public QObject {
     TestFolder folder;
     // A bitmap a run finished, told as the runs tell the application: its
     // name rounds its map ("EFEFMMMMMMMM").
-    EngineSettings settings;
-    settings.width = 40;
-    settings.height = 30;
-    const CoefficientSet set = DecodeLetters("FGFGMMMMMMMM", 12);
     PictureOrigin origin;
     origin.written = TestRuns().Hooks().PictureWritten;
-    QVERIFY(RenderPicture(settings, set, MessageSink{}, origin).written);
-    const QString bitmap = folder.Path(QString::fromStdString(ImageFileName(set, settings)));
+    const QString bitmap = RenderSmallPicture("FGFGMMMMMMMM", false, origin);
     QVERIFY(TestWrittenMaps().Find(QFile::encodeName(bitmap).toStdString()));
     const QString exact = QStringLiteral("FGFGMMMMMMMM\n40 x 30");
     auto allRead = [](const GalleryWindow* gallery) {

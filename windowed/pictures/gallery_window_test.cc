@@ -24,18 +24,6 @@ namespace {
 
 constexpr int kLongWait = 120000;
 
-/// Has the engine write code into the working folder as a small PNG or
-/// bitmap; returns the file's absolute path. hooks: who hears of it.
-QString Render(const char* code, bool png, const PictureOrigin& origin = {}) {
-  EngineSettings settings;
-  settings.writePng = png ? 1 : 0;
-  settings.width = 40;
-  settings.height = 30;
-  const CoefficientSet set = DecodeLetters(code, 12);
-  if (!RenderPicture(settings, set, MessageSink{}, origin).written) qFatal("no picture of %s", code);
-  return QDir::current().absoluteFilePath(QString::fromLatin1(ImageFileName(set, settings).c_str()));
-}
-
 QString CaptionOf(const GalleryWindow& gallery, const QString& path) {
   for (int row = 0; row < gallery.Count(); ++row)
     if (gallery.Path(row) == path) return gallery.Caption(row);
@@ -56,9 +44,9 @@ class GalleryWindowTest : public QObject {
     TestFolder folder;
     // "FGFGMMMMMMMM" is named "EFEFMMMMMMMM.PNG": the caption gives the
     // letters that render it again, not the name's.
-    const QString exact = Render("FGFGMMMMMMMM", true);
-    const QString plain = Render("UIESNULXLARA", true);
-    const QString bitmap = Render("PILLSOYJAJTB", false);
+    const QString exact = RenderSmallPicture("FGFGMMMMMMMM", true);
+    const QString plain = RenderSmallPicture("UIESNULXLARA", true);
+    const QString bitmap = RenderSmallPicture("PILLSOYJAJTB", false);
     QFile::copy(plain, folder.Path("broken.png"));
     QFile::resize(folder.Path("broken.png"), 100);
     QFile::copy(bitmap, folder.Path("ABCDEFGHIJKL.BMP"));
@@ -88,7 +76,7 @@ class GalleryWindowTest : public QObject {
 
   void PictureFinishedWhileOpenJoinsAtTheTop() {
     TestFolder folder;
-    const QString first = Render("UIESNULXLARA", true);
+    const QString first = RenderSmallPicture("UIESNULXLARA", true);
     GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
@@ -100,7 +88,7 @@ class GalleryWindowTest : public QObject {
     const EngineHooks hooks = TestRuns().Hooks();
     origin.written = hooks.PictureWritten;
     QString second;
-    std::thread engine([&] { second = Render("PILLSOYJAJTB", true, origin); });
+    std::thread engine([&] { second = RenderSmallPicture("PILLSOYJAJTB", true, origin); });
     engine.join();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 2), kLongWait);
     QCOMPARE(gallery.Path(0), second);
@@ -110,12 +98,12 @@ class GalleryWindowTest : public QObject {
     // order, so once the next one here is shown, that one was passed over.
     QTemporaryDir elsewhere;
     hooks.PictureWritten(QFile::encodeName(elsewhere.filePath("x.png")).constData(), {});
-    const QString third = Render("FGFGMMMMMMMM", true, origin);
+    const QString third = RenderSmallPicture("FGFGMMMMMMMM", true, origin);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
     QCOMPARE(gallery.Path(0), third);
     // A bitmap written during the run shows the very map it was told, not
     // the rounded code of its name (EFEFMMMMMMMM).
-    const QString bitmap = Render("FGFGMMMMMMMM", false, origin);
+    const QString bitmap = RenderSmallPicture("FGFGMMMMMMMM", false, origin);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 4), kLongWait);
     QCOMPARE(gallery.Path(0), bitmap);
     QCOMPARE(gallery.Caption(0), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
@@ -138,7 +126,7 @@ class GalleryWindowTest : public QObject {
     QFETCH(QString, cache);
     QFETCH(bool, kept);
     TestFolder folder;
-    const QString picture = Render("UIESNULXLARA", true);
+    const QString picture = RenderSmallPicture("UIESNULXLARA", true);
     ThumbnailCache first, other;
     {
       GalleryWindow gallery(QDir::currentPath(), PictureWindowParts{TestPrompts(), nullptr, &first});
@@ -158,7 +146,7 @@ class GalleryWindowTest : public QObject {
 
   void LargeFolderListsAtOnceAndFillsIn() {
     TestFolder folder;
-    const QString picture = Render("UIESNULXLARA", true);
+    const QString picture = RenderSmallPicture("UIESNULXLARA", true);
     constexpr int kPictures = 2000;
     for (int i = 1; i < kPictures; ++i)
       QFile::copy(picture, folder.Path(QStringLiteral("copy%1.png").arg(i)));
@@ -176,7 +164,7 @@ class GalleryWindowTest : public QObject {
 
   void AnotherFolderIsListedBeforeTheFirstOnesThumbnailsAreAllMade() {
     TestFolder folder;
-    const QString picture = Render("UIESNULXLARA", true);
+    const QString picture = RenderSmallPicture("UIESNULXLARA", true);
     constexpr int kPictures = 1000;
     QDir(QDir::currentPath()).mkdir("many");
     for (int i = 0; i < kPictures; ++i)

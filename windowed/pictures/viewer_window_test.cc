@@ -173,14 +173,9 @@ class ViewerWindowTest : public QObject {
     // "FGFGMMMMMMMM" is named "EFEFMMMMMMMM.BMP": only what wrote it knows
     // the exact map.
     WrittenMaps maps;
-    EngineSettings settings;
-    settings.width = 40;
-    settings.height = 30;
-    const CoefficientSet set = DecodeLetters("FGFGMMMMMMMM", 12);
     PictureOrigin origin;
     origin.written = [&maps](const char* name, const PictureText& text) { maps.Remember(name, text); };
-    QVERIFY(RenderPicture(settings, set, MessageSink{}, origin).written);
-    ViewerWindow viewer(folder.Path(QString::fromStdString(ImageFileName(set, settings))),
+    ViewerWindow viewer(RenderSmallPicture("FGFGMMMMMMMM", false, origin),
                         PictureWindowParts{TestPrompts(), handed ? &maps : nullptr});
     QTRY_COMPARE_WITH_TIMEOUT(viewer.Info().kind, PictureInfo::Kind::kMap, kLongWait);
     QCOMPARE(viewer.Info().codeFromName, !handed);

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include "windowed/run/message_list.h"
 
+#include "engine/letter_code.h"
+#include "engine/output_names.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
@@ -65,6 +67,16 @@ namespace {
 WindowedApp& TestApp() { return *static_cast<WindowedApp*>(QCoreApplication::instance()); }
 
 }  // namespace
+
+QString RenderSmallPicture(const char* code, bool png, const PictureOrigin& origin) {
+  EngineSettings settings;
+  settings.writePng = png;
+  settings.width = 40;
+  settings.height = 30;
+  const CoefficientSet set = DecodeLetters(code, 12);
+  if (!RenderPicture(settings, set, MessageSink{}, origin).written) qFatal("no picture of %s", code);
+  return QDir::current().absoluteFilePath(QString::fromStdString(ImageFileName(set, settings)));
+}
 
 Generation& TestRuns() { return TestApp().Runs(); }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/renderer.h"
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/widgets/prompts.h"
 
@@ -66,6 +67,10 @@ WrittenMaps& TestWrittenMaps();
 /// What the test program's application object hands its picture windows (and
 /// main dialogs): TestPrompts(), TestWrittenMaps() and its thumbnail cache.
 PictureWindowParts TestPictureParts();
+
+/// Has the engine write code into the working folder as a 40 x 30 PNG or
+/// bitmap; returns the file's absolute path. origin: who hears of it.
+QString RenderSmallPicture(const char* code, bool png, const PictureOrigin& origin = {});
 
 /// True once the run's worker has ended its run and the button reads "OK".
 bool RunOver();
