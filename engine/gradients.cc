@@ -2,10 +2,13 @@
 
 namespace {
 
-/// A gradient's key colours, evenly around the cycle and back to the first.
+/// A gradient's key colours, evenly around the cycle and back to the first,
+/// the whole sequence repeats times: most pixels of a picture have small
+/// counts, so a sequence must come round in fewer than 120 counts to show.
 struct KeyedGradient {
   std::string_view name;
   std::span<const Rgb> keys;
+  int repeats;
 };
 
 // Each runs dark to light and back, so that neighbouring counts differ in
@@ -22,9 +25,15 @@ constexpr Rgb kMoss[] = {{10, 25, 10},    {50, 90, 30},  {150, 160, 60},
 constexpr Rgb kMono[] = {{0, 0, 0}, {255, 255, 255}};
 
 constexpr KeyedGradient kKeyedGradients[] = {
-    {"ember", kEmber}, {"ocean", kOcean}, {"glacier", kGlacier},
-    {"dusk", kDusk},   {"moss", kMoss},   {"mono", kMono},
+    {"ember", kEmber, 4}, {"ocean", kOcean, 4}, {"glacier", kGlacier, 4},
+    {"dusk", kDusk, 4},   {"moss", kMoss, 4},   {"mono", kMono, 6},
 };
+
+std::vector<Rgb> Repeated(std::span<const Rgb> keys, int times) {
+  std::vector<Rgb> all;
+  for (int i = 0; i < times; ++i) all.insert(all.end(), keys.begin(), keys.end());
+  return all;
+}
 
 }  // namespace
 
@@ -49,6 +58,6 @@ std::vector<std::string_view> GradientNames() {
 std::optional<CycleColours> GradientOfName(std::string_view name) {
   if (name == kRainbowName) return CycleColoursOfPalette(BuiltinPalette());
   for (const auto& g : kKeyedGradients)
-    if (name == g.name) return CyclicGradient(g.keys);
+    if (name == g.name) return CyclicGradient(Repeated(g.keys, g.repeats));
   return std::nullopt;
 }

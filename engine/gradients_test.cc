@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -22,20 +23,25 @@ TEST(Gradients, EveryNameGivesItsPaletteAndTheRainbowIsTheBuiltInOne) {
 }
 
 TEST(Gradients, NamedGradientsChangeGentlyAllTheWayRound) {
-  // No step between neighbours, the last and first included, that shows as
-  // a band edge; and each uses dark and light.
+  // No step between neighbours that shows as a band edge, and no seam where
+  // the cycle closes: the step from the last entry to the first is no larger
+  // than the largest inside. Each uses dark and light.
   for (auto name : GradientNames()) {
     if (name == "rainbow") continue;
     const CycleColours colours = *GradientOfName(name);
-    int darkest = 255 * 3, lightest = 0;
-    for (int e = 0; e < kColourCycle; ++e) {
+    auto step = [&colours](int e) {
       const Rgb& a = colours[e];
       const Rgb& b = colours[(e + 1) % kColourCycle];
-      for (auto [x, y] : {std::pair{a.red, b.red}, {a.green, b.green}, {a.blue, b.blue}})
-        EXPECT_LE(std::abs(x - y), 40) << name << " entry " << e;
-      darkest = std::min(darkest, a.red + a.green + a.blue);
-      lightest = std::max(lightest, a.red + a.green + a.blue);
+      return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+    };
+    int largestInside = 0, darkest = 255 * 3, lightest = 0;
+    for (int e = 0; e + 1 < kColourCycle; ++e) largestInside = std::max(largestInside, step(e));
+    for (const Rgb& c : colours) {
+      darkest = std::min(darkest, c.red + c.green + c.blue);
+      lightest = std::max(lightest, c.red + c.green + c.blue);
     }
+    EXPECT_LE(largestInside, 64) << name;
+    EXPECT_LE(step(kColourCycle - 1), largestInside) << name;
     EXPECT_LT(darkest, 150) << name;
     EXPECT_GT(lightest, 450) << name;
   }
