@@ -12,7 +12,7 @@ BUILD ?= build
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 20
-FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz png_text_fuzz
+FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz png_text_fuzz gimp_palette_fuzz
 FUZZ_TARGETS += $(if $(wildcard windowed/parameters/parameter_set.h),parameter_set_fuzz)
 # Sanitized builds: optimised a little, with line numbers for the reports.
 SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"

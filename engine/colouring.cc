@@ -1,0 +1,105 @@
+#include "engine/colouring.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr struct {
+  ColourMode mode;
+  const char* name;
+} kModeNames[] = {
+    {ColourMode::kCycle, "cycle"},
+    {ColourMode::kSmooth, "smooth"},
+    {ColourMode::kHistogram, "histogram"},
+};
+
+bool IsWholeNumber(double x) { return std::isfinite(x) && std::floor(x) == x; }
+
+/// clamp(fraction, 0, 1) with NaN taken as 0.
+double ClampedFraction(double fraction) {
+  if (!(fraction > 0.0)) return 0.0;
+  return fraction < 1.0 ? fraction : 1.0;
+}
+
+}  // namespace
+
+CycleColours CycleColoursOfPalette(const Palette& palette) {
+  CycleColours colours;
+  for (int e = 0; e < kColourCycle; ++e) {
+    const uint8_t* stored = &palette[static_cast<size_t>(e) * 4];  // blue, green, red, 0
+    colours[e] = Rgb{stored[2], stored[1], stored[0]};
+  }
+  return colours;
+}
+
+Palette PaletteOfCycleColours(const CycleColours& colours) {
+  Palette palette{};
+  for (int e = 0; e < kColourCycle; ++e) {
+    uint8_t* stored = &palette[static_cast<size_t>(e) * 4];
+    stored[0] = colours[e].blue;
+    stored[1] = colours[e].green;
+    stored[2] = colours[e].red;
+  }
+  return palette;
+}
+
+const char* ColourModeName(ColourMode mode) {
+  for (const auto& m : kModeNames)
+    if (m.mode == mode) return m.name;
+  return kModeNames[0].name;
+}
+
+std::optional<ColourMode> ColourModeOfName(std::string_view name) {
+  for (const auto& m : kModeNames)
+    if (name == m.name) return m.mode;
+  return std::nullopt;
+}
+
+bool ColoursArePaletteEntries(const Colouring& colouring) {
+  return colouring.mode != ColourMode::kSmooth && IsWholeNumber(colouring.speed) &&
+         IsWholeNumber(colouring.offset);
+}
+
+double SmoothPosition(int count, double squaredDistance) {
+  if (count >= kStepCap) return count;
+  const double fraction = 1.0 - std::log2(std::log(squaredDistance) / kLnEscapeLimit);
+  return count + ClampedFraction(fraction);
+}
+
+CountPositions CyclePositions() {
+  CountPositions positions;
+  for (int n = 0; n <= kStepCap; ++n) positions[n] = n;
+  return positions;
+}
+
+CyclePlace PlaceOnCycle(double q, int length) {
+  if (!std::isfinite(q)) return CyclePlace{};
+  const double i = std::floor(q);
+  // fmod of a whole double is exact, and |result| < length, so the entry
+  // converts to int without overflow however large q is.
+  double entry = std::fmod(i, static_cast<double>(length));
+  if (entry < 0) entry += length;
+  return CyclePlace{static_cast<int>(entry), q - i};
+}
+
+CyclePlace PlaceOfPosition(double p, const Colouring& colouring) {
+  const double scaled = p * colouring.speed;
+  return PlaceOnCycle(scaled + colouring.offset, kColourCycle);
+}
+
+uint8_t MixChannel(uint8_t a, uint8_t b, double t) {
+  // 0 <= t <= 1 keeps the sum within [0, 255.5], so the floor is 0 to 255.
+  const double mixed = (1.0 - t) * a + t * b;
+  return static_cast<uint8_t>(std::floor(mixed + 0.5));
+}
+
+Rgb ColourAtPlace(const Rgb* colours, int length, const CyclePlace& place) {
+  const Rgb& from = colours[place.entry];
+  const Rgb& to = colours[(place.entry + 1) % length];
+  return Rgb{MixChannel(from.red, to.red, place.t), MixChannel(from.green, to.green, place.t),
+             MixChannel(from.blue, to.blue, place.t)};
+}
+
+Rgb ColourOfPosition(const CycleColours& colours, const Colouring& colouring, double p) {
+  return ColourAtPlace(colours.data(), kColourCycle, PlaceOfPosition(p, colouring));
+}

@@ -1,0 +1,105 @@
+// How escape counts become colours: a position p for each pixel (by its count,
+// and for smooth colouring by how far past the escape limit its orbit went),
+// then a colour between two of the 120 colours in use. With the defaults
+// (cycle, speed 1, offset 0) the colour is the palette entry count mod 120,
+// as in every picture before colouring modes existed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/bitmap.h"
+#include "engine/escape_rules.h"
+
+/// An 8-bit sRGB colour.
+struct Rgb {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+/// The colours a picture cycles through: P[0] to P[119].
+using CycleColours = std::array<Rgb, kColourCycle>;
+
+/// The cycle colours of a palette as the renderer uses it: entries 0 to 119,
+/// pixel = count mod 120.
+CycleColours CycleColoursOfPalette(const Palette& palette);
+
+/// The palette an 8-bit picture stores for cycle colours: entries 0 to 119
+/// are the colours, 120 to 255 black as in the built-in palette.
+Palette PaletteOfCycleColours(const CycleColours& colours);
+
+/// How a pixel's position is found.
+enum class ColourMode {
+  kCycle,      ///< p = n
+  kSmooth,     ///< p = n plus the fraction of the way the last step went past the limit
+  kHistogram,  ///< p = floor(119 x the share of escaped samples with count <= n)
+};
+
+/// The mode's name as written on the command line and in picture texts.
+const char* ColourModeName(ColourMode mode);
+/// The mode of a name; nothing for an unknown one.
+std::optional<ColourMode> ColourModeOfName(std::string_view name);
+
+/// A picture's colouring: the mode, and how positions map onto the cycle
+/// colours: q = p x speed + offset.
+struct Colouring {
+  ColourMode mode = ColourMode::kCycle;
+  double speed = 1.0;
+  double offset = 0.0;
+  bool operator==(const Colouring&) const = default;
+};
+
+/// True when every pixel's colour is one of the cycle colours, so a picture
+/// can stay 8-bit: cycle or histogram positions are whole numbers, and whole
+/// (finite) speed and offset keep q whole.
+bool ColoursArePaletteEntries(const Colouring& colouring);
+
+/// ln(1e6), the natural logarithm of the escape limit, rounded to the nearest
+/// double. A literal rather than std::log(kEscapeLimit), so that a compiler
+/// folding the call and the library computing it cannot differ; a test checks
+/// it against the library.
+constexpr double kLnEscapeLimit = 0x1.ba18a998fffap+3;
+
+/// The smooth position of a pixel with escape count (0 to kStepCap) and the
+/// x*x + y*y its escape test compared: count + clamp(1 - log2(ln(s) /
+/// ln(1e6)), 0, 1) for an escaped pixel, the count itself for the inside. A
+/// fraction that is not a number (s below 1, or NaN) counts as 0, so the
+/// position is always finite; an infinite s gives the fraction 0.
+double SmoothPosition(int count, double squaredDistance);
+
+/// A position for each escape count 0 to kStepCap, for the modes whose
+/// position depends on the count alone.
+using CountPositions = std::array<double, kStepCap + 1>;
+
+/// Cycle positions: p = n.
+CountPositions CyclePositions();
+
+/// Where a position lands on the cycle: between entry and entry + 1 (mod
+/// 120), the fraction t of the way.
+struct CyclePlace {
+  int entry = 0;   ///< i mod 120, 0 to 119
+  double t = 0.0;  ///< q - i, 0 <= t <= 1 (1 only when q - i rounds up to it)
+};
+
+/// The place of q on a cycle of length colours: i = floor(q), t = q - i,
+/// entry = i mod length taken non-negative. A q that is not finite takes
+/// entry 0 with t = 0. length is at least 1.
+CyclePlace PlaceOnCycle(double q, int length);
+
+/// The place of position p under a colouring: q = p x speed + offset, each
+/// operation rounded by itself.
+CyclePlace PlaceOfPosition(double p, const Colouring& colouring);
+
+/// One channel between two 8-bit values: floor((1 - t) x a + t x b + 0.5),
+/// for 0 <= t <= 1.
+uint8_t MixChannel(uint8_t a, uint8_t b, double t);
+
+/// The colour at place on a cycle of colours (length entries, at least 1):
+/// each channel mixed between colours[entry] and colours[(entry + 1) mod
+/// length].
+Rgb ColourAtPlace(const Rgb* colours, int length, const CyclePlace& place);
+
+/// The colour of position p: the cycle colours at PlaceOfPosition.
+Rgb ColourOfPosition(const CycleColours& colours, const Colouring& colouring, double p);
