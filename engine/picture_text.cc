@@ -204,8 +204,7 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
   if (const std::string* palette = Find(chunks, kPaletteKey)) {
     text.palette = ParsePaletteText(*palette);
     if (!text.palette) {
-      warnings.push_back("Palette text " + Quoted(*palette) +
-                         " is not 120 colours rrggbb: passed over, the colours come from the colormap");
+      warnings.push_back("Palette text " + Quoted(*palette) + " is not 120 colours rrggbb: passed over");
     }
   }
   if (const std::string* smoothing = Find(chunks, kSmoothingKey)) {
@@ -214,7 +213,7 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
       text.smoothing = static_cast<int32_t>(value);
     } else {
       warnings.push_back("Smoothing text " + Quoted(*smoothing) +
-                         " is not a number from 1 to 8: passed over, the picture is not smoothed");
+                         " is not a number from 1 to 8: passed over");
     }
   }
   if (const std::string* seed = Find(chunks, kSeedKey)) {
