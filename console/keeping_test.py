@@ -7,8 +7,10 @@ computed here from a plain picture at twice the size.
 import math
 import os
 import shutil
+import struct
 import subprocess
 import unittest
+import zlib
 
 from PIL import Image, PngImagePlugin
 
@@ -30,6 +32,48 @@ def text_of(path):
     with Image.open(path) as image:
         image.load()
         return dict(image.text)
+
+
+def palette_text(bitmap_path):
+    """The Palette text a PNG of the same colours records: the bitmap's first
+    120 palette entries as rrggbb, entry 0 first."""
+    with Image.open(bitmap_path) as bitmap:
+        colours = bitmap.getpalette()[:360]
+    return " ".join("%02x%02x%02x" % tuple(colours[i:i + 3]) for i in range(0, 360, 3))
+
+
+def text_chunks(path):
+    """(type, keyword, text as bytes) of every text chunk, read by hand."""
+    with open(path, "rb") as f:
+        data = f.read()
+    chunks, at = [], 8
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"tEXt":
+            key, text = body.split(b"\0", 1)
+        elif kind == b"iTXt":
+            key, rest = body.split(b"\0", 1)
+            compressed, _method = rest[0], rest[1]
+            _language, _translated, text = rest[2:].split(b"\0", 2)
+            if compressed:
+                text = zlib.decompress(text)
+        else:
+            continue
+        chunks.append((kind.decode(), key.decode(), text))
+    return chunks
+
+
+def rewritten(path, out_path, drop=(), **changes):
+    """A copy of the PNG at path with the texts in drop left out (an older
+    picture has no Palette) and those in changes set."""
+    info = PngImagePlugin.PngInfo()
+    for key, value in dict(text_of(path), **changes).items():
+        if key not in drop:
+            info.add_text(key, value)
+    with Image.open(path) as image:
+        image.save(out_path, pnginfo=info)
 
 
 class KeepingAFind(ombrith_test.InFolder):
@@ -63,6 +107,7 @@ class PngPictures(KeepingAFind):
                 "Map": CODE,
                 "View": "-2.5,1.75,1.5,-1.25",
                 "Size": "97,61",
+                "Palette": palette_text(self.path(NAMED + ".BMP")),
                 "Software": "ombrith " + self.run_ok("--version").split()[1],
                 "Comment": "ombrith --png /F%s /B-2.5,1.75,1.5,-1.25 /X97,61" % CODE
                            + (" /C " + CHROMA if colormap else ""),
@@ -128,32 +173,74 @@ class PngPictures(KeepingAFind):
         self.assertIn("Writing...%s.128x96.2.PNG\n" % NAMED, out)
         self.assertEqual(self.read(NAMED + ".128x96.PNG"), poster)
 
-    def test_a_colormap_that_is_gone_is_reported_and_the_built_in_one_used(self):
+    def test_a_find_keeps_its_colours_wherever_its_colormap_is(self):
+        shutil.copy(CHROMA, self.path("c0.map"))
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/C", "c0.map", "/Ofind.png", "/S0")
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/Obuiltin.png", "/S0")
+        self.assertNotEqual(rgb(self.path("find.png")), rgb(self.path("builtin.png")))
+        elsewhere = self.path("elsewhere")
+        os.mkdir(elsewhere)
+        done = self.ombrith("--from", os.path.join("..", "find.png"), "/Ofind.png", "/S0", folder=elsewhere)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        again = os.path.join(elsewhere, "find.png")
+        self.assertEqual(rgb(again), rgb(self.path("find.png")))
+        # The colormap's name stays, as information: the file is the same.
+        self.assertEqual(text_of(again)["Colormap"], "c0.map")
+        self.assertEqual(self.read("find.png"), self.read(os.path.join("elsewhere", "find.png")))
+        # A colormap given on the command line is the colours then.
+        self.run_ok("--from", "find.png", "/C", CHROMA, "/Ochroma.png", "/S0", folder=elsewhere)
+        os.remove(self.path("c0.map"))
+        self.run_ok("--from", "find.png", "/C", "gone.map", "/Ogone.png", "/S0")
+        self.assertEqual(rgb(os.path.join(elsewhere, "chroma.png")), rgb(self.path("find.png")))
+        self.assertEqual(rgb(self.path("gone.png")), rgb(self.path("builtin.png")))
+
+    def test_an_older_find_whose_colormap_is_gone_says_so_and_uses_the_built_in_one(self):
         shutil.copy(CHROMA, self.path("gone.map"))
         self.run_ok("--png", "/F" + CODE, "/X30,20", "/C", "gone.map", "/Owith.png", "/S0")
         os.remove(self.path("gone.map"))
         self.run_ok("--png", "/F" + CODE, "/X30,20", "/Obuiltin.png", "/S0")
-        out = self.run_ok("--from", "with.png", "/Oagain.png")
-        self.assertIn("gone.map", out)
-        self.assertEqual(rgb(self.path("again.png")), rgb(self.path("builtin.png")))
-        # Its colours were not used: the new picture does not name it.
-        self.assertNotIn("Colormap", text_of(self.path("again.png")))
-        self.assertNotIn("/C", text_of(self.path("again.png"))["Comment"])
+        for bad in ({}, {"Palette": "ff0000"}):  # no Palette, or one that does not read
+            rewritten(self.path("with.png"), self.path("older.png"), drop=[] if bad else ["Palette"], **bad)
+            done = self.ombrith("--from", "older.png", "/Oagain.png", "/S0")
+            self.assertEqual(done.returncode, 0, done.stderr)
+            lines = done.stderr.decode().splitlines()
+            self.assertEqual(len(lines), 1 + len(bad), lines)
+            if bad:
+                self.assertIn('Palette text "ff0000" is not 120 colours rrggbb', lines[0])
+            self.assertEqual(lines[-1], "ombrith: --from older.png: colormap gone.map cannot be opened (No such "
+                             "file or directory) and the picture records no colours of its own: using the "
+                             "built-in palette")
+            self.assertEqual(rgb(self.path("again.png")), rgb(self.path("builtin.png")))
+            # Its colours were not used: the new picture does not name it.
+            self.assertNotIn("Colormap", text_of(self.path("again.png")))
+            self.assertNotIn("/C", text_of(self.path("again.png"))["Comment"])
 
     def test_a_colormap_named_in_a_picture_is_read_only_when_it_is_a_regular_file(self):
         self.run_ok("--png", "/F" + CODE, "/X30,20", "/Oplain.png", "/S0")
         os.mkfifo(self.path("pipe.map"))
-        text = PngImagePlugin.PngInfo()
-        for key, value in text_of(self.path("plain.png")).items():
-            text.add_text(key, value)
-        text.add_text("Colormap", self.path("pipe.map"))
-        with Image.open(self.path("plain.png")) as plain:
-            plain.save(self.path("piped.png"), pnginfo=text)
+        # An older picture, without colours of its own, names the pipe.
+        rewritten(self.path("plain.png"), self.path("piped.png"), drop=["Palette"], Colormap=self.path("pipe.map"))
         done = self.ombrith("--from", "piped.png", "/Oagain.png", "/S0")  # never waits on the pipe
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(done.stderr.decode(), "ombrith: --from piped.png: colormap %s is not a regular file: "
                          "using the built-in palette\n" % self.path("pipe.map"))
         self.assertEqual(rgb(self.path("again.png")), rgb(self.path("plain.png")))
+
+    def test_a_colormap_path_beyond_ascii_is_utf8_in_an_itxt_chunk(self):
+        name = "cartes été"
+        os.mkdir(self.path(name))
+        shutil.copy(CHROMA, os.path.join(self.path(name), "c0.map"))
+        colormap = name + "/c0.map"
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/C", colormap, "/Ofind.png", "/S0")
+        chunks = {key: (kind, text) for kind, key, text in text_chunks(self.path("find.png"))}
+        self.assertEqual(chunks["Colormap"], ("iTXt", colormap.encode("utf-8")))
+        self.assertEqual(chunks["Comment"][0], "iTXt")
+        self.assertEqual(chunks["Map"], ("tEXt", CODE.encode()))
+        self.assertEqual(text_of(self.path("find.png"))["Colormap"], colormap, "no mojibake")
+        # It reads back: the new picture names the same colormap.
+        self.run_ok("--from", "find.png", "/Oagain.png", "/S0")
+        self.assertEqual(text_of(self.path("again.png"))["Colormap"], colormap)
+        self.assertEqual(self.read("again.png"), self.read("find.png"))
 
     def test_smoothing_is_the_mean_in_linear_light_of_a_picture_twice_the_size(self):
         self.run_ok("--png", "/F" + CODE, "/X40,30", "/B-2,2,1.5,-1.5", "--aa", "2", "/Osmooth.png", "/S0")
@@ -184,6 +271,31 @@ class PngPictures(KeepingAFind):
                     expected.append(encoded(total / 4.0))
         self.assertEqual(rgb(self.path("smooth.png")), bytes(expected))
         self.assertNotEqual(rgb(self.path("smooth.png")), rgb(self.path("plain.png")))
+
+    def test_a_smoothed_find_renders_again_smoothed_unless_told_otherwise(self):
+        view = ["/F" + CODE, "/X40,30", "/B-2,2,1.5,-1.5"]
+        self.run_ok("--png", *view, "--aa", "3", "/Osmooth.png", "/S0")
+        self.run_ok("--png", *view, "--aa", "1", "/Oone.png", "/S0")
+        self.assertEqual(text_of(self.path("smooth.png"))["Smoothing"], "3")
+        self.run_ok("--from", "smooth.png", "/Oagain.png", "/S0")
+        self.assertEqual(self.read("again.png"), self.read("smooth.png"))
+        for order in (["--aa", "1", "--from", "smooth.png"], ["--from", "smooth.png", "--aa", "1"]):
+            self.run_ok(*order, "/Oless.png", "/S0")
+            self.assertEqual(rgb(self.path("less.png")), rgb(self.path("one.png")), order)
+            self.assertEqual(text_of(self.path("less.png"))["Smoothing"], "1")
+        self.assertNotEqual(rgb(self.path("one.png")), rgb(self.path("smooth.png")))
+        # A smoothed find still gives a text matrix when asked for one.
+        self.run_ok("--from", "smooth.png", "/M+", "/S0")
+        self.assertIn(NAMED + ".MAT", self.files())
+
+    def test_a_view_that_is_not_finite_loads_back(self):
+        # The render of such a view is what it is; its file must load again.
+        for bounds in ("/Binf,5,5,-5", "/B-5,nan,5,-inf"):
+            self.run_ok("--png", "/F" + CODE, "/X20,10", bounds, "/Oodd.png", "/S0")
+            self.assertEqual(text_of(self.path("odd.png"))["View"], bounds[2:])
+            done = self.ombrith("--from", "odd.png", "/Oagain.png", "/S0")
+            self.assertEqual((done.returncode, done.stderr), (0, b""), bounds)
+            self.assertEqual(self.read("again.png"), self.read("odd.png"), bounds)
 
 
 class BadInput(KeepingAFind):
@@ -223,6 +335,17 @@ class BadInput(KeepingAFind):
             self.assertEqual(done.stdout, b"", name)
             self.assertEqual(done.stderr.decode(), "ombrith: --from %s: %s\n" % (name, reason))
             self.assertEqual(self.files(), before, "nothing written, no log")
+
+    def test_a_text_that_is_not_needed_is_passed_over_with_a_warning(self):
+        self.run_ok("--png", "/F" + CODE, "/X30,20", "/Ogood.png", "/S0")
+        for key, value in [("Seed", "twelve"), ("Seed", "4294967296"), ("Smoothing", "9")]:
+            rewritten(self.path("good.png"), self.path("odd.png"), **{key: value})
+            done = self.ombrith("--from", "odd.png", "/Oagain.png", "/S0")
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertRegex(done.stderr.decode(), r'^ombrith: --from odd.png: %s text "%s" is not a number '
+                             r'from \d to \d+: passed over[^\n]*\n$' % (key, value))
+            self.assertEqual(rgb(self.path("again.png")), rgb(self.path("good.png")), key)
+            self.assertNotIn(key, text_of(self.path("again.png")))
 
     def test_bad_long_option_values_end_with_status_2_before_anything_is_written(self):
         for args, error in [

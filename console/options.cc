@@ -77,7 +77,7 @@ enum class LongStep { kRead, kUnknown, kHelp, kVersion, kRefused };
 /// Reads the long option at argv[i] ("--name", "--name VALUE" or
 /// "--name=VALUE"), moving i past a value it takes.
 LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSettings& s, bool& pngAsked,
-                        ParsedCommand& parsed) {
+                        bool& smoothingAsked, ParsedCommand& parsed) {
   std::string name = argv[i];
   std::string value;
   bool hasValue = false;
@@ -113,6 +113,7 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
       return LongStep::kRefused;
     }
     s.smoothing = static_cast<int32_t>(number);
+    smoothingAsked = true;
   } else if (name == "--seed") {
     if (!ParseWholeNumber(value, 0, UINT32_MAX, number)) {
       parsed.error = "--seed \"" + value + "\": needs a whole number from 0 to 4294967295";
@@ -130,10 +131,12 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
 }
 
 /// The combinations of long options that cannot work, whatever their order.
-std::string ConflictOf(const EngineSettings& s, bool pngAsked, bool fromGiven) {
+/// A smoothed picture given with --from may still become a text matrix: only
+/// --aa on the command line asks for smoothing.
+std::string ConflictOf(const EngineSettings& s, bool pngAsked, bool smoothingAsked, bool fromGiven) {
   if (pngAsked && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
-  if (s.smoothing > 0 && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
-  if (s.smoothing > 0 && !s.writePng && !fromGiven) return "--aa needs --png";
+  if (smoothingAsked && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
+  if (smoothingAsked && !s.writePng && !fromGiven) return "--aa needs --png";
   return {};
 }
 
@@ -153,6 +156,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
   EngineSettings& s = engine.settings;
   ParsedCommand parsed;
   bool pngAsked = false;
+  bool smoothingAsked = false;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '/' && arg[0] != '-') continue;
@@ -163,6 +167,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
         if (i + 1 < argc) {
           s.colormapPath = CutText(argv[++i], kColormapPathSize - 1);
           s.useColormap = true;
+          s.palette.reset();  // a picture's own colours give way to the colormap named
         } else if (speak) {
           engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
                             kNormal);
@@ -183,7 +188,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
         // A long option is ours; any other unknown letter, and an unknown
         // long option, gets the usage text.
         const LongStep step = arg[0] == '-' && arg[1] == '-'
-                                  ? ReadLongOption(argc, argv, i, s, pngAsked, parsed)
+                                  ? ReadLongOption(argc, argv, i, s, pngAsked, smoothingAsked, parsed)
                                   : LongStep::kUnknown;
         if (step == LongStep::kRead) break;
         parsed.outcome = step == LongStep::kRefused ? CommandOutcome::kRefused : CommandOutcome::kDone;
@@ -195,7 +200,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
       }
     }
   }
-  parsed.error = ConflictOf(s, pngAsked, !parsed.fromPath.empty());
+  parsed.error = ConflictOf(s, pngAsked, smoothingAsked, !parsed.fromPath.empty());
   if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
   return parsed;
 }

@@ -18,13 +18,26 @@ bool SameFile(const char* a, const char* b) {
          first.st_ino == second.st_ino;
 }
 
-/// A colormap named in a picture is outside input: it is read only when it
-/// is a regular file, never a device or a pipe that would wait for ever.
+/// One line on standard error, whatever the screen level: what a picture
+/// lacks makes the new one differ from it, and nothing else would say so.
+void Warn(const char* source, const std::string& what) {
+  fprintf(stderr, "ombrith: --from %s: %s\n", source, what.c_str());
+}
+
+/// A picture that records no colours of its own (an older one) is coloured
+/// by the colormap it names. That file is outside input: it is read only
+/// when it is a regular file, never a device or a pipe that would wait for
+/// ever; one that is not there is said, as its colours are then lost.
 bool UsableColormap(const std::string& path, const char* source) {
   struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return true;
-  fprintf(stderr, "ombrith: --from %s: colormap %s is not a regular file: using the built-in palette\n",
-          source, path.c_str());
+  if (path.empty()) return true;
+  if (stat(path.c_str(), &info) != 0) {
+    Warn(source, "colormap " + path + " cannot be opened (" + strerror(errno) +
+                     ") and the picture records no colours of its own: using the built-in palette");
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) return true;
+  Warn(source, "colormap " + path + " is not a regular file: using the built-in palette");
   return false;
 }
 
@@ -39,6 +52,8 @@ void Apply(const PictureText& text, EngineSettings& s) {
   s.height = text.frame.height;
   s.useColormap = !text.colormapPath.empty();
   s.colormapPath = CutText(text.colormapPath, kColormapPathSize - 1);
+  s.palette = text.palette;
+  s.smoothing = text.smoothing;
   s.writePng = true;
 }
 
@@ -58,8 +73,9 @@ std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
   if (!png.ok) return png.problem;
   const PictureTextResult parsed = ParsePictureChunks(png.text);
   if (!parsed.text) return parsed.problem;
+  for (const std::string& warning : parsed.warnings) Warn(path, warning);
   PictureText picture = *parsed.text;
-  if (!UsableColormap(picture.colormapPath, path)) picture.colormapPath.clear();
+  if (!picture.palette && !UsableColormap(picture.colormapPath, path)) picture.colormapPath.clear();
   Apply(picture, settings);
   return {};
 }

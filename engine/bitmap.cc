@@ -141,15 +141,38 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
   return palette;
 }
 
-Palette ChosenPalette(bool useColormap, const char* colormapPath, const MessageSink& messages) {
-  if (!useColormap) return BuiltinPalette();
-  FILE* colormap = fopen(colormapPath, "r");
+Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
+  if (s.palette) return PaletteOf(*s.palette);
+  if (!s.useColormap) return BuiltinPalette();
+  const char* path = s.colormapPath.c_str();
+  FILE* colormap = fopen(path, "r");
   if (colormap == nullptr) {
-    ReportColormap(messages, "Error: could not open colormap ", colormapPath, nullptr);
+    ReportColormap(messages, "Error: could not open colormap ", path, nullptr);
     return BuiltinPalette();
   }
-  const Palette palette = ColormapPalette(colormap, colormapPath, messages);
+  const Palette palette = ColormapPalette(colormap, path, messages);
   fclose(colormap);
+  return palette;
+}
+
+PaletteColours ColoursOf(const Palette& palette) {
+  PaletteColours colours{};
+  for (int i = 0; i < kColourCycle; ++i) {
+    const uint8_t* e = &palette[static_cast<size_t>(i) * 4];  // blue, green, red
+    colours[i] = static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[1]) << 8 | e[0];
+  }
+  return colours;
+}
+
+Palette PaletteOf(const PaletteColours& colours) {
+  const Palette builtin = BuiltinPalette();
+  if (colours == ColoursOf(builtin)) return builtin;
+  Palette palette{};
+  for (int entry = 0; entry < kPaletteEntries; ++entry) {
+    const uint32_t c = colours[entry < kColourCycle ? entry : 0];
+    SetEntry(palette, entry, static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
+             static_cast<int>(c & 0xFF));
+  }
   return palette;
 }
 

@@ -8,9 +8,9 @@
 
 #include "engine/escape_rules.h"
 #include "engine/run_log.h"
+#include "engine/settings.h"
 
 constexpr int kPaletteEntries = 256;
-constexpr int kColourCycle = 120;            ///< colours in use; pixel = count mod 120
 constexpr uint32_t kPixelDataOffset = 1078;  ///< 14 + 40 + 256 x 4
 constexpr int kColormapLineChars = 255;      ///< most characters one colormap read takes
 
@@ -40,10 +40,21 @@ Palette BuiltinPalette();
 /// built-in palette and a message naming pathForMessages.
 Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages);
 
-/// The palette a picture takes: the colormap file's when useColormap, read
-/// anew each time, else the built-in one. A colormap that cannot be opened or
-/// read is reported to messages and the built-in palette given.
-Palette ChosenPalette(bool useColormap, const char* colormapPath, const MessageSink& messages);
+/// The palette in force for settings s: the colours given directly when
+/// s.palette holds some; else the colormap file's when s.useColormap, read
+/// anew each time; else the built-in one. A colormap that cannot be opened
+/// or read is reported to messages and the built-in palette given.
+Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages);
+
+/// The 120 colours in use of a palette.
+PaletteColours ColoursOf(const Palette& palette);
+
+/// The palette of 120 colours given directly. Entries 120 to 255, which no
+/// pixel uses, are filled as the palette they came from would have them:
+/// black after the built-in colours, else entry 0 repeated as a colormap
+/// file fills them; so a picture re-rendered from its recorded colours has
+/// the very same palette.
+Palette PaletteOf(const PaletteColours& colours);
 
 /// Writes the headers of a width x height bitmap and its palette at the
 /// start of an open file, which is then at the pixel data.

@@ -176,8 +176,7 @@ class BitmapHeadTest : public EngineTest {
   void WriteHead() {
     FILE* file = fopen("x.bmp", "wb");
     ASSERT_NE(file, nullptr);
-    WriteBitmapHead(file, settings.width, settings.height,
-                    ChosenPalette(settings.useColormap, settings.colormapPath.c_str(), Messages()));
+    WriteBitmapHead(file, settings.width, settings.height, ChosenPalette(settings, Messages()));
     EXPECT_EQ(ftell(file), 1078);
     fclose(file);
   }
@@ -234,4 +233,33 @@ TEST(PaletteIndices, AreTheCountsModuloTheColourCycle) {
   const uint8_t expected[] = {0, 1, 119, 0, 1, 7, 8};
   for (size_t i = 0; i < std::size(counts); ++i)
     EXPECT_EQ(indices[i], expected[i]) << "count " << int(counts[i]);
+}
+
+TEST_F(BitmapHeadTest, ColoursGivenDirectlyComeBeforeTheColormapFile) {
+  // The file is not even opened: one named in a picture may be anywhere.
+  settings.useColormap = true;
+  settings.colormapPath = "no such folder/c.map";
+  PaletteColours colours{};
+  for (int i = 0; i < kColourCycle; ++i) colours[i] = 0x010203u * static_cast<uint32_t>(i);
+  settings.palette = colours;
+  WriteHead();
+  EXPECT_EQ(screenText, "");
+  const std::string bytes = ReadFile("x.bmp");
+  EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 7 * 4 + 0]), 7 * 3) << "blue of entry 7";
+  EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 7 * 4 + 2]), 7 * 1) << "red of entry 7";
+}
+
+TEST(PaletteOf, GivesBackTheVeryPaletteItsColoursCameFrom) {
+  // The built-in palette ends in black, a colormap's in its 120th colour:
+  // both come back whole from their 120 colours.
+  const Palette fromFile = PaletteOfText(Lines(130, [](int i) {
+    return std::to_string(i) + " " + std::to_string(255 - i) + " " + std::to_string(i * 7);
+  }));
+  const Palette shortFile = PaletteOfText("1 2 3\n4 5 6\n");
+  for (const Palette& palette : {BuiltinPalette(), fromFile, shortFile}) {
+    const PaletteColours colours = ColoursOf(palette);
+    EXPECT_EQ(PaletteOf(colours), palette);
+  }
+  EXPECT_EQ(ColoursOf(fromFile)[0], 120u << 16 | 135u << 8 | (120u * 7 & 0xFF));
+  EXPECT_EQ(ColoursOf(BuiltinPalette())[0], 0xFF0000u);
 }

@@ -1,7 +1,6 @@
 #include "engine/picture_text.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -56,17 +55,16 @@ std::string Quoted(const std::string& text) {
   return "\"" + text.substr(0, kMostQuoted) + "...\"";
 }
 
-/// Splits text at commas into exactly count doubles, each a whole finite
-/// number; false otherwise.
+/// Splits text at commas into exactly count doubles, each a whole number as
+/// strtod reads it: infinities and NaNs too, as the /B option takes them.
 bool ParseNumbers(const std::string& text, int count, double* values) {
   const char* p = text.c_str();
   for (int i = 0; i < count; ++i) {
     if (i > 0 && *p++ != ',') return false;
     if (*p == '\0' || *p == ',' || isspace(static_cast<unsigned char>(*p))) return false;
     char* end = nullptr;
-    errno = 0;
     values[i] = strtod(p, &end);
-    if (end == p || !std::isfinite(values[i])) return false;
+    if (end == p) return false;
     p = end;
   }
   return *p == '\0';
@@ -82,6 +80,19 @@ bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
   height = static_cast<int32_t>(h);
   return true;
 }
+
+/// Hex digits of one Palette colour, and the separator between colours.
+constexpr size_t kColourDigits = 6;
+constexpr char kColourSeparator = ' ';
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+PictureTextResult Refused(std::string problem) { return {std::nullopt, std::move(problem), {}}; }
 
 const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
   for (const TextChunk& chunk : chunks) {
@@ -126,26 +137,56 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
   chunks.emplace_back(kViewKey, NumbersText(bounds, 4));
   chunks.emplace_back(kSizeKey, std::to_string(f.width) + "," + std::to_string(f.height));
   if (!text.colormapPath.empty()) chunks.emplace_back(kColormapKey, text.colormapPath);
+  if (text.palette) chunks.emplace_back(kPaletteKey, PaletteText(*text.palette));
+  if (text.smoothing > 0) chunks.emplace_back(kSmoothingKey, std::to_string(text.smoothing));
   if (text.seed) chunks.emplace_back(kSeedKey, std::to_string(*text.seed));
   if (!text.software.empty()) chunks.emplace_back(kSoftwareKey, text.software);
   if (letters) chunks.emplace_back(kCommentKey, RenderCommand(text));
   return chunks;
 }
 
+std::string PaletteText(const PaletteColours& colours) {
+  std::string text;
+  for (uint32_t colour : colours) {
+    char group[kColourDigits + 1];
+    snprintf(group, sizeof group, "%06" PRIx32, colour & 0xFFFFFFu);
+    if (!text.empty()) text += kColourSeparator;
+    text += group;
+  }
+  return text;
+}
+
+std::optional<PaletteColours> ParsePaletteText(const std::string& text) {
+  if (text.size() != kColourCycle * (kColourDigits + 1) - 1) return std::nullopt;
+  PaletteColours colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const size_t start = i * (kColourDigits + 1);
+    if (i > 0 && text[start - 1] != kColourSeparator) return std::nullopt;
+    uint32_t colour = 0;
+    for (size_t d = 0; d < kColourDigits; ++d) {
+      const int digit = HexValue(text[start + d]);
+      if (digit < 0) return std::nullopt;
+      colour = colour << 4 | static_cast<uint32_t>(digit);
+    }
+    colours[i] = colour;
+  }
+  return colours;
+}
+
 PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
   PictureText text;
   const std::string* map = Find(chunks, kMapKey);
-  if (map == nullptr) return {std::nullopt, "has no Map text: there is no map to render again"};
+  if (map == nullptr) return Refused("has no Map text: there is no map to render again");
   bool lettersOk = map->size() == 12;
   for (char c : *map) lettersOk = lettersOk && c >= 'A' && c <= 'Y';
-  if (!lettersOk) return {std::nullopt, "Map text " + Quoted(*map) + " is not twelve letters A to Y"};
+  if (!lettersOk) return Refused("Map text " + Quoted(*map) + " is not twelve letters A to Y");
   text.set = DecodeLetters(map->c_str(), map->size());
 
   const std::string* view = Find(chunks, kViewKey);
-  if (view == nullptr) return {std::nullopt, "has no View text"};
+  if (view == nullptr) return Refused("has no View text");
   double bounds[4];
   if (!ParseNumbers(*view, 4, bounds)) {
-    return {std::nullopt, "View text " + Quoted(*view) + " is not four numbers left,right,top,bottom"};
+    return Refused("View text " + Quoted(*view) + " is not four numbers left,right,top,bottom");
   }
   text.frame.left = bounds[0];
   text.frame.right = bounds[1];
@@ -153,19 +194,36 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
   text.frame.bottom = bounds[3];
 
   const std::string* size = Find(chunks, kSizeKey);
-  if (size == nullptr) return {std::nullopt, "has no Size text"};
+  if (size == nullptr) return Refused("has no Size text");
   if (!ParseSize(*size, text.frame.width, text.frame.height)) {
-    return {std::nullopt, "Size text " + Quoted(*size) + " is not a width,height of at least 1,1"};
+    return Refused("Size text " + Quoted(*size) + " is not a width,height of at least 1,1");
   }
 
   if (const std::string* colormap = Find(chunks, kColormapKey)) text.colormapPath = *colormap;
+  std::vector<std::string> warnings;
+  if (const std::string* palette = Find(chunks, kPaletteKey)) {
+    text.palette = ParsePaletteText(*palette);
+    if (!text.palette) {
+      warnings.push_back("Palette text " + Quoted(*palette) + " is not 120 colours rrggbb: passed over");
+    }
+  }
+  if (const std::string* smoothing = Find(chunks, kSmoothingKey)) {
+    uint64_t value = 0;
+    if (ParseWholeNumber(*smoothing, 1, kMostSmoothing, value)) {
+      text.smoothing = static_cast<int32_t>(value);
+    } else {
+      warnings.push_back("Smoothing text " + Quoted(*smoothing) +
+                         " is not a number from 1 to 8: passed over");
+    }
+  }
   if (const std::string* seed = Find(chunks, kSeedKey)) {
     uint64_t value = 0;
-    if (!ParseWholeNumber(*seed, 0, UINT32_MAX, value)) {
-      return {std::nullopt, "Seed text " + Quoted(*seed) + " is not a number from 0 to 4294967295"};
+    if (ParseWholeNumber(*seed, 0, UINT32_MAX, value)) {
+      text.seed = static_cast<uint32_t>(value);
+    } else {
+      warnings.push_back("Seed text " + Quoted(*seed) + " is not a number from 0 to 4294967295: passed over");
     }
-    text.seed = static_cast<uint32_t>(value);
   }
   if (const std::string* software = Find(chunks, kSoftwareKey)) text.software = *software;
-  return {text, {}};
+  return {text, {}, std::move(warnings)};
 }

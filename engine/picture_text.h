@@ -1,6 +1,6 @@
 // What a PNG of ours says about itself: the exact map, the view, the size,
-// the colormap, the seed and a command line that renders it again, as PNG
-// text chunks; and the reading of them back.
+// the colormap and its colours, the smoothing, the seed and a command line
+// that renders it again, as PNG text chunks; and the reading of them back.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +11,15 @@
 
 #include "engine/escape.h"
 #include "engine/quadratic_map.h"
+#include "engine/settings.h"
 
 /// Keywords of our text chunks.
 inline constexpr const char* kMapKey = "Map";
 inline constexpr const char* kViewKey = "View";
 inline constexpr const char* kSizeKey = "Size";
 inline constexpr const char* kColormapKey = "Colormap";
+inline constexpr const char* kPaletteKey = "Palette";
+inline constexpr const char* kSmoothingKey = "Smoothing";
 inline constexpr const char* kSeedKey = "Seed";
 inline constexpr const char* kSoftwareKey = "Software";
 inline constexpr const char* kCommentKey = "Comment";
@@ -33,18 +36,31 @@ std::optional<std::string> ExactLetters(const CoefficientSet& set);
 /// Everything a picture of ours records about how it was made.
 struct PictureText {
   CoefficientSet set;
-  PictureFrame frame;            ///< view and size
-  std::string colormapPath;      ///< as given; empty for the built-in palette
+  PictureFrame frame;        ///< view and size
+  std::string colormapPath;  ///< as given; empty for the built-in palette
+  /// The 120 colours the picture was coloured with, when known: they, not
+  /// the colormap file, colour it again.
+  std::optional<PaletteColours> palette;
   std::optional<uint32_t> seed;  ///< the random run's seed
   int32_t smoothing = 0;         ///< samples per side; 0: a palette picture
   std::string software;          ///< "ombrith 1.6.0"
 };
 
 /// The text chunks of a picture, in the order they are written: Map (when the
-/// set has exact letters), View, Size, Colormap (when not built in), Seed
-/// (when from a random run), Software and Comment, a whole command line that
-/// renders the same pixels.
+/// set has exact letters), View, Size, Colormap (when not built in), Palette
+/// (when known), Smoothing (when smoothed), Seed (when from a random run),
+/// Software and Comment, a whole command line that renders the same pixels.
+/// The View holds the bounds as they were given, an infinite one or a NaN
+/// included, so that it reads back to the same picture.
 std::vector<TextChunk> PictureChunks(const PictureText& text);
+
+/// A Palette text: 120 groups of six lowercase hex digits "rrggbb", entry 0
+/// first, separated by single spaces.
+std::string PaletteText(const PaletteColours& colours);
+
+/// The colours of a Palette text (hex digits of either case); none when it
+/// is not 120 groups "rrggbb" separated by single spaces.
+std::optional<PaletteColours> ParsePaletteText(const std::string& text);
 
 /// The command line that renders the picture's pixels again:
 /// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH" and "--aa N" when
@@ -53,10 +69,14 @@ std::string RenderCommand(const PictureText& text);
 
 /// The map, view, size and colormap that a picture's text chunks give, or
 /// the problem with them ("has no Map text", "View text \"1,2,3\" needs four
-/// numbers", ...). Seed and software are taken when present; unknown chunks
-/// are ignored.
+/// numbers", ...). Palette, smoothing, seed and software are taken when
+/// present; one of the first three that does not read is passed over with a
+/// warning, as the map can be rendered without it. Unknown chunks are
+/// ignored.
 struct PictureTextResult {
   std::optional<PictureText> text;
   std::string problem;
+  /// One line each, for texts passed over: "Seed text \"x\" is not ...".
+  std::vector<std::string> warnings;
 };
 PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "engine/letter_code.h"
 
@@ -44,7 +46,22 @@ PictureText Sample() {
   text.seed = 4294967295u;
   text.smoothing = 3;
   text.software = "ombrith 9.9";
+  PaletteColours colours{};
+  for (int i = 0; i < kColourCycle; ++i)
+    colours[i] = (0x0A0B0Cu * static_cast<uint32_t>(i) ^ 0xF00000u) & 0xFFFFFFu;
+  text.palette = colours;
   return text;
+}
+
+/// The chunks of Sample() with key's left out, and value given for it when
+/// not null.
+std::vector<TextChunk> SampleWith(const char* key, const char* value) {
+  std::vector<TextChunk> chunks;
+  for (TextChunk& chunk : PictureChunks(Sample())) {
+    if (chunk.first != key) chunks.push_back(std::move(chunk));
+  }
+  if (value != nullptr) chunks.emplace_back(key, value);
+  return chunks;
 }
 
 TEST(PictureChunks, ReadBackToTheSameMapViewAndSizeBitForBit) {
@@ -61,13 +78,109 @@ TEST(PictureChunks, ReadBackToTheSameMapViewAndSizeBitForBit) {
   EXPECT_EQ(back.text->colormapPath, text.colormapPath);
   EXPECT_EQ(back.text->seed, text.seed);
   EXPECT_EQ(back.text->software, "ombrith 9.9");
+  EXPECT_EQ(back.text->palette, text.palette);
+  EXPECT_EQ(back.text->smoothing, 3);
+  EXPECT_TRUE(back.warnings.empty());
+}
+
+TEST(PictureChunks, AViewThatIsNotFiniteReadsBackAsTheOptionGaveIt) {
+  // /Binf,5,5,-5 renders a picture (of one colour); its file must load.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  PictureText text = Sample();
+  text.frame.left = kInf;
+  text.frame.right = -kInf;
+  text.frame.top = std::numeric_limits<double>::quiet_NaN();
+  text.frame.bottom = -std::numeric_limits<double>::quiet_NaN();
+  const PictureTextResult back = ParsePictureChunks(PictureChunks(text));
+  ASSERT_TRUE(back.text) << back.problem;
+  EXPECT_EQ(back.text->frame.left, kInf);
+  EXPECT_EQ(back.text->frame.right, -kInf);
+  EXPECT_TRUE(std::isnan(back.text->frame.top) && !std::signbit(back.text->frame.top));
+  EXPECT_TRUE(std::isnan(back.text->frame.bottom) && std::signbit(back.text->frame.bottom));
+}
+
+TEST(PaletteText, IsOneLowercaseGroupAColourEntryZeroFirst) {
+  PaletteColours colours{};
+  colours[0] = 0xABCDEFu;
+  colours[1] = 0x000001u;
+  colours[119] = 0xFFFFFFu;
+  const std::string text = PaletteText(colours);
+  EXPECT_EQ(text.size(), 120u * 7 - 1);
+  EXPECT_EQ(text.substr(0, 21), "abcdef 000001 000000 ");
+  EXPECT_EQ(text.substr(text.size() - 7), " ffffff");
+  EXPECT_EQ(ParsePaletteText(text), colours);
+}
+
+TEST(ParsePaletteText, TakesOnly120GroupsOfSixHexDigits) {
+  const std::string good = PaletteText(Sample().palette.value());
+  struct Case {
+    const char* what;
+    std::string text;
+    bool reads;
+  };
+  std::string upper = good;
+  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  const Case cases[] = {
+      {"as written", good, true},
+      {"in capitals", upper, true},
+      {"empty", "", false},
+      {"119 colours", good.substr(7), false},
+      {"121 colours", good + " 000000", false},
+      {"a space at the end", good + " ", false},
+      {"a digit short", good.substr(1), false},
+      {"not hex", "g" + good.substr(1), false},
+      {"a sign", "+" + good.substr(1), false},
+      {"a comma between", good.substr(0, 6) + "," + good.substr(7), false},
+      {"two groups run together", good.substr(0, 6) + "0" + good.substr(7), false},
+      {"a zero byte", std::string(1, '\0') + good.substr(1), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParsePaletteText(c.text).has_value(), c.reads) << c.what;
+}
+
+TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"Seed", "x", "Seed text \"x\" is not a number from 0 to 4294967295: passed over"},
+      {"Seed", "4294967296", "Seed text \"4294967296\" is not a number"},
+      {"Seed", "-1", "Seed text \"-1\" is not a number"},
+      {"Smoothing", "9", "Smoothing text \"9\" is not a number from 1 to 8"},
+      {"Smoothing", "0", "Smoothing text \"0\" is not a number from 1 to 8"},
+      {"Smoothing", "two", "Smoothing text \"two\""},
+      {"Palette", "ff0000", "Palette text \"ff0000\" is not 120 colours rrggbb"},
+  };
+  for (const Case& c : cases) {
+    const PictureTextResult result = ParsePictureChunks(SampleWith(c.key, c.value));
+    ASSERT_TRUE(result.text) << c.key << "=" << c.value << ": " << result.problem;
+    ASSERT_EQ(result.warnings.size(), 1u) << c.key << "=" << c.value;
+    EXPECT_NE(result.warnings[0].find(c.warning), std::string::npos) << result.warnings[0];
+    // What is passed over is as if it were not there; the rest is read.
+    const PictureTextResult without = ParsePictureChunks(SampleWith(c.key, nullptr));
+    ASSERT_TRUE(without.text);
+    EXPECT_EQ(result.text->seed, without.text->seed);
+    EXPECT_EQ(result.text->smoothing, without.text->smoothing);
+    EXPECT_EQ(result.text->palette, without.text->palette);
+    EXPECT_EQ(result.text->frame.width, 7680);
+  }
+  const PictureTextResult noPalette = ParsePictureChunks(SampleWith("Palette", nullptr));
+  EXPECT_FALSE(noPalette.text->palette);
+  EXPECT_TRUE(noPalette.warnings.empty()) << "an older picture has none";
 }
 
 TEST(PictureChunks, LeaveOutWhatDoesNotApply) {
   PictureText text = Sample();
+  std::vector<std::string> keys;
+  for (const TextChunk& chunk : PictureChunks(text)) keys.push_back(chunk.first);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Map", "View", "Size", "Colormap", "Palette", "Smoothing", "Seed",
+                                            "Software", "Comment"}));
   text.colormapPath.clear();
   text.seed.reset();
-  std::vector<std::string> keys;
+  text.palette.reset();
+  text.smoothing = 0;
+  keys.clear();
   for (const TextChunk& chunk : PictureChunks(text)) keys.push_back(chunk.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"Map", "View", "Size", "Software", "Comment"}));
   text.set.a[0] = 1.3;  // no exact letters: nothing to render it again by
@@ -120,23 +233,16 @@ TEST(ParsePictureChunks, NamesWhatIsWrong) {
       {"View", "1,,3,4", "is not four numbers"},
       {"View", "1,2,3,x", "is not four numbers"},
       {"View", "1,2,3, 4", "is not four numbers"},
-      {"View", "nan,2,3,4", "is not four numbers"},
-      {"View", "1,2,3,inf", "is not four numbers"},
+      {"View", "1,2,3,4x", "is not four numbers"},
       {"Size", nullptr, "has no Size text"},
       {"Size", "0,480", "Size text \"0,480\" is not a width,height of at least 1,1"},
       {"Size", "640", "is not a width,height"},
       {"Size", "-640,480", "is not a width,height"},
       {"Size", "2147483648,1", "is not a width,height"},
       {"Size", "640,480,1", "is not a width,height"},
-      {"Seed", "4294967296", "Seed text \"4294967296\" is not a number from 0 to 4294967295"},
   };
   for (const Case& c : cases) {
-    std::vector<TextChunk> chunks;
-    for (TextChunk& chunk : PictureChunks(Sample())) {
-      if (chunk.first != c.key) chunks.push_back(std::move(chunk));
-    }
-    if (c.value != nullptr) chunks.emplace_back(c.key, c.value);
-    const PictureTextResult result = ParsePictureChunks(chunks);
+    const PictureTextResult result = ParsePictureChunks(SampleWith(c.key, c.value));
     EXPECT_FALSE(result.text) << c.key << "=" << (c.value ? c.value : "(none)");
     EXPECT_NE(result.problem.find(c.problem), std::string::npos)
         << c.key << "=" << (c.value ? c.value : "(none)") << " gave: " << result.problem;
@@ -144,27 +250,19 @@ TEST(ParsePictureChunks, NamesWhatIsWrong) {
 }
 
 TEST(ParsePictureChunks, QuotesAtMostTheStartOfAHugeBadValue) {
-  // A crafted file can carry a text of megabytes; the message stays a line.
-  for (const char* key : {"Map", "View", "Size", "Seed"}) {
-    const std::string huge(2 << 20, '9');
-    std::vector<TextChunk> chunks;
-    for (TextChunk& chunk : PictureChunks(Sample())) {
-      if (chunk.first != key) chunks.push_back(std::move(chunk));
-    }
-    chunks.emplace_back(key, huge);
-    const PictureTextResult result = ParsePictureChunks(chunks);
-    ASSERT_FALSE(result.text) << key;
-    EXPECT_NE(result.problem.find("\"" + std::string(60, '9') + "...\" is not"), std::string::npos)
-        << key << " gave: " << result.problem.substr(0, 200);
-    EXPECT_LT(result.problem.size(), 160u) << key;
+  // A crafted file can carry a text of megabytes; the message stays a line,
+  // whether the file is refused or the text passed over.
+  const std::string huge(2 << 20, '9');
+  for (const char* key : {"Map", "View", "Size", "Seed", "Smoothing", "Palette"}) {
+    const PictureTextResult result = ParsePictureChunks(SampleWith(key, huge.c_str()));
+    const std::string message = result.text ? result.warnings.at(0) : result.problem;
+    EXPECT_NE(message.find("\"" + std::string(60, '9') + "...\" is not"), std::string::npos)
+        << key << " gave: " << message.substr(0, 200);
+    EXPECT_LT(message.size(), 180u) << key;
   }
   // Sixty characters are quoted whole.
-  std::vector<TextChunk> chunks;
-  for (TextChunk& chunk : PictureChunks(Sample())) {
-    if (chunk.first != "Size") chunks.push_back(std::move(chunk));
-  }
-  chunks.emplace_back("Size", std::string(60, 'x'));
-  EXPECT_NE(ParsePictureChunks(chunks).problem.find("\"" + std::string(60, 'x') + "\" is not"),
+  EXPECT_NE(ParsePictureChunks(SampleWith("Size", std::string(60, 'x').c_str()))
+                .problem.find("\"" + std::string(60, 'x') + "\" is not"),
             std::string::npos);
 }
 

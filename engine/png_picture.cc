@@ -44,9 +44,13 @@ bool WriteSmoothedRows(PngWriter& png, const PictureText& text, const Palette& p
 bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
                      const RowWritten& rowWritten) {
   const bool smooth = text.smoothing > 0;
+  // The picture records the colours it is written with, so that it can be
+  // coloured again wherever its colormap file is.
+  PictureText recorded = text;
+  recorded.palette = ColoursOf(palette);
   PngWriter png(out, text.frame.width, text.frame.height,
                 smooth ? PngWriter::Pixels::kRgb : PngWriter::Pixels::kPaletteIndices, palette,
-                PictureChunks(text));
+                PictureChunks(recorded));
   if (!png.ok()) return false;
   const bool rows = smooth ? WriteSmoothedRows(png, text, palette, machine, rowWritten)
                            : WritePaletteRows(png, text, machine, rowWritten);

@@ -16,7 +16,8 @@
 using RowWritten = std::function<bool(int32_t row)>;
 
 /// Renders text.set over text.frame into a PNG on out (open for writing)
-/// with the given palette and text.smoothing: 0 writes palette indices, 1 to
+/// with the given palette (recorded in its Palette text, whatever
+/// text.palette holds) and text.smoothing: 0 writes palette indices, 1 to
 /// 8 writes RGB, each pixel the mean in linear light of the colours of its
 /// smoothing x smoothing samples of the picture rendered at that many times
 /// the size. Memory stays a few rows whatever the height. True when the file

@@ -72,7 +72,45 @@ TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
     const PngTextResult read = ReadPngText(in);
     fclose(in);
     ASSERT_TRUE(read.ok) << read.problem;
-    EXPECT_EQ(read.text, PictureChunks(text));
+    // The colours written are recorded, whatever the text said of them.
+    PictureText recorded = text;
+    recorded.palette = ColoursOf(palette);
+    EXPECT_EQ(read.text, PictureChunks(recorded));
+  }
+}
+
+TEST_F(PngPictureTest, TextBeyondAsciiIsWrittenAsUtf8AndReadBackTheSame) {
+  struct Case {
+    const char* path;
+    const char* chunkType;  // of the Colormap text
+    const char* readBack;
+  };
+  const Case cases[] = {
+      {"maps/c0.map", "tEXt", "maps/c0.map"},
+      {"cartes/\xC3\xA9t\xC3\xA9.map", "iTXt", "cartes/\xC3\xA9t\xC3\xA9.map"},  // UTF-8
+      // Bytes that are no UTF-8 are Latin-1 in a tEXt chunk, read as such.
+      {"cartes/\xE9t\xE9.map", "tEXt", "cartes/\xC3\xA9t\xC3\xA9.map"},
+  };
+  for (const Case& c : cases) {
+    PictureText text = Text(0);
+    text.colormapPath = c.path;
+    const std::string bytes = Write(text, BuiltinPalette());
+    // A text chunk is its type, then keyword, a zero byte and (iTXt) the
+    // compression flag and method, language and translated keyword.
+    EXPECT_NE(bytes.find(std::string(c.chunkType) + "Colormap"), std::string::npos) << c.path;
+    EXPECT_NE(bytes.find("tEXtMap"), std::string::npos);
+    if (std::string(c.chunkType) == "iTXt") {
+      EXPECT_NE(bytes.find(std::string("iTXtColormap\0\0\0\0\0", 17) + c.path), std::string::npos);
+    }
+    FILE* in = fopen("picture.png", "rb");
+    const PngTextResult read = ReadPngText(in);
+    fclose(in);
+    ASSERT_TRUE(read.ok) << read.problem;
+    const PictureTextResult parsed = ParsePictureChunks(read.text);
+    ASSERT_TRUE(parsed.text) << parsed.problem;
+    EXPECT_EQ(parsed.text->colormapPath, c.readBack);
+    // The command line holds the path too, and goes the same way.
+    EXPECT_NE(bytes.find(std::string(c.chunkType) + "Comment"), std::string::npos) << c.path;
   }
 }
 

@@ -5,7 +5,10 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <vector>
+
+#include "engine/text_encoding.h"
 
 // libpng reports a failure by a long jump to the last setjmp. Every call
 // into it is made from its own small guard below, whose frame holds nothing
@@ -115,7 +118,9 @@ std::vector<TextChunk> TextOf(png_structp png, png_infop info) {
   png_get_text(png, info, &text, &count);
   std::vector<TextChunk> chunks;
   for (int i = 0; i < count; ++i) {
-    chunks.emplace_back(text[i].key, std::string(text[i].text, text[i].text_length));
+    const bool itxt = text[i].compression >= PNG_ITXT_COMPRESSION_NONE;
+    const std::string_view value(text[i].text, itxt ? text[i].itxt_length : text[i].text_length);
+    chunks.emplace_back(text[i].key, itxt ? std::string(value) : Utf8OfLatin1Chunk(value));
   }
   return chunks;
 }

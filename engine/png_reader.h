@@ -15,8 +15,10 @@ constexpr int32_t kWidestPng = 1 << 24;
 
 struct PngTextResult {
   bool ok = false;
-  std::vector<TextChunk> text;  ///< every tEXt chunk, in file order
-  std::string problem;          ///< when not ok: "is not a PNG file", "is cut off", ...
+  /// Every tEXt, zTXt and iTXt chunk, in file order, its text in UTF-8:
+  /// iTXt as it is, the others as Utf8OfLatin1Chunk reads them.
+  std::vector<TextChunk> text;
+  std::string problem;  ///< when not ok: "is not a PNG file", "is cut off", ...
 };
 
 /// Reads the PNG on in (open for reading, at its start) to its end.

@@ -5,6 +5,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <string>
+
+#include "engine/text_encoding.h"
 
 // libpng reports a failure by a long jump to the last setjmp. Every call
 // into it is made from its own small guard below, whose frame holds nothing
@@ -36,6 +39,15 @@ void FlushData(png_structp png) { fflush(*static_cast<FILE**>(png_get_io_ptr(png
 /// its error text: the caller reports what the stream says.
 void IgnoreWarning(png_structp, png_const_charp) {}
 [[noreturn]] void JumpOnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+/// A tEXt chunk for ASCII text, which means the same in its Latin-1; an
+/// uncompressed iTXt chunk, which holds UTF-8, for other UTF-8 text (a path
+/// with letters beyond ASCII). Bytes that are not UTF-8 (a path named in
+/// another encoding) go into a tEXt chunk as they are, which reads them as
+/// Latin-1.
+int ChunkTypeOf(const std::string& value) {
+  return IsAscii(value) || !IsUtf8(value) ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+}
 
 bool StartPng(png_structp png, png_infop info, int32_t width, int32_t height, bool rgb,
               const png_color* palette, png_text* text, int textCount) {
@@ -90,7 +102,7 @@ PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, co
   // libpng takes the texts by pointer and copies them in png_set_text.
   std::vector<png_text> chunks(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
+    chunks[i].compression = ChunkTypeOf(text[i].second);
     chunks[i].key = const_cast<char*>(text[i].first.c_str());
     chunks[i].text = const_cast<char*>(text[i].second.c_str());
     chunks[i].text_length = text[i].second.size();

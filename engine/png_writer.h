@@ -16,7 +16,8 @@ class PngWriter {
   enum class Pixels { kPaletteIndices, kRgb };
 
   /// Starts a width x height PNG on out (open for writing, at its start):
-  /// header, palette when kPaletteIndices, the text chunks. Check ok().
+  /// header, palette when kPaletteIndices, the text chunks (tEXt for ASCII,
+  /// iTXt for other UTF-8 text). Check ok().
   PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, const Palette& palette,
             const std::vector<TextChunk>& text);
   ~PngWriter();

@@ -53,13 +53,14 @@ bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const Message
 /// What a picture of set made by these settings says about itself. The
 /// colormap is named only when its colours were used: one that could not be
 /// read gave the built-in palette, and naming it would make a command line
-/// for other colours.
+/// for other colours. Colours given directly are the colormap's own (a
+/// picture's, rendered again): its name is kept, as information.
 PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const PictureOrigin& origin,
                    const Palette& palette) {
   PictureText text;
   text.set = set;
   text.frame = PictureFrame::Of(s);
-  if (s.useColormap && palette != BuiltinPalette()) text.colormapPath = s.colormapPath;
+  if (s.useColormap && (s.palette || palette != BuiltinPalette())) text.colormapPath = s.colormapPath;
   text.seed = origin.seed;
   text.smoothing = s.smoothing;
   text.software = origin.software;
@@ -94,7 +95,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   const bool png = s.writePng && !matrix;
   PictureFile out(name, messages);
   Palette palette{};
-  if (out.ok() && !matrix) palette = ChosenPalette(s.useColormap, s.colormapPath.c_str(), messages);
+  if (out.ok() && !matrix) palette = ChosenPalette(s, messages);
   text = TextOf(s, set, origin, palette);
   if (out.ok() && !matrix && !png) {
     WriteBitmapHead(out.stream(), s.width, s.height, palette);

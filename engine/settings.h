@@ -3,8 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,14 @@
 constexpr size_t kSpecificCodeSize = 13;
 constexpr size_t kOutputNameSize = 512;
 constexpr size_t kColormapPathSize = 260;
+
+/// Colours a picture cycles through: a pixel's colour is its escape count
+/// mod 120.
+constexpr int kColourCycle = 120;
+
+/// The 120 colours of a palette, entry 0 (count mod 120 = 0) first, each
+/// 0xRRGGBB.
+using PaletteColours = std::array<uint32_t, kColourCycle>;
 
 /// Whether a run draws sets at random. Each keeps its number (0, 1, 2)
 /// wherever one is written as a number.
@@ -40,6 +50,10 @@ struct EngineSettings {
   std::string outputName;    ///< the picture's file name; empty: its code
   bool useColormap = false;  ///< colormapPath's colours, not the built-in ones
   std::string colormapPath;
+  /// Colours given directly (a picture's own), used instead of the colormap
+  /// file or the built-in ones; colormapPath is then only a name. Every
+  /// palette a run uses comes through ChosenPalette, which looks here first.
+  std::optional<PaletteColours> palette;
   RenderKernel renderKernel = RenderKernel::kAuto;  ///< tests and benchmarks pick one
   RenderKernel searchKernel = RenderKernel::kAuto;  ///< search look-ahead width; kScalar: none
   int32_t renderThreads = 0;                        ///< rendering threads; 0: one per processor

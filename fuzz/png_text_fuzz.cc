@@ -2,12 +2,23 @@
 // the end or names a problem, never both, and what it reads either gives a
 // map, view and size that write back to the same text or names what is
 // wrong with them.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "engine/png_reader.h"
+
+namespace {
+
+/// The same bound: equal, or both NaN of the same sign (a NaN's payload is
+/// not written).
+bool SameBound(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b));
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
@@ -20,15 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PictureTextResult parsed = ParsePictureChunks(png.text);
   if (parsed.text.has_value() == !parsed.problem.empty()) abort();
   if (!parsed.text) return 0;
-  // What was read is written again as the same map, view and size.
+  // What was read is written again as the same map, view, size, colours and
+  // smoothing.
   const PictureTextResult again = ParsePictureChunks(PictureChunks(*parsed.text));
   if (!again.text) abort();
   const PictureFrame& a = parsed.text->frame;
   const PictureFrame& b = again.text->frame;
-  if (a.left != b.left || a.right != b.right || a.top != b.top || a.bottom != b.bottom ||
-      a.width != b.width || a.height != b.height) {
+  if (!SameBound(a.left, b.left) || !SameBound(a.right, b.right) || !SameBound(a.top, b.top) ||
+      !SameBound(a.bottom, b.bottom) || a.width != b.width || a.height != b.height) {
     abort();
   }
+  if (parsed.text->palette != again.text->palette || parsed.text->smoothing != again.text->smoothing) abort();
+  if (!again.warnings.empty()) abort();
   for (int i = 0; i < 12; ++i) {
     if (parsed.text->set.a[i] != again.text->set.a[i]) abort();
   }

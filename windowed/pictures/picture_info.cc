@@ -100,10 +100,22 @@ PictureInfo MapInfo(const PictureText& text) {
   return info;
 }
 
+/// A picture of ours may record a view that ombrith was given with an
+/// infinite or NaN bound; it renders again from the command line, but there
+/// is no geometry to zoom in it, so it is shown as an image.
+bool FiniteView(const PictureFrame& frame) {
+  return std::isfinite(frame.left) && std::isfinite(frame.right) && std::isfinite(frame.top) &&
+         std::isfinite(frame.bottom);
+}
+
 PictureInfo FromPng(FILE* in) {
   PngTextResult png = ReadPngText(in);
   if (!png.ok) return Unreadable(png.problem);
   PictureTextResult parsed = ParsePictureChunks(png.text);
+  if (parsed.text && !FiniteView(parsed.text->frame)) {
+    parsed.problem = "has a View that is not finite: it cannot be zoomed";
+    parsed.text.reset();
+  }
   if (!parsed.text) {
     PictureInfo info;
     info.kind = PictureInfo::Kind::kImage;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <limits>
 
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
@@ -60,6 +61,16 @@ TEST_F(PictureInfoTest, PngOfOursGivesItsExactMapViewAndSize) {
   EXPECT_EQ(info.text.frame.width, 48);
   EXPECT_EQ(info.text.frame.height, 32);
   EXPECT_EQ(PictureCaption(info, "x.png"), std::string(kExactCode) + "\n48 x 32");
+}
+
+TEST_F(PictureInfoTest, PngWhoseViewIsNotFiniteIsAnImageThatCannotBeZoomed) {
+  // ombrith renders /Binf,5,5,-5 and records that view; there is nothing to
+  // zoom in it.
+  PictureFrame infinite = kView;
+  infinite.left = std::numeric_limits<double>::infinity();
+  const PictureInfo info = ReadPictureInfo(Render(kExactCode, true, false, infinite), nullptr);
+  EXPECT_EQ(info.kind, PictureInfo::Kind::kImage);
+  EXPECT_EQ(info.problem, "has a View that is not finite: it cannot be zoomed");
 }
 
 TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) {
