@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/regular_file.h"
+
 namespace {
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
@@ -143,7 +145,15 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
 
 Palette ChosenPalette(bool useColormap, const char* colormapPath, const MessageSink& messages) {
   if (!useColormap) return BuiltinPalette();
-  FILE* colormap = fopen(colormapPath, "r");
+  // A colormap may be named by a picture's text or typed by anyone: only a
+  // regular file is opened, so that a pipe or a device cannot hold the run.
+  RegularFile file(colormapPath);
+  FILE* colormap = file.ReleaseToStream();
+  if (file.notRegular()) {
+    // It is there but holds no colours to read: said as a failed read.
+    ReportColormap(messages, "Error: could not read colormap ", colormapPath, file.error().c_str());
+    return BuiltinPalette();
+  }
   if (colormap == nullptr) {
     ReportColormap(messages, "Error: could not open colormap ", colormapPath, nullptr);
     return BuiltinPalette();
