@@ -354,8 +354,9 @@ class ViewerWindowTest : public QObject {
     ScriptedPrompts prompts;
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
-    // A bitmap under its code name: the name "Generate!" gives that code.
-    const QString source = RenderSmallPicture("FGFGMMMMMMMM", false);
+    // A bitmap under its code name, which is the name "Generate!" gives the
+    // map the viewer reads from it (letters that decode and encode alike).
+    const QString source = RenderSmallPicture("MMMMMMMMMMMM", false);
     const QByteArray before = FileBytes(source);
     ViewerWindow viewer(source, TestPictureParts(),
                         [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
@@ -370,7 +371,8 @@ class ViewerWindowTest : public QObject {
     dialog.GenerateFromForm();
     QCOMPARE(FileBytes(source), before);
     const QString kept =
-        folder.Path(QStringLiteral("FGFGMMMMMMMM.%1x%2.BMP").arg(frame.width).arg(frame.height));
+        folder.Path(QStringLiteral("MMMMMMMMMMMM.%1x%2.BMP").arg(frame.width).arg(frame.height));
+    QVERIFY2(QFile::exists(kept), qPrintable(folder.Pictures().join(' ')));
     QCOMPARE(FileBytes(kept).size(), qsizetype{1078} + (frame.width + 3) / 4 * 4 * frame.height);
 
     // Values loaded from a parameter set are no longer that picture's view.
