@@ -49,7 +49,6 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
   const ParsedCommand parsed = ParseCommandLine(argc, argv, engine);
   if (parsed.outcome == CommandOutcome::kDone) return 0;
   if (parsed.outcome == CommandOutcome::kRefused) return Refuse(parsed.error);
-  if (!parsed.fromPath.empty()) KeepSourcePicture(parsed.fromPath.c_str(), engine.settings);
   return std::nullopt;
 }
 

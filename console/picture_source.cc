@@ -5,18 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/letter_code.h"
-#include "engine/output_names.h"
 #include "engine/png_reader.h"
+#include "engine/regular_file.h"
 
 namespace {
-
-bool SameFile(const char* a, const char* b) {
-  struct stat first, second;
-  return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
-}
 
 /// One line on standard error, whatever the screen level: what a picture
 /// lacks makes the new one differ from it, and nothing else would say so.
@@ -60,15 +55,12 @@ void Apply(const PictureText& text, EngineSettings& s) {
 }  // namespace
 
 std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
-  FILE* in = fopen(path, "rb");
-  if (in == nullptr) return std::string("cannot be opened (") + strerror(errno) + ")";
-  struct stat info;
-  PngTextResult png;
-  if (fstat(fileno(in), &info) == 0 && S_ISDIR(info.st_mode)) {
-    png.problem = "is a folder, not a PNG file";
-  } else {
-    png = ReadPngText(in);
-  }
+  // Looked at before it is opened: a pipe or a device would wait or act.
+  RegularFile file(path);
+  FILE* in = file.ReleaseToStream();
+  if (file.folder()) return "is a folder, not a PNG file";
+  if (in == nullptr) return "cannot be opened (" + file.error() + ")";
+  const PngTextResult png = ReadPicturePng(in);
   fclose(in);
   if (!png.ok) return png.problem;
   const PictureTextResult parsed = ParsePictureChunks(png.text);
@@ -77,22 +69,7 @@ std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
   PictureText picture = *parsed.text;
   if (!picture.palette && !UsableColormap(picture.colormapPath, path)) picture.colormapPath.clear();
   Apply(picture, settings);
+  // Whatever the options then change, no picture of the run replaces it.
+  settings.sourcePicture = path;
   return {};
-}
-
-void KeepSourcePicture(const char* sourcePath, EngineSettings& s) {
-  if (s.randomMode == RandomMode::kOn) return;
-  const CoefficientSet set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
-  if (!SameFile(ImageFileName(set, s).c_str(), sourcePath)) return;
-  // The source may carry that name itself: then a number is added, the
-  // first that does not name the source.
-  char name[kOutputNameSize];
-  for (int copy = 1;; ++copy) {
-    char number[16] = "";
-    if (copy > 1) snprintf(number, sizeof number, "%d.", copy);
-    snprintf(name, sizeof name, "%s%ldx%ld.%s%s", EncodeLetters(set).text, static_cast<long>(s.width),
-             static_cast<long>(s.height), number, s.writeMatrix ? "MAT" : "PNG");
-    if (!SameFile(name, sourcePath)) break;
-  }
-  s.outputName = CutText(name, kOutputNameSize - 1);
 }

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/regular_file.h"
+
 namespace {
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
@@ -145,7 +147,16 @@ Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
   if (s.palette) return PaletteOf(*s.palette);
   if (!s.useColormap) return BuiltinPalette();
   const char* path = s.colormapPath.c_str();
-  FILE* colormap = fopen(path, "r");
+  // A colormap may be named by a picture's text or a parameter set as well as
+  // typed: only a regular file is opened, so that a pipe or a device cannot
+  // hold the run.
+  RegularFile file(path);
+  FILE* colormap = file.ReleaseToStream();
+  if (file.notRegular()) {
+    // It is there but holds no colours to read: said as a failed read.
+    ReportColormap(messages, "Error: could not read colormap ", path, file.error().c_str());
+    return BuiltinPalette();
+  }
   if (colormap == nullptr) {
     ReportColormap(messages, "Error: could not open colormap ", path, nullptr);
     return BuiltinPalette();

@@ -1,5 +1,7 @@
 #include "engine/bitmap.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -196,6 +198,7 @@ TEST_F(BitmapHeadTest, WritesHeadersAndPaletteAndStopsAtThePixelData) {
 
 TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
   std::filesystem::create_directory("folder.map");
+  ASSERT_EQ(mkfifo("pipe.map", 0600), 0);  // nobody writes: opening it must not wait
   WriteFile("empty.map", "");
   const struct {
     const char* path;
@@ -203,6 +206,7 @@ TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
   } cases[] = {
       {"no%such.map", "Error: could not open colormap no%such.map - using default colormap\n"},
       {"folder.map", "Error: could not read colormap folder.map - Is a directory - using default colormap\n"},
+      {"pipe.map", "Error: could not read colormap pipe.map - Not a regular file - using default colormap\n"},
       {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
   };
   const Palette builtin = BuiltinPalette();

@@ -31,7 +31,7 @@ void Engine::BeginRun(const char* logPath, int pauseMs) {
   const int64_t chosen = settings.seed;
   runSeed_ = chosen >= 0 ? static_cast<uint32_t>(chosen) : static_cast<uint32_t>(time(nullptr));
   SeedRandom(runSeed_);
-  runStart_ = OpenRun(runLog_, logPath, pauseMs, Messages());
+  runStart_ = OpenRun(runLog_, logPath, pauseMs, Messages(), settings.sourcePicture);
 }
 
 void Engine::EndRun() { CloseRun(runLog_, runStart_, state_.fractalCount, Messages()); }

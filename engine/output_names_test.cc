@@ -1,6 +1,9 @@
 #include "engine/output_names.h"
 
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include "engine/test_support.h"
 
@@ -37,7 +40,7 @@ TEST_F(OutputNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
     EXPECT_EQ(ImageFileName(zero, settings), c.expected)
         << c.outputName << " " << static_cast<int>(c.randomMode) << " " << c.countLimit << " " << c.matrix
         << c.png;
-    EXPECT_EQ(InfoFileName(zero), "MMMMMMMMMMMM.TXT");
+    EXPECT_EQ(InfoFileName(zero, settings), "MMMMMMMMMMMM.TXT");
   }
 }
 
@@ -52,7 +55,50 @@ TEST_F(OutputNames, CodeNamesSpellTheSetsLetters) {
   set.a[0] = CoefficientOf(-12);
   set.a[11] = CoefficientOf(12);
   EXPECT_EQ(ImageFileName(set, settings), "AMMMMMMMMMMY.BMP");
-  EXPECT_EQ(InfoFileName(set), "AMMMMMMMMMMY.TXT");
+  EXPECT_EQ(InfoFileName(set, settings), "AMMMMMMMMMMY.TXT");
+}
+
+TEST_F(OutputNames, NeverNameTheSourcePicture) {
+  // The source "src.PNG", and "MMMMMMMMMMMM.640x480.PNG" a second name of it
+  // (a hard link) where a case says so; "other" is a file that is not it.
+  WriteFile("src.PNG", "source");
+  WriteFile("other", "other");
+  const struct {
+    const char* outputName;
+    RandomMode randomMode;
+    int32_t countLimit;
+    bool matrix, png, linked;
+    const char* expected;
+  } cases[] = {
+      {"src.PNG", RandomMode::kOff, -1, false, true, false, "MMMMMMMMMMMM.640x480.PNG"},
+      {"./src.PNG", RandomMode::kOn, 1, false, true, false, "MMMMMMMMMMMM.640x480.PNG"},  // a random find
+      {"src.PNG", RandomMode::kOff, -1, true, false, false, "MMMMMMMMMMMM.640x480.MAT"},
+      {"src.PNG", RandomMode::kOff, -1, false, false, false, "MMMMMMMMMMMM.640x480.BMP"},
+      {"MMMMMMMMMMMM.640x480.PNG", RandomMode::kOff, -1, false, true, true, "MMMMMMMMMMMM.640x480.2.PNG"},
+      {"other", RandomMode::kOn, 1, false, true, false, "other"},
+      {"src.PNG", RandomMode::kOn, -1, false, true, false, "MMMMMMMMMMMM.PNG"},  // named by code anyway
+  };
+  for (const auto& c : cases) {
+    unlink("MMMMMMMMMMMM.640x480.PNG");
+    if (c.linked) ASSERT_EQ(link("src.PNG", "MMMMMMMMMMMM.640x480.PNG"), 0);
+    settings.sourcePicture = "src.PNG";
+    settings.outputName = c.outputName;
+    settings.randomMode = c.randomMode;
+    settings.countLimit = c.countLimit;
+    settings.writeMatrix = c.matrix;
+    settings.writePng = c.png;
+    EXPECT_EQ(ImageFileName(CoefficientSet{}, settings), c.expected) << c.outputName;
+  }
+}
+
+TEST_F(OutputNames, InfoFileIsNeverTheSourcePicture) {
+  WriteFile("MMMMMMMMMMMM.TXT", "a picture named like an info file");
+  settings.sourcePicture = "MMMMMMMMMMMM.TXT";
+  settings.width = 64;
+  settings.height = 48;
+  EXPECT_EQ(InfoFileName(CoefficientSet{}, settings), "MMMMMMMMMMMM.64x48.TXT");
+  settings.sourcePicture = "elsewhere.PNG";
+  EXPECT_EQ(InfoFileName(CoefficientSet{}, settings), "MMMMMMMMMMMM.TXT");
 }
 
 }  // namespace

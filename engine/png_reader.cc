@@ -135,9 +135,29 @@ PngTextResult Failure(const ReadState& state) {
   return result;
 }
 
+/// Empty when a picture of width x height may be read; else why not, said
+/// before its rows are inflated.
+std::string SizeRefused(int32_t width, int32_t height) {
+  if (static_cast<int64_t>(width) * height <= kMostPngPixels) return {};
+  return "is too large: it holds " + std::to_string(width) + " x " + std::to_string(height) +
+         " pixels, more than the " + std::to_string(kMostPngPixels) + " this program reads back";
+}
+
+/// Empty unless the text's Size (once Map, View and Size read) disagrees
+/// with the header's width and height.
+std::string SizeDisagreement(int32_t width, int32_t height, const std::vector<TextChunk>& text) {
+  const PictureTextResult parsed = ParsePictureChunks(text);
+  if (!parsed.text) return {};
+  const PictureFrame& frame = parsed.text->frame;
+  if (frame.width == width && frame.height == height) return {};
+  return "is damaged: its Size text says " + std::to_string(frame.width) + "," +
+         std::to_string(frame.height) + " but it holds " + std::to_string(width) + " x " +
+         std::to_string(height) + " pixels";
+}
+
 }  // namespace
 
-PngTextResult ReadPngText(FILE* in) {
+PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels) {
   png_byte signature[kSignatureBytes];
   if (fread(signature, 1, kSignatureBytes, in) != kSignatureBytes ||
       png_sig_cmp(signature, 0, kSignatureBytes) != 0) {
@@ -159,12 +179,36 @@ PngTextResult ReadPngText(FILE* in) {
   png_set_chunk_malloc_max(png, kLargestChunk);
   PngTextResult result;
   int passes = 1;
-  if (ReadInfo(png, info, passes) && ReadPixels(png, info, passes) && ReadEnd(png, info)) {
+  const bool headerRead = ReadInfo(png, info, passes);
+  if (headerRead) {
+    result.width = static_cast<int32_t>(png_get_image_width(png, info));
+    result.height = static_cast<int32_t>(png_get_image_height(png, info));
+  }
+  std::string refusal;
+  if (headerRead) refusal = SizeRefused(result.width, result.height);
+  if (headerRead && refusal.empty() && beforePixels) {
+    refusal = beforePixels(result.width, result.height, TextOf(png, info));
+  }
+  if (!refusal.empty()) {
+    result.problem = std::move(refusal);
+  } else if (headerRead && ReadPixels(png, info, passes) && ReadEnd(png, info)) {
     result.ok = true;
     result.text = TextOf(png, info);
   } else {
-    result = Failure(state);
+    const PngTextResult failure = Failure(state);
+    result.problem = failure.problem;
   }
   png_destroy_read_struct(&png, &info, nullptr);
+  return result;
+}
+
+PngTextResult ReadPicturePng(FILE* in) {
+  PngTextResult result = ReadPngText(in, SizeDisagreement);
+  if (!result.ok) return result;
+  std::string problem = SizeDisagreement(result.width, result.height, result.text);
+  if (problem.empty()) return result;
+  result.ok = false;
+  result.text.clear();
+  result.problem = std::move(problem);
   return result;
 }

@@ -141,6 +141,13 @@ std::string PictureSizeProblem(const EngineSettings& s) {
                static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(kWidestPng));
       return text;
     }
+    if (static_cast<int64_t>(s.width) * s.height > kMostPngPixels) {
+      snprintf(text, sizeof text,
+               "a PNG of %ld x %ld pixels is more than %lld pixels, the most this program reads back",
+               static_cast<long>(s.width), static_cast<long>(s.height),
+               static_cast<long long>(kMostPngPixels));
+      return text;
+    }
     const int64_t n = std::max(s.smoothing, 1);
     if (s.width * n > INT32_MAX || s.height * n > INT32_MAX) {
       snprintf(text, sizeof text,
@@ -165,7 +172,7 @@ bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const Mes
            "%g\nBottom = %g\nWidth = %d\nHeight = %d\n",
            LocalTimeText(now).text, EncodeLetters(set).text, s.left, s.right, s.top, s.bottom, s.width,
            s.height);
-  return AppendToTextFile(InfoFileName(set).c_str(), block, messages, mark);
+  return AppendToTextFile(InfoFileName(set, s).c_str(), block, messages, mark);
 }
 
 RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
@@ -175,7 +182,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   AppendMark info;
   bool infoWritten = false;
   if (s.writeInfo) {
-    messages.SendName("Writing Info File...", InfoFileName(set).c_str());
+    messages.SendName("Writing Info File...", InfoFileName(set, s).c_str());
     infoWritten = WriteInfoFile(s, set, messages, &info);
   }
   const std::string name = ImageFileName(set, s);
@@ -184,7 +191,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   PictureText text;
   if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, result.lastCount, text)) {
     // An info block describes a picture on disk, or none at all.
-    if (infoWritten) TakeBackAppend(InfoFileName(set).c_str(), info);
+    if (infoWritten) TakeBackAppend(InfoFileName(set, s).c_str(), info);
     return result;
   }
   result.written = true;

@@ -236,7 +236,9 @@ TEST_F(RenderTest, PngNeedsAPixelAndSamplesThatFit) {
     const char* problem;  // nullptr: fine
   } cases[] = {
       {1, 1, 8, nullptr},
-      {70000, 70000, 0, nullptr},  // too large only for a bitmap
+      {32768, 32768, 0, nullptr},  // the most pixels read back
+      {32768, 32769, 0, "a PNG of 32768 x 32769 pixels is more than 1073741824 pixels"},
+      {70000, 70000, 0, "a PNG of 70000 x 70000 pixels is more than 1073741824 pixels"},
       {16777216, 1, 0, nullptr},
       {16777217, 1, 0, "a PNG of 16777217 x 1 pixels is wider than 16777216"},
       {0, 5, 0, "a PNG of 0 x 5 pixels cannot be written"},

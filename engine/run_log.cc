@@ -6,8 +6,11 @@
 #include <thread>
 
 #include "engine/buffered_writer.h"
+#include "engine/regular_file.h"
 
 namespace {
+
+constexpr const char* kIsSourcePicture = "it is the picture this run started from";
 
 /// Hands the screen copy of text to screen: each "%%" shown as "%". Texts
 /// without a percent sign, nearly all of them, go through without a copy.
@@ -26,13 +29,16 @@ void ShowOnScreen(const std::function<void(const char*)>& screen, const char* te
 
 /// A log the user asked for (disk level 1 or more) that cannot be opened or
 /// written is reported on the screen: its messages would be lost unseen.
-void ReportLogFailure(const MessageSink& messages, const char* what, const std::string& path, int error) {
+void ReportLogFailure(const MessageSink& messages, const char* what, const std::string& path,
+                      const char* reason) {
   messages.Send(what, kNormal);
   messages.Send(path.c_str(), kNormal);
   messages.Send(" - ", kNormal);
-  messages.Send(strerror(error != 0 ? error : EIO), kNormal);
+  messages.Send(reason, kNormal);
   messages.Send("\n", kNormal);
 }
+
+const char* ErrorText(int error) { return strerror(error != 0 ? error : EIO); }
 
 }  // namespace
 
@@ -68,11 +74,14 @@ TimeText LocalTimeText(time_t when) {
   return result;
 }
 
-time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& messages) {
+time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& messages,
+               const std::string& sourcePicture) {
   log.path = path;
+  // A log is appended to: never to the picture the run started from.
+  const bool isSource = SameFile(path, sourcePicture);
   errno = 0;
-  log.file = fopen(path, "a");
-  const int openError = errno;
+  log.file = isSource ? nullptr : fopen(path, "a");
+  const char* openError = isSource ? kIsSourcePicture : ErrorText(errno);
   if (log.file != nullptr) log.buffer = new char[kLogBufferSize];
   log.used = 0;
   const time_t start = time(nullptr);
@@ -114,7 +123,7 @@ void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& me
   const std::string path = log.path;
   delete[] log.buffer;
   log = RunLog{};
-  if (!written) ReportLogFailure(messages, "Error: could not write log file ", path, writeError);
+  if (!written) ReportLogFailure(messages, "Error: could not write log file ", path, ErrorText(writeError));
 }
 
 void DiscardRun(RunLog& log) {

@@ -44,8 +44,10 @@ struct MessageSink {
 
 /// Opens log for appending at path, waits pauseMs milliseconds and sends the
 /// banner. A log the user asked for (disk level 1 or more) that cannot be
-/// opened is reported on the screen. Returns the run's start time.
-time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& messages);
+/// opened, or that is the same file as sourcePicture (never written to), is
+/// reported on the screen. Returns the run's start time.
+time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& messages,
+               const std::string& sourcePicture = {});
 
 /// Sends the summary of a run that began at start and wrote pictures
 /// pictures, writes the rest of the log and closes it; a log that could not

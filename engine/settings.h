@@ -60,6 +60,9 @@ struct EngineSettings {
   bool writePng = false;                            ///< PNG instead of a bitmap
   int32_t smoothing = 0;                            ///< PNG samples per side (1 to 8); 0: palette PNG
   int64_t seed = -1;                                ///< the random run's seed; < 0: the clock's
+  /// A picture this run must never replace (the one it was started from);
+  /// empty: none. Output names that are this file are named otherwise.
+  std::string sourcePicture;
 };
 
 /// Most samples per side of a smoothed pixel.

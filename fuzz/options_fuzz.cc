@@ -53,6 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     named.writeMatrix = matrix;
     CheckKept(ImageFileName(set, named), kOutputNameSize - 1);
   }
-  if (InfoFileName(set).size() != 16) abort();
+  if (InfoFileName(set, s).size() != 16) abort();
   return 0;
 }

@@ -236,6 +236,7 @@ int MainDialog::DoModal() {
 
 bool MainDialog::OnInitDialog() {
   form = DefaultFormValues();
+  sourcePicture_.clear();
   UpdateData(false);
   commandLineDone_ = false;
   ProcessCommandLine();
@@ -270,6 +271,7 @@ void MainDialog::GenerateFromForm() {
   if (runs_.CurrentStatusWindow() != nullptr) return;  // one run at a time
   UpdateData(true);                                    // a field that does not read keeps its old value
   CopyFormToSettings(form, runs_.Settings());
+  runs_.Settings().sourcePicture = sourcePicture_;
   runs_.RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific,
                             !commandLineDone_, [this](StatusWindow* window) {
                               connect(window, &StatusWindow::Minimized, this,
@@ -284,6 +286,7 @@ bool MainDialog::SaveParameterSet(const QString& path) {
 
 bool MainDialog::LoadParameterSet(const QString& path, std::string* reason) {
   if (!ReadParameterSetFile(FileName(path), form, reason)) return false;
+  sourcePicture_.clear();  // the form no longer shows that picture's view
   UpdateData(false);
   return true;
 }
@@ -422,6 +425,7 @@ void MainDialog::UseViewInForm(const FormPicture& picture) {
   form.height = static_cast<uint32_t>(picture.frame.height);
   form.colormapBox = picture.colormapPath.empty() ? 0 : 1;
   if (!picture.colormapPath.empty()) form.colormapFile = picture.colormapPath;
+  sourcePicture_ = picture.sourcePath;
   UpdateData(false);
 }
 

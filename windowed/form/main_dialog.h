@@ -92,7 +92,8 @@ class MainDialog : public QDialog {
   /// The gallery opened from the form; null when none is open.
   GalleryWindow* Gallery() const;
   /// "Use in Form" of a viewer: the exact code, bounds, size and colormap go
-  /// into the form, a specific run, so that "&Generate!" makes that picture.
+  /// into the form, a specific run, so that "&Generate!" makes that picture
+  /// (never over the picture the view came from).
   void UseViewInForm(const FormPicture& picture);
 
   /// A window-menu command: ids 16 to 31 open the About box.
@@ -141,6 +142,9 @@ class MainDialog : public QDialog {
   bool commandLineDone_ = true;
   bool endedDuringInit_ = false;
   int exitStatus_ = 0;
+  /// The picture whose view "Use in Form" put into the form, which its runs
+  /// never replace; cleared when other values are loaded.
+  std::string sourcePicture_;
   QLineEdit* topEdit_ = nullptr;
   QLineEdit* leftEdit_ = nullptr;
   QLineEdit* rightEdit_ = nullptr;

@@ -7,10 +7,13 @@
 #include "engine/escape.h"
 
 /// What "Use in Form" gives the main dialog: the map's exact code, the view
-/// and size, and the colormap (empty: the built-in palette).
+/// and size, the colormap (empty: the built-in palette), and the picture file
+/// the view came from, which a run from the form must not replace (empty:
+/// none).
 struct FormPicture {
   std::string code;
   PictureFrame frame;
   std::string colormapPath;
+  std::string sourcePath;
 };
 using UseInForm = std::function<void(const FormPicture&)>;

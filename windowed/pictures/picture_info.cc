@@ -16,6 +16,7 @@
 #include "engine/bitmap.h"
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
+#include "engine/regular_file.h"
 #include "windowed/parameters/small_file.h"
 #include "windowed/pictures/written_maps.h"
 
@@ -67,13 +68,14 @@ int CloseSource(void* cookie) {
 /// so a pipe or a terminal named like a picture never holds the reader up.
 File OpenPicture(const std::string& path, const std::function<bool()>& stop, struct stat* status,
                  std::string* problem) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *problem = std::string("cannot be opened - ") + strerror(errno);
+  RegularFile file(path);
+  if (!file.ok()) {
+    *problem = file.notRegular() ? "is not a file" : "cannot be opened - " + file.error();
     return File(nullptr, fclose);
   }
-  if (fstat(fd, status) != 0 || !S_ISREG(status->st_mode)) {
-    *problem = "is not a file";
+  const int fd = file.ReleaseDescriptor();
+  if (fstat(fd, status) != 0) {
+    *problem = std::string("cannot be opened - ") + strerror(errno);
     close(fd);
     return File(nullptr, fclose);
   }
@@ -109,7 +111,7 @@ bool FiniteView(const PictureFrame& frame) {
 }
 
 PictureInfo FromPng(FILE* in) {
-  PngTextResult png = ReadPngText(in);
+  PngTextResult png = ReadPicturePng(in);
   if (!png.ok) return Unreadable(png.problem);
   PictureTextResult parsed = ParsePictureChunks(png.text);
   if (parsed.text && !FiniteView(parsed.text->frame)) {

@@ -15,17 +15,13 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QWheelEvent>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <utility>
 
+#include "engine/regular_file.h"
 #include "engine/run_log.h"
 #include "windowed/parameters/field_text.h"
 #include "windowed/pictures/save_picture_dialog.h"
@@ -50,23 +46,14 @@ using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 /// or a terminal would hold the worker (and the window's closing) forever,
 /// and a device can act when read, so only a regular file is read.
 File OpenColormap(const std::string& name, std::string* messages) {
-  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    *messages = "Cannot open the colormap " + name + " - " + strerror(errno);
-    return File(nullptr, fclose);
-  }
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  RegularFile file(name);
+  FILE* stream = file.ReleaseToStream();
+  if (file.notRegular()) {
     *messages = "The colormap " + name + " is not a regular file: the colours stay as they were.";
-    close(fd);
-    return File(nullptr, fclose);
+  } else if (stream == nullptr) {
+    *messages = "Cannot open the colormap " + name + " - " + file.error();
   }
-  FILE* file = fdopen(fd, "rb");
-  if (file == nullptr) {
-    *messages = "Cannot open the colormap " + name + " - " + strerror(errno);
-    close(fd);
-  }
-  return File(file, fclose);
+  return File(stream, fclose);
 }
 
 /// The image at path, whole; null with the reason in problem.
@@ -235,6 +222,7 @@ ViewerWindow::ViewerWindow(const QString& path, const PictureWindowParts& parts,
                            QWidget* parent)
     : ViewerWindow(parts, std::move(useInForm), parent) {
   setWindowTitle(QStringLiteral("%1 - Drovik").arg(QFileInfo(path).fileName()));
+  sourcePath_ = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
   files_.Post([this, path] {
     const auto stop = [this] { return files_.Cancelled(); };
     PictureInfo info = ReadPictureInfo(QFile::encodeName(path).toStdString(), parts_.writtenMaps, stop);
@@ -461,7 +449,7 @@ void ViewerWindow::SavePicture() {
 
 void ViewerWindow::UseViewInForm() {
   if (!useInForm_ || info_.kind != PictureInfo::Kind::kMap || info_.code.empty()) return;
-  useInForm_(FormPicture{info_.code, frame_, colormapPath_});
+  useInForm_(FormPicture{info_.code, frame_, colormapPath_, sourcePath_});
   statusBar()->showMessage(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."),
                            8000);
 }

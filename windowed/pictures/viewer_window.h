@@ -106,6 +106,7 @@ class ViewerWindow : public QMainWindow {
   QImage image_;
   Palette palette_;
   std::string colormapPath_;
+  std::string sourcePath_;  ///< the file shown, as the system names it; empty for a map's text
   ViewHistory history_;
   QPointF lastPoint_{-1, -1};
   ViewCanvas* canvas_;

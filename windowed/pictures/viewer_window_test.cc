@@ -6,6 +6,7 @@
 #include "windowed/pictures/viewer_window.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -18,6 +19,7 @@
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
+#include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_save.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/written_maps.h"
@@ -38,6 +40,11 @@ PictureText Map(const char* code) {
 bool SameFrame(const PictureFrame& a, const PictureFrame& b) {
   return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
          a.width == b.width && a.height == b.height;
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool Showing(const ViewerWindow& viewer, const PictureFrame& frame) {
@@ -340,6 +347,40 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(dialog.form.width, uint32_t(kCanvas.width()));
     QCOMPARE(dialog.form.height, uint32_t(kCanvas.height()));
     QCOMPARE(dialog.form.randomBox, 0);
+  }
+
+  void UseInFormThenGenerateNeverReplacesThePictureTheViewCameFrom() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    MainDialog dialog(TestRuns(), TestPictureParts(), {});
+    dialog.OnInitDialog();
+    // A bitmap under its code name, which is the name "Generate!" gives the
+    // map the viewer reads from it (letters that decode and encode alike).
+    const QString source = RenderSmallPicture("MMMMMMMMMMMM", false);
+    const QByteArray before = FileBytes(source);
+    ViewerWindow viewer(source, TestPictureParts(),
+                        [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
+    viewer.show();
+    viewer.ResizeCanvas(kCanvas);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap && viewer.Shown() != nullptr &&
+                                 viewer.CanvasSize() == kCanvas,
+                             kLongWait);
+    viewer.UseViewInForm();
+    const PictureFrame frame = viewer.Frame();
+    CloseWhenOver(nullptr);
+    dialog.GenerateFromForm();
+    QCOMPARE(FileBytes(source), before);
+    const QString kept =
+        folder.Path(QStringLiteral("MMMMMMMMMMMM.%1x%2.BMP").arg(frame.width).arg(frame.height));
+    QVERIFY2(QFile::exists(kept), qPrintable(folder.Pictures().join(' ')));
+    QCOMPARE(FileBytes(kept).size(), qsizetype{1078} + (frame.width + 3) / 4 * 4 * frame.height);
+
+    // Values loaded from a parameter set are no longer that picture's view.
+    QVERIFY(dialog.SaveParameterSet(folder.Path(QStringLiteral("set.par"))));
+    QVERIFY(dialog.LoadParameterSet(folder.Path(QStringLiteral("set.par"))));
+    CloseWhenOver(nullptr);
+    dialog.GenerateFromForm();
+    QCOMPARE(QString::fromStdString(TestRuns().Settings().sourcePicture), QString());
   }
 };
 
