@@ -80,7 +80,9 @@ TEST_F(OutputNames, NeverNameTheSourcePicture) {
   };
   for (const auto& c : cases) {
     unlink("MMMMMMMMMMMM.640x480.PNG");
-    if (c.linked) ASSERT_EQ(link("src.PNG", "MMMMMMMMMMMM.640x480.PNG"), 0);
+    if (c.linked) {
+      ASSERT_EQ(link("src.PNG", "MMMMMMMMMMMM.640x480.PNG"), 0);
+    }
     settings.sourcePicture = "src.PNG";
     settings.outputName = c.outputName;
     settings.randomMode = c.randomMode;
