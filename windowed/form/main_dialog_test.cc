@@ -526,7 +526,8 @@ class MainDialogTest : public QObject {
     origin.written = TestRuns().Hooks().PictureWritten;
     const QString bitmap = RenderSmallPicture("FGFGMMMMMMMM", false, origin);
     QVERIFY(TestWrittenMaps().Find(QFile::encodeName(bitmap).toStdString()));
-    const QString exact = QStringLiteral("FGFGMMMMMMMM\n40 x 30");
+    // The file name first, then the exact code.
+    const QString exact = QStringLiteral("EFEFMMMMMMMM.BMP\nFGFGMMMMMMMM\n40 x 30");
     auto allRead = [](const GalleryWindow* gallery) {
       return gallery != nullptr && gallery->Count() == 1 && gallery->Pending() == 0;
     };

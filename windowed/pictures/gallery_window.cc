@@ -5,15 +5,25 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHash>
+#include <QLabel>
 #include <QListView>
 #include <QPixmap>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <vector>
 
 #include "windowed/widgets/program_icon.h"
+
+namespace {
+
+/// Between two cells.
+constexpr int kCellSpacing = 8;
+
+}  // namespace
 
 /// The gallery's pictures, newest first: listed at once, thumbnails as they
 /// come.
@@ -25,7 +35,16 @@ class GalleryModel : public QAbstractListModel {
     QPixmap pixmap;                              ///< made from it when first shown
   };
 
-  explicit GalleryModel(QObject* parent) : QAbstractListModel(parent) {}
+  /// metrics: of the font the labels are drawn in; the cells are sized by
+  /// it.
+  GalleryModel(QObject* parent, const QFontMetrics& metrics)
+      : QAbstractListModel(parent), metrics_(metrics),
+        cell_(kThumbnailEdge + kCellMargin,
+              kThumbnailEdge + kLabelLines * metrics.lineSpacing() + kCellMargin) {}
+
+  /// Every item's size, whatever it shows yet: the view measures one item
+  /// for all (uniform sizes), and may do so before any thumbnail is read.
+  QSize CellSize() const { return cell_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override {
     return parent.isValid() ? 0 : static_cast<int>(items_.size());
@@ -35,9 +54,10 @@ class GalleryModel : public QAbstractListModel {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     Item& item = const_cast<Item&>(items_[static_cast<size_t>(index.row())]);
     switch (role) {
-      case Qt::DisplayRole: return Caption(item);
-      case Qt::ToolTipRole: return item.path;
+      case Qt::DisplayRole: return Label(Caption(item));
+      case Qt::ToolTipRole: return Caption(item) + QLatin1Char('\n') + QDir::toNativeSeparators(item.path);
       case Qt::DecorationRole: return Picture(item);
+      case Qt::SizeHintRole: return cell_;
       default: return {};
     }
   }
@@ -96,6 +116,15 @@ class GalleryModel : public QAbstractListModel {
   }
 
  private:
+  /// The caption as the cell shows it: each line that is wider than the
+  /// cell cut, with an ellipsis (the tooltip has it whole).
+  QString Label(const QString& caption) const {
+    QStringList lines = caption.split(QLatin1Char('\n'));
+    const int width = cell_.width() - kTextMargin;
+    for (QString& line : lines) line = metrics_.elidedText(line, Qt::ElideRight, width);
+    return lines.join(QLatin1Char('\n'));
+  }
+
   QVariant Picture(Item& item) const {
     if (item.thumbnail == nullptr) return {};
     if (item.thumbnail->image.isNull()) {
@@ -112,6 +141,14 @@ class GalleryModel : public QAbstractListModel {
     for (size_t row = 0; row < items_.size(); ++row) rows_.insert(items_[row].path, static_cast<int>(row));
   }
 
+  /// The most lines a caption has, the room around a cell's contents and
+  /// the room the style keeps either side of a label.
+  static constexpr int kLabelLines = 3;
+  static constexpr int kCellMargin = 24;
+  static constexpr int kTextMargin = 12;
+
+  const QFontMetrics metrics_;
+  const QSize cell_;
   std::vector<Item> items_;
   /// The row of each path: a thumbnail finds its row at once, however large
   /// the folder.
@@ -125,25 +162,34 @@ GalleryWindow::GalleryWindow(const QString& folder, const PictureWindowParts& pa
     : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)),
       worker_(kThumbnailEdge, parts.thumbnails, parts.writtenMaps) {
   setWindowIcon(ProgramIcon());
-  model_ = new GalleryModel(this);
-  list_ = new QListView(this);
+  list_ = new QListView;
+  model_ = new GalleryModel(this, list_->fontMetrics());
   list_->setModel(model_);
   list_->setViewMode(QListView::IconMode);
   list_->setIconSize(QSize(kThumbnailEdge, kThumbnailEdge));
-  list_->setGridSize(QSize(kThumbnailEdge + 40, kThumbnailEdge + 56));
+  list_->setGridSize(model_->CellSize() + QSize(kCellSpacing, kCellSpacing));
   list_->setUniformItemSizes(true);
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(200);
   list_->setMovement(QListView::Static);
   list_->setResizeMode(QListView::Adjust);
-  list_->setWordWrap(true);
+  // The labels come cut to the cell's width, each line on its own.
+  list_->setTextElideMode(Qt::ElideNone);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  setCentralWidget(list_);
+  empty_ = new QLabel;
+  empty_->setObjectName(QStringLiteral("emptyFolder"));
+  empty_->setAlignment(Qt::AlignCenter);
+  empty_->setWordWrap(true);
+  views_ = new QStackedWidget(this);
+  views_->addWidget(list_);
+  views_->addWidget(empty_);
+  setCentralWidget(views_);
   QToolBar* tools = addToolBar(QStringLiteral("Gallery"));
   tools->setMovable(false);
   tools->addAction(QStringLiteral("&Open Folder..."), this, &GalleryWindow::ChooseFolder);
   tools->addAction(QStringLiteral("&Refresh"), this, [this] { OpenFolder(folder_); });
-  resize(5 * (kThumbnailEdge + 40) + 40, 3 * (kThumbnailEdge + 56) + 80);
+  const QSize grid = list_->gridSize();
+  resize(5 * grid.width() + 40, 3 * grid.height() + 80);
 
   connect(&worker_, &ThumbnailWorker::Listed, this, &GalleryWindow::TakeListing);
   connect(&worker_, &ThumbnailWorker::Made, this, &GalleryWindow::TakeThumbnail);
@@ -190,8 +236,20 @@ void GalleryWindow::ChooseFolder() {
 }
 
 void GalleryWindow::ShowCounts() {
+  // An empty list says why in its place: the folder's problem, or that it
+  // holds no pictures.
+  if (model_->rowCount() == 0) {
+    empty_->setText(problem_.isEmpty()
+                        ? QStringLiteral("No pictures in %1").arg(QDir::toNativeSeparators(folder_))
+                        : problem_);
+  }
+  views_->setCurrentWidget(model_->rowCount() == 0 ? static_cast<QWidget*>(empty_) : list_);
   if (!problem_.isEmpty()) {
     statusBar()->showMessage(problem_);
+    return;
+  }
+  if (model_->rowCount() == 0) {
+    statusBar()->showMessage(empty_->text());
     return;
   }
   const int pending = model_->Pending();

@@ -1,5 +1,6 @@
 // The gallery: thumbnails of a folder's pictures, newest first, each with
-// its exact code and size under it. It fills in as the worker reads the
+// its file name, exact code and size under it (a line cut short ends with an
+// ellipsis, and its tooltip gives it whole); an empty folder is said so. It fills in as the worker reads the
 // files, and a picture the engine finishes in that folder joins at the top.
 // A double click opens the picture in a viewer.
 #pragma once
@@ -13,7 +14,9 @@
 #include "windowed/pictures/viewer_window.h"
 
 class GalleryModel;
+class QLabel;
 class QListView;
+class QStackedWidget;
 class QModelIndex;
 
 /// The longest side of a thumbnail, in pixels.
@@ -68,5 +71,8 @@ class GalleryWindow : public QMainWindow {
   QString problem_;
   GalleryModel* model_;
   QListView* list_;
+  /// Says why there is no picture, in the list's place.
+  QLabel* empty_;
+  QStackedWidget* views_;
   ThumbnailWorker worker_;
 };

@@ -1,11 +1,14 @@
-// The gallery as the user sees it: one thumbnail per picture with its exact
-// code, broken files shown as unreadable, a picture the engine finishes
+// The gallery as the user sees it: whole thumbnails from its first paint,
+// one per picture with its file name and exact code, broken files shown as
+// unreadable and never with another file's pixels, an empty folder said so, a picture the engine finishes
 // while it is open joining at the top, a large folder filling in, and the
 // thumbnails kept in the cache it is handed for the next gallery.
 #include "windowed/pictures/gallery_window.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QListView>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -18,6 +21,7 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/thumbnail_cache.h"
 #include "windowed/run/generation.h"
+#include "windowed/test_support/bitmap_fixtures.h"
 #include "windowed/test_support/gui_test_support.h"
 
 namespace {
@@ -32,6 +36,22 @@ QString CaptionOf(const GalleryWindow& gallery, const QString& path) {
 
 bool AllRead(const GalleryWindow& gallery, int count) {
   return gallery.Count() == count && gallery.Pending() == 0;
+}
+
+/// Whether picture appears whole, pixel for pixel, somewhere in shot.
+bool ShowsWhole(const QImage& shot, const QImage& picture) {
+  const QImage wanted = picture.convertToFormat(QImage::Format_RGB32);
+  const QImage seen = shot.convertToFormat(QImage::Format_RGB32);
+  for (int top = 0; top + wanted.height() <= seen.height(); ++top) {
+    for (int left = 0; left + wanted.width() <= seen.width(); ++left) {
+      bool same = true;
+      for (int y = 0; y < wanted.height() && same; ++y)
+        for (int x = 0; x < wanted.width() && same; ++x)
+          same = seen.pixel(left + x, top + y) == wanted.pixel(x, y);
+      if (same) return true;
+    }
+  }
+  return false;
 }
 
 class GalleryWindowTest : public QObject {
@@ -60,11 +80,13 @@ class GalleryWindowTest : public QObject {
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 6), kLongWait);
     QVERIFY(QFileInfo(exact).fileName().startsWith("EFEF"));
-    QCOMPARE(CaptionOf(gallery, exact), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
+    QCOMPARE(CaptionOf(gallery, exact), QStringLiteral("EFEFMMMMMMMM.PNG\nFGFGMMMMMMMM\n40 x 30"));
     QCOMPARE(CaptionOf(gallery, plain), QStringLiteral("UIESNULXLARA\n40 x 30"));
     QCOMPARE(CaptionOf(gallery, bitmap), QStringLiteral("PILLSOYJAJTB (name)\n40 x 30, view assumed"));
     for (const char* broken : {"broken.png", "ABCDEFGHIJKL.BMP", "garbage.jpg"}) {
-      QVERIFY2(CaptionOf(gallery, folder.Path(broken)).startsWith("unreadable\n"), broken);
+      QVERIFY2(
+          CaptionOf(gallery, folder.Path(broken)).startsWith(QStringLiteral("%1\nunreadable\n").arg(broken)),
+          broken);
     }
     // A broken picture opens as unreadable, too.
     ViewerWindow* viewer = nullptr;
@@ -106,7 +128,7 @@ class GalleryWindowTest : public QObject {
     const QString bitmap = RenderSmallPicture("FGFGMMMMMMMM", false, origin);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 4), kLongWait);
     QCOMPARE(gallery.Path(0), bitmap);
-    QCOMPARE(gallery.Caption(0), QStringLiteral("FGFGMMMMMMMM\n40 x 30"));
+    QCOMPARE(gallery.Caption(0), QStringLiteral("EFEFMMMMMMMM.BMP\nFGFGMMMMMMMM\n40 x 30"));
     // And so does its viewer.
     ViewerWindow* viewer = gallery.OpenViewer(0);
     QTRY_COMPARE_WITH_TIMEOUT(viewer->Info().kind, PictureInfo::Kind::kMap, kLongWait);
@@ -140,7 +162,8 @@ class GalleryWindowTest : public QObject {
     if (kept) {
       QCOMPARE(gallery.Caption(0), QStringLiteral("UIESNULXLARA\n40 x 30"));
     } else {
-      QVERIFY2(gallery.Caption(0).startsWith("unreadable\n"), qPrintable(gallery.Caption(0)));
+      QVERIFY2(gallery.Caption(0).startsWith("UIESNULXLARA.PNG\nunreadable\n"),
+               qPrintable(gallery.Caption(0)));
     }
   }
 
@@ -159,7 +182,7 @@ class GalleryWindowTest : public QObject {
     QCOMPARE(gallery.Count(), kPictures);
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, kPictures), kLongWait);
     for (int row = 0; row < kPictures; row += 199)
-      QCOMPARE(gallery.Caption(row), QStringLiteral("UIESNULXLARA\n40 x 30"));
+      QVERIFY2(gallery.Caption(row).endsWith("UIESNULXLARA\n40 x 30"), qPrintable(gallery.Caption(row)));
   }
 
   void AnotherFolderIsListedBeforeTheFirstOnesThumbnailsAreAllMade() {
@@ -198,12 +221,166 @@ class GalleryWindowTest : public QObject {
     QCOMPARE(firstMade, madeWhenLeft);
   }
 
-  void MissingFolderIsSaidSo() {
-    GalleryWindow gallery(QStringLiteral("/nonexistent/folder"), TestPictureParts());
+  void TheFirstPaintShowsWholeThumbnailsWithTheirLabels() {
+    TestFolder folder;
+    const QStringList pictures = {RenderSmallPicture("UIESNULXLARA", true),
+                                  RenderSmallPicture("PILLSOYJAJTB", true),
+                                  RenderSmallPicture("FGFGMMMMMMMM", true)};
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
+    auto* list = gallery.findChild<QListView*>();
+    QVERIFY(list != nullptr);
+    // Drawn as the window stands: no resize in between.
+    const QImage shot = list->viewport()->grab().toImage();
+    const int lineHeight = list->fontMetrics().lineSpacing();
+    for (int row = 0; row < gallery.Count(); ++row) {
+      const QImage picture(gallery.Path(row));
+      QVERIFY2(ShowsWhole(shot, picture), qPrintable(gallery.Path(row)));
+      // And room below it for the label's lines.
+      const QRect cell = list->visualRect(list->model()->index(row, 0));
+      const int lines = static_cast<int>(gallery.Caption(row).count('\n')) + 1;
+      QVERIFY2(cell.height() >= picture.height() + lines * lineHeight,
+               qPrintable(QStringLiteral("%1 x %2").arg(cell.width()).arg(cell.height())));
+    }
+  }
+
+  void AThumbnailShowsItsOwnFilesPixelsOrNone() {
+    TestFolder folder;
+    const IndexRows stripes =
+        FixtureRows(40, 30, [](int x, int y) { return static_cast<uint8_t>(x / 10 * 60 + y); });
+    const std::string plain =
+        EightBitBitmap(FixtureRows(40, 30, [](int, int) { return uint8_t{255}; }), false);
+    const std::string endAtOnce("\0\1", 2);
+    struct Case {
+      const char* name;
+      std::string bytes;
+      IndexRows shown;      ///< the thumbnail's pixels; none: unreadable
+      const char* problem;  ///< the start of why not
+    };
+    // Read in this order (newest first): each after a white picture of
+    // the same size.
+    const Case cases[] = {
+        {"white.bmp", plain, FixtureRows(40, 30, [](int, int) { return uint8_t{255}; }), ""},
+        {"cut.bmp", plain.substr(0, plain.size() / 2), {}, "is cut off"},
+        {"white2.bmp", plain, FixtureRows(40, 30, [](int, int) { return uint8_t{255}; }), ""},
+        {"compressed.bmp", EightBitBitmap(stripes, true), stripes, ""},
+        {"white3.bmp", plain, FixtureRows(40, 30, [](int, int) { return uint8_t{255}; }), ""},
+        {"ended.bmp", EightBitBitmap(stripes, true, &endAtOnce),
+         FixtureRows(40, 30, [](int, int) { return uint8_t{0}; }), ""},
+        {"white4.bmp", plain, FixtureRows(40, 30, [](int, int) { return uint8_t{255}; }), ""},
+        {"cutcompressed.bmp", EightBitBitmap(stripes, true).substr(0, 1200), {}, "is cut off"},
+        {"bitmap.png", EightBitBitmap(stripes, false), stripes, ""},  // named like another format
+        {"text.png", "not a picture at all", {}, "Unsupported image format"},
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    int age = 0;
+    for (const Case& c : cases) {
+      QFile file(folder.Path(c.name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(c.bytes.data(), static_cast<qint64>(c.bytes.size()));
+      QVERIFY(file.setFileTime(now.addSecs(-10 * age++), QFileDevice::FileModificationTime));
+    }
+    CapturedStandardError standardError;
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, static_cast<int>(std::size(cases))), kLongWait);
+    auto* list = gallery.findChild<QListView*>();
+    for (const Case& c : cases) {
+      int row = 0;
+      while (row < gallery.Count() && gallery.Path(row) != folder.Path(c.name)) ++row;
+      QVERIFY2(row < gallery.Count(), c.name);
+      const QImage shown =
+          list->model()->data(list->model()->index(row, 0), Qt::DecorationRole).value<QPixmap>().toImage();
+      if (c.shown.empty()) {
+        QVERIFY2(gallery.Caption(row).startsWith(QStringLiteral("%1\nunreadable\n%2").arg(c.name, c.problem)),
+                 qPrintable(gallery.Caption(row)));
+        continue;
+      }
+      QCOMPARE(shown.size(), QSize(40, 30));
+      for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+          QVERIFY2(
+              shown.pixel(x, y) == FixtureColour(c.shown[static_cast<size_t>(y)][static_cast<size_t>(x)]),
+              qPrintable(QStringLiteral("%1 at %2, %3").arg(c.name).arg(x).arg(y)));
+    }
+    // A file that is no PNG is never handed to the PNG decoder, whose
+    // library would say so on standard error.
+    QVERIFY2(!standardError.Text().contains("libpng"), qPrintable(standardError.Text()));
+  }
+
+  void LabelsNameTheFileAndAreCutWithAnEllipsisTheTooltipCompletes() {
+    TestFolder folder;
+    const QString exact = RenderSmallPicture("FGFGMMMMMMMM", true);  // named EFEFMMMMMMMM.PNG
+    const QString longName =
+        folder.Path("a picture whose name is far too long for the width of its label.png");
+    QVERIFY(QFile::copy(RenderSmallPicture("UIESNULXLARA", true), longName));
+    const QString broken = folder.Path("broken.png");
+    QVERIFY(QFile::copy(longName, broken));
+    QVERIFY(QFile::resize(broken, 100));
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 4), kLongWait);
+    const QAbstractItemModel* model = gallery.findChild<QListView*>()->model();
+    const auto shown = [&](const QString& path, int role) {
+      for (int row = 0; row < gallery.Count(); ++row)
+        if (gallery.Path(row) == path) return model->data(model->index(row, 0), role).toString();
+      return QStringLiteral("(not listed)");
+    };
+    // The file name first, where the exact code is not the name.
+    QCOMPARE(shown(exact, Qt::DisplayRole), QStringLiteral("EFEFMMMMMMMM.PNG\nFGFGMMMMMMMM\n40 x 30"));
+    QVERIFY(shown(exact, Qt::ToolTipRole).startsWith(CaptionOf(gallery, exact)));
+    // Cut, with an ellipsis; the tooltip has the whole caption, and the
+    // path.
+    const QStringList lines = shown(longName, Qt::DisplayRole).split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].endsWith(QChar(0x2026)), qPrintable(lines[0]));
+    QVERIFY2(QFileInfo(longName).fileName().startsWith(lines[0].chopped(1)), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("UIESNULXLARA"));
+    const QString tip = shown(longName, Qt::ToolTipRole);
+    QVERIFY2(tip.startsWith(CaptionOf(gallery, longName) + "\n"), qPrintable(tip));
+    QVERIFY2(CaptionOf(gallery, longName).startsWith(QFileInfo(longName).fileName() + "\n"), qPrintable(tip));
+    QVERIFY2(tip.endsWith(QDir::toNativeSeparators(longName)), qPrintable(tip));
+    // An unreadable picture shows its name.
+    QVERIFY2(shown(broken, Qt::DisplayRole).startsWith("broken.png\nunreadable\n"),
+             qPrintable(shown(broken, Qt::DisplayRole)));
+  }
+
+  void AnEmptyFolderIsSaidSoInTheGallery_data() {
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("empty") << true << "No pictures in %1";
+    QTest::newRow("missing") << false << "The folder %1 does not exist.";
+  }
+
+  void AnEmptyFolderIsSaidSoInTheGallery() {
+    QFETCH(bool, exists);
+    QFETCH(QString, said);
+    TestFolder folder;
+    QFile text(folder.Path("notes.txt"));  // no picture
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.close();
+    const QString path = exists ? QDir::currentPath() : folder.Path("nonexistent");
+    GalleryWindow gallery(path, TestPictureParts());
+    gallery.show();
     QSignalSpy listed(&gallery, &GalleryWindow::Listed);
     QVERIFY(listed.wait(kLongWait));
     QCOMPARE(gallery.Count(), 0);
-    QVERIFY(gallery.statusBar()->currentMessage().contains("does not exist"));
+    const auto* message = gallery.findChild<QLabel*>("emptyFolder");
+    QVERIFY(message != nullptr);
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->text(), said.arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(gallery.statusBar()->currentMessage(), message->text());
+    // A picture that joins shows the list again.
+    if (!exists) return;
+    connect(&TestRuns(), &Generation::PictureWritten, &gallery, &GalleryWindow::PictureWritten);
+    PictureOrigin origin;
+    origin.written = TestRuns().Hooks().PictureWritten;
+    RenderSmallPicture("UIESNULXLARA", true, origin);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    QVERIFY(!message->isVisible());
+    QVERIFY(gallery.findChild<QListView*>()->isVisible());
   }
 };
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -13,11 +15,11 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/bitmap.h"
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
 #include "engine/regular_file.h"
 #include "windowed/parameters/small_file.h"
+#include "windowed/pictures/bitmap_file.h"
 #include "windowed/pictures/written_maps.h"
 
 namespace {
@@ -127,11 +129,6 @@ PictureInfo FromPng(FILE* in) {
   return MapInfo(*parsed.text);
 }
 
-int32_t LittleEndian32(const unsigned char* bytes) {
-  return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                              static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 std::string FileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -151,24 +148,41 @@ std::string ReadSmallText(const std::string& path) {
   return file.read ? std::move(file.text) : std::string();
 }
 
-/// A bitmap of ours: 8 bits per pixel, headers that agree with its size,
-/// and as many bytes as its rows need. The map comes from the name, unless
-/// writtenMaps knows the very map this program wrote into the file.
+PictureInfo ImageInfo() {
+  PictureInfo info;
+  info.kind = PictureInfo::Kind::kImage;
+  return info;
+}
+
+/// Why the pixels of a run-length compressed bitmap are not all there;
+/// empty when they are.
+std::string RunLengthProblem(FILE* in, const BitmapHeader& header, uint64_t fileSize) {
+  std::string file(static_cast<size_t>(std::min<uint64_t>(MostRunLengthFileBytes(header), fileSize)), '\0');
+  rewind(in);
+  file.resize(fread(file.data(), 1, file.size(), in));
+  std::string problem;
+  DecodeRunLengthBitmap(header, file, &problem);
+  return problem;
+}
+
+/// Any bitmap: broken headers, or fewer pixels than its headers promise,
+/// make it unreadable. One of ours (8 bits per pixel, named by its letter
+/// code) gives its map: from the name, unless writtenMaps knows the very map
+/// this program wrote into the file.
 PictureInfo FromBitmap(FILE* in, const struct stat& status, const std::string& path,
                        const WrittenMaps* writtenMaps) {
-  unsigned char head[54];
-  if (fread(head, 1, sizeof head, in) != sizeof head) return Unreadable("is cut off");
-  const int32_t width = LittleEndian32(head + 18), height = LittleEndian32(head + 22);
-  const int bits = head[28] | head[29] << 8;
+  std::string head(kBitmapHeaderBytes, '\0');
+  head.resize(fread(head.data(), 1, head.size(), in));
+  std::string problem;
+  const std::optional<BitmapHeader> header = ParseBitmapHeader(head, &problem);
+  if (!header) return problem.empty() ? ImageInfo() : Unreadable(problem);
+  const auto fileSize = static_cast<uint64_t>(status.st_size);
+  problem = BitmapSizeProblem(*header, fileSize);
+  if (problem.empty() && header->RunLength()) problem = RunLengthProblem(in, *header, fileSize);
+  if (!problem.empty()) return Unreadable(problem);
   const std::string code = CodeOfBitmapName(FileNameOf(path));
-  if (bits != 8 || width < 1 || height < 1 || code.empty()) {
-    PictureInfo info;
-    info.kind = PictureInfo::Kind::kImage;
-    return info;
-  }
-  if (!BitmapSizeFits(width, height) || status.st_size < BitmapFileSize(width, height)) {
-    return Unreadable("is cut off");
-  }
+  if (header->bits != 8 || code.empty()) return ImageInfo();
+  const int32_t width = header->width, height = header->height;
   // A bitmap this program wrote: the map it was told, exact.
   if (writtenMaps != nullptr) {
     const std::optional<PictureText> written = writtenMaps->Find(path);
@@ -282,17 +296,37 @@ PictureInfo ReadPictureInfo(const std::string& path, const WrittenMaps* writtenM
   rewind(in.get());
   if (n == sizeof magic && memcmp(magic, kPngSignature, sizeof magic) == 0) return FromPng(in.get());
   if (n >= 2 && magic[0] == 'B' && magic[1] == 'M') return FromBitmap(in.get(), status, path, writtenMaps);
-  PictureInfo info;
-  info.kind = PictureInfo::Kind::kImage;
-  return info;
+  return ImageInfo();
 }
 
+namespace {
+
+/// Whether a file name is code and an extension (in either case), so that
+/// the code alone finds the file.
+bool NamedByCode(const std::string& fileName, const std::string& code) {
+  const size_t dot = fileName.rfind('.');
+  if (dot != code.size()) return false;
+  for (size_t i = 0; i < code.size(); ++i)
+    if (toupper(static_cast<unsigned char>(fileName[i])) != code[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string PictureCaption(const PictureInfo& info, const std::string& fileName) {
-  if (info.kind == PictureInfo::Kind::kUnreadable) return "unreadable\n" + info.problem;
+  if (info.kind == PictureInfo::Kind::kUnreadable) return fileName + "\nunreadable\n" + info.problem;
   if (info.kind == PictureInfo::Kind::kImage) return fileName;
-  std::string caption = info.code.empty() ? fileName : info.code;
+  std::string caption;
+  if (info.code.empty()) {
+    caption = fileName;
+  } else if (NamedByCode(fileName, info.code)) {
+    caption = info.code;
+  } else {
+    caption = fileName + "\n" + info.code;
+  }
   if (info.codeFromName) caption += " (name)";
-  caption += "\n" + std::to_string(info.text.frame.width) + " x " + std::to_string(info.text.frame.height);
+  caption += '\n';
+  caption += std::to_string(info.text.frame.width) + " x " + std::to_string(info.text.frame.height);
   if (info.viewAssumed) caption += ", view assumed";
   return caption;
 }

@@ -28,7 +28,7 @@ struct PictureInfo {
   bool codeFromName = false;
   /// A bitmap without an info block for it: the default view is assumed.
   bool viewAssumed = false;
-  /// kUnreadable: why ("is cut off", "cannot be opened - reason"); kImage:
+  /// kUnreadable: why ("is cut off: ...", "cannot be opened - reason"); kImage:
   /// why no map is known, when it looked like one of ours.
   std::string problem;
 };
@@ -53,6 +53,7 @@ std::optional<PictureFrame> FrameFromInfoText(const std::string& text, const std
 /// case) before ".bmp" (either case); empty when the name is no code name.
 std::string CodeOfBitmapName(const std::string& fileName);
 
-/// The text under a picture in the gallery: its code (or file name) and
-/// size, with what is assumed about it.
+/// The text under a picture in the gallery, a line for each: its file name,
+/// unless the map's exact code names the file; the code; the size, with what
+/// is assumed about it. An unreadable one: its file name, and why.
 std::string PictureCaption(const PictureInfo& info, const std::string& fileName);

@@ -13,6 +13,7 @@
 #include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "windowed/pictures/written_maps.h"
+#include "windowed/test_support/bitmap_fixtures.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {
@@ -60,7 +61,6 @@ TEST_F(PictureInfoTest, PngOfOursGivesItsExactMapViewAndSize) {
   EXPECT_EQ(info.text.frame.bottom, kView.bottom);
   EXPECT_EQ(info.text.frame.width, 48);
   EXPECT_EQ(info.text.frame.height, 32);
-  EXPECT_EQ(PictureCaption(info, "x.png"), std::string(kExactCode) + "\n48 x 32");
 }
 
 TEST_F(PictureInfoTest, PngWhoseViewIsNotFiniteIsAnImageThatCannotBeZoomed) {
@@ -184,7 +184,7 @@ TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
     const PictureInfo info = ReadPictureInfo(path, nullptr);
     EXPECT_EQ(info.kind, PictureInfo::Kind::kUnreadable) << path;
     EXPECT_NE(info.problem, "") << path;
-    EXPECT_EQ(PictureCaption(info, "x").rfind("unreadable\n", 0), 0u);
+    EXPECT_EQ(PictureCaption(info, "x.png"), "x.png\nunreadable\n" + info.problem);
   }
   EXPECT_EQ(ReadPictureInfo(folder_ + "/missing.png", nullptr).kind, PictureInfo::Kind::kUnreadable);
   EXPECT_EQ(ReadPictureInfo(folder_, nullptr).kind, PictureInfo::Kind::kUnreadable);
@@ -192,6 +192,60 @@ TEST_F(PictureInfoTest, BrokenFilesAreUnreadableWithTheirReason) {
   EXPECT_EQ(ReadPictureInfo(Write("note.jpg", "\xFF\xD8\xFF"), nullptr).kind, PictureInfo::Kind::kImage);
   EXPECT_EQ(ReadPictureInfo(Write("holiday.bmp", "BM" + std::string(60, '\0')), nullptr).kind,
             PictureInfo::Kind::kImage);
+}
+
+TEST_F(PictureInfoTest, BitmapsOfOtherProgramsAreReadUnlessTheirPixelsAreMissing) {
+  const IndexRows rows = FixtureRows(40, 30, [](int x, int) { return static_cast<uint8_t>(x / 10 * 60); });
+  const std::string compressed = EightBitBitmap(rows, true);
+  // Named by a code: a picture of that map, whatever stores its pixels.
+  PictureInfo info = ReadPictureInfo(Write("UIESNULXLARA.BMP", compressed), nullptr);
+  ASSERT_EQ(info.kind, PictureInfo::Kind::kMap) << info.problem;
+  EXPECT_TRUE(info.codeFromName);
+  EXPECT_EQ(info.text.frame.width, 40);
+  EXPECT_EQ(info.text.frame.height, 30);
+  EXPECT_EQ(ReadPictureInfo(Write("holiday.bmp", compressed), nullptr).kind, PictureInfo::Kind::kImage);
+  struct Cut {
+    const char* name;
+    std::string bytes;
+  };
+  const std::string plain = EightBitBitmap(rows, false);
+  const Cut cuts[] = {
+      {"UIESNULXLARA.BMP", compressed.substr(0, compressed.size() - 40)},
+      {"holiday.bmp", compressed.substr(0, compressed.size() - 40)},
+      {"holiday.bmp", plain.substr(0, plain.size() - 1)},
+      {"holiday.bmp", plain.substr(0, 40)},
+  };
+  for (const Cut& cut : cuts) {
+    info = ReadPictureInfo(Write(cut.name, cut.bytes), nullptr);
+    EXPECT_EQ(info.kind, PictureInfo::Kind::kUnreadable) << cut.name << " " << cut.bytes.size();
+    EXPECT_EQ(info.problem.rfind("is cut off", 0), 0u)
+        << cut.name << " " << cut.bytes.size() << ": " << info.problem;
+  }
+}
+
+TEST(PictureCaptionTest, TheFileNameComesFirstUnlessTheExactCodeNamesTheFile) {
+  PictureInfo info;
+  info.kind = PictureInfo::Kind::kMap;
+  info.code = kExactCode;
+  info.text.frame.width = 48;
+  info.text.frame.height = 32;
+  struct Case {
+    const char* name;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {"FGFGMMMMMMMM.PNG", std::string(kExactCode) + "\n48 x 32"},
+      {"fgfgmmmmmmmm.png", std::string(kExactCode) + "\n48 x 32"},
+      {"EFEFMMMMMMMM.PNG", "EFEFMMMMMMMM.PNG\n" + std::string(kExactCode) + "\n48 x 32"},
+      {"FGFGMMMMMMMM.2.png", "FGFGMMMMMMMM.2.png\n" + std::string(kExactCode) + "\n48 x 32"},
+      {"FGFGMMMMMMMM", "FGFGMMMMMMMM\n" + std::string(kExactCode) + "\n48 x 32"},
+      {"x.png", "x.png\n" + std::string(kExactCode) + "\n48 x 32"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PictureCaption(info, c.name), c.caption) << c.name;
+  info.code.clear();
+  EXPECT_EQ(PictureCaption(info, "x.png"), "x.png\n48 x 32");
+  info.kind = PictureInfo::Kind::kImage;
+  EXPECT_EQ(PictureCaption(info, "x.png"), "x.png");
 }
 
 TEST(BitmapNameTest, CodeNamesAreTwelveLettersAToYBeforeBmp) {

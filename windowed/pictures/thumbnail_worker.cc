@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "windowed/pictures/stoppable_file.h"
+#include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/thumbnail_cache.h"
 
 namespace {
@@ -29,31 +29,6 @@ QString CacheKey(const QFileInfo& file, int edge) {
       .arg(edge);
 }
 
-QImage ReadScaledImage(const QString& path, int edge, const std::function<bool()>& stop, QSize* size,
-                       QString* problem) {
-  StoppableFile file(path, stop);
-  if (!file.open(QIODevice::ReadOnly)) {
-    *problem = file.errorString();
-    return {};
-  }
-  // The name's suffix is tried first, as a reader given the name would.
-  QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
-  reader.setAutoTransform(true);
-  *size = reader.size();
-  if (size->isValid() && (size->width() > edge || size->height() > edge)) {
-    reader.setScaledSize(size->scaled(edge, edge, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-  }
-  QImage image = reader.read();
-  if (image.isNull()) {
-    *problem = reader.errorString();
-    return {};
-  }
-  if (image.width() > edge || image.height() > edge) {
-    image = image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
-  return image;
-}
-
 }  // namespace
 
 std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, const WrittenMaps* writtenMaps,
@@ -63,7 +38,7 @@ std::shared_ptr<const Thumbnail> ReadThumbnail(const QString& path, int edge, co
   thumbnail->info = ReadPictureInfo(QFile::encodeName(path).toStdString(), writtenMaps, stop);
   if (thumbnail->info.kind == PictureInfo::Kind::kUnreadable) return thumbnail;
   QString problem;
-  thumbnail->image = ReadScaledImage(path, edge, stop, &thumbnail->size, &problem);
+  thumbnail->image = ReadPictureImage(path, edge, stop, &thumbnail->size, &problem);
   if (thumbnail->image.isNull()) {
     thumbnail->info.kind = PictureInfo::Kind::kUnreadable;
     thumbnail->info.problem = problem.toStdString();
