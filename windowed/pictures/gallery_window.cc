@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QListView>
+#include <QPainter>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -130,8 +131,20 @@ class GalleryModel : public QAbstractListModel {
     if (item.thumbnail->image.isNull()) {
       return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48);
     }
-    if (item.pixmap.isNull()) item.pixmap = QPixmap::fromImage(item.thumbnail->image);
+    if (item.pixmap.isNull()) item.pixmap = StandingOnTheLabel(item.thumbnail->image);
     return item.pixmap;
+  }
+
+  /// A thumbnail in a square of the thumbnail's edge, at its foot: the view
+  /// gives every decoration that square, and a wide picture drawn at its top
+  /// would leave a gap above its label.
+  static QPixmap StandingOnTheLabel(const QImage& thumbnail) {
+    QPixmap square(kThumbnailEdge, kThumbnailEdge);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage((kThumbnailEdge - thumbnail.width()) / 2, kThumbnailEdge - thumbnail.height(),
+                      thumbnail);
+    return square;
   }
 
   /// Finds each path's row anew, after rows moved.

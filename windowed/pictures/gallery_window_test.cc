@@ -298,12 +298,14 @@ class GalleryWindowTest : public QObject {
                  qPrintable(gallery.Caption(row)));
         continue;
       }
-      QCOMPARE(shown.size(), QSize(40, 30));
+      // Every decoration is the thumbnail's square, the picture at its foot.
+      QCOMPARE(shown.size(), QSize(kThumbnailEdge, kThumbnailEdge));
+      const QPoint corner((kThumbnailEdge - 40) / 2, kThumbnailEdge - 30);
       for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x)
-          QVERIFY2(
-              shown.pixel(x, y) == FixtureColour(c.shown[static_cast<size_t>(y)][static_cast<size_t>(x)]),
-              qPrintable(QStringLiteral("%1 at %2, %3").arg(c.name).arg(x).arg(y)));
+          QVERIFY2(shown.pixel(corner + QPoint(x, y)) ==
+                       FixtureColour(c.shown[static_cast<size_t>(y)][static_cast<size_t>(x)]),
+                   qPrintable(QStringLiteral("%1 at %2, %3").arg(c.name).arg(x).arg(y)));
     }
     // A file that is no PNG is never handed to the PNG decoder, whose
     // library would say so on standard error.
