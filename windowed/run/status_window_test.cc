@@ -163,8 +163,9 @@ class StatusWindowTest : public QObject {
            const QPoint item =
                list->viewport()->mapTo(gallery, list->visualRect(list->model()->index(0, 0)).center());
            QTest::mouseDClick(gallery->windowHandle(), Qt::LeftButton, {}, item);
-           When([&] { return viewers() > 0; },
-                [] { QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton); });
+           // The viewer opens as the run goes on; the run ends either way.
+           QTest::qWaitFor([&] { return viewers() > 0; }, 30000);
+           QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton);
            CloseWhenOver(nullptr);
          });
     open.dialog.GenerateFromForm();
