@@ -1,5 +1,5 @@
-// The application object of drovik: one modal main dialog, and the program
-// ends when it closes.
+// The application object of drovik: one main dialog, and the program ends
+// when it closes.
 #pragma once
 
 #include <QApplication>
@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "windowed/pictures/picture_window_parts.h"
+#include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/thumbnail_cache.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
@@ -39,9 +40,9 @@ class WindowedApp : public QApplication {
   /// The exact maps of the pictures the program's runs wrote.
   WrittenMaps& PictureMaps() { return writtenMaps_; }
   /// What every gallery and viewer of the program is handed: its prompts,
-  /// its written maps, and the one thumbnail cache, so that a gallery opened
-  /// again shows the thumbnails made before.
-  PictureWindowParts PictureParts() { return {prompts_, &writtenMaps_, &thumbnails_}; }
+  /// its written maps, the one thumbnail cache, so that a gallery opened
+  /// again shows the thumbnails made before, and the last save's choices.
+  PictureWindowParts PictureParts() { return {prompts_, &writtenMaps_, &thumbnails_, &saveChoices_}; }
 
  private:
   /// Told on a run's worker thread of each picture the run finishes: its
@@ -57,6 +58,8 @@ class WindowedApp : public QApplication {
   /// One for every gallery, so that a gallery opened again (or another
   /// showing the same files) finds the thumbnails made before.
   ThumbnailCache thumbnails_;
+  /// What the last picture saved chose, for every viewer's next save.
+  SaveChoices saveChoices_;
   int exitStatus_ = 0;
   std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };

@@ -15,6 +15,9 @@ void ExchangeNumber(DataExchange& dx, QLineEdit* edit, T& value, Read read, Show
   if (dx.Failed()) return;
   if (!dx.SaveAndValidate()) {
     edit->setText(QString::fromStdString(show(value)));
+    // A number wider than its field shows its start: the sign and leading
+    // digits say what it is, its last digits little.
+    edit->setCursorPosition(0);
     return;
   }
   const std::optional<T> read_value = read(edit->text().toStdString());

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -71,7 +72,9 @@ MainDialog::MainDialog(Generation& runs, const PictureWindowParts& parts, const 
   CreateControls();
 }
 
-MainDialog::~MainDialog() = default;
+/// The gallery is a window of its own, not the dialog's child, so it goes
+/// with the dialog here.
+MainDialog::~MainDialog() { delete gallery_.data(); }
 
 void MainDialog::CreateControls() {
   const DialogUnits units(font());
@@ -231,7 +234,14 @@ bool MainDialog::UpdateData(bool saveAndValidate) {
 int MainDialog::DoModal() {
   OnInitDialog();
   if (endedDuringInit_) return result();
-  return exec();
+  // As exec() runs a dialog, but modal to nothing: the form is the program's
+  // main window, and the gallery and viewers beside it must stay usable
+  // while the form itself waits for a run's status window.
+  QEventLoop untilClosed;
+  connect(this, &QDialog::finished, &untilClosed, &QEventLoop::quit);
+  show();
+  untilClosed.exec(QEventLoop::DialogExec);
+  return result();
 }
 
 bool MainDialog::OnInitDialog() {
@@ -400,11 +410,11 @@ GalleryWindow* MainDialog::Gallery() const { return gallery_; }
 
 void MainDialog::OnPictures() {
   if (gallery_ == nullptr) {
-    // A window of the dialog's own, so that the modal dialog leaves it
-    // usable; it goes when closed.
-    gallery_ = new GalleryWindow(
-        QDir::currentPath(), parts_, [this](const FormPicture& picture) { UseViewInForm(picture); }, this);
-    gallery_->setWindowFlag(Qt::Window);
+    // A window of its own, not the dialog's child: a run's status window,
+    // modal to the dialog, blocks the dialog's children but not it. It goes
+    // when closed, or with the dialog.
+    gallery_ = new GalleryWindow(QDir::currentPath(), parts_,
+                                 [this](const FormPicture& picture) { UseViewInForm(picture); });
     connect(&runs_, &Generation::PictureWritten, gallery_, &GalleryWindow::PictureWritten);
     gallery_->setAttribute(Qt::WA_DeleteOnClose);
   }

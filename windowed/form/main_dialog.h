@@ -50,7 +50,9 @@ class MainDialog : public QDialog {
   ~MainDialog() override;
 
   /// Initialises the dialog (defaults, then the command line) and runs it
-  /// modally unless the command line already closed it; the result code.
+  /// until it closes, unless the command line already closed it; the result
+  /// code. The dialog blocks no other window: the gallery and viewers stay
+  /// usable beside it.
   int DoModal();
 
   /// Binds the eighteen form members to their controls, in the form's order.

@@ -4,6 +4,7 @@
 #pragma once
 
 class Prompts;
+struct SaveChoices;
 class ThumbnailCache;
 class WrittenMaps;
 
@@ -18,4 +19,7 @@ struct PictureWindowParts {
   /// Where galleries keep the thumbnails they made, so that a gallery opened
   /// again shows them at once; null: each gallery reads its files anew.
   ThumbnailCache* thumbnails = nullptr;
+  /// What the last picture saved chose, offered at the next save; null:
+  /// each save starts from the defaults.
+  SaveChoices* saveChoices = nullptr;
 };

@@ -49,6 +49,12 @@ int PresetOf(int32_t width, int32_t height, const PictureFrame& window) {
 }
 constexpr int kLargestSide = 30000;
 
+/// Whether path names a file to save to: not empty, and neither a folder
+/// nor a folder's name ending in "/".
+bool NamesAFile(const QString& path) {
+  return !path.isEmpty() && !path.endsWith('/') && !QFileInfo(path).isDir();
+}
+
 }  // namespace
 
 SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& palette, Prompts& prompts,
@@ -145,6 +151,26 @@ void SavePictureDialog::SetPath(const QString& path) {
   confirmedPath_.clear();
 }
 
+void SavePictureDialog::UseChoices(SaveChoices* choices) {
+  choices_ = choices;
+  if (choices == nullptr || !choices->made) return;
+  presets_->setCurrentIndex(choices->preset);  // sets the size of a preset
+  if (kSizePresets[static_cast<size_t>(choices->preset)].width < 0) SetSize(choices->width, choices->height);
+  SetSmoothing(choices->smoothing);
+  if (!choices->folder.isEmpty())
+    SetPath(choices->folder.endsWith('/') ? choices->folder : choices->folder + '/');
+}
+
+void SavePictureDialog::RecordChoices() {
+  if (choices_ == nullptr) return;
+  choices_->made = true;
+  choices_->preset = presets_->currentIndex();
+  choices_->width = width_->value();
+  choices_->height = height_->value();
+  choices_->smoothing = smooth_->isChecked() ? samples_->value() : 0;
+  choices_->folder = QFileInfo(path_->text()).absolutePath();
+}
+
 QString SavePictureDialog::Outcome() const { return outcome_->text(); }
 
 void SavePictureDialog::PresetChosen(int index) {
@@ -195,8 +221,15 @@ void SavePictureDialog::EnableControls(bool enabled) {
 
 void SavePictureDialog::Start() {
   if (worker_ != nullptr) return;
-  if (path_->text().isEmpty()) Browse();
-  if (path_->text().isEmpty()) return;
+  if (!NamesAFile(path_->text())) Browse();
+  if (!NamesAFile(path_->text())) {
+    outcome_->setText(
+        QStringLiteral("Not saved: no file is named. Type the file's name (after its folder), or choose "
+                       "Browse..."));
+    path_->setFocus();
+    path_->end(false);
+    return;
+  }
   if (!MayReplace(path_->text())) {
     outcome_->setText(QStringLiteral("Not saved: %1 is left as it was.").arg(path_->text()));
     return;
@@ -231,6 +264,7 @@ void SavePictureDialog::Finish(bool written, bool cancelled) {
   worker_ = nullptr;
   EnableControls(true);
   if (written) {
+    RecordChoices();
     progress_->setValue(progress_->maximum());
     outcome_->setText(QStringLiteral("Saved %1.").arg(path_->text()));
   } else if (cancelled || cancelRequested_) {

@@ -30,6 +30,17 @@ struct SizePreset {
 /// Samples per side a smoothed picture gets unless the user says otherwise.
 constexpr int kDefaultSmoothing = 3;
 
+/// What the user chose at the last save written, offered at the next one:
+/// the program's viewers share one for as long as the program runs (drovik
+/// keeps no settings between runs).
+struct SaveChoices {
+  bool made = false;              ///< a save was written; until then the defaults hold
+  int preset = 0;                 ///< the size preset chosen, an index into the list
+  int32_t width = 0, height = 0;  ///< the size, when the preset is "Other size"
+  int32_t smoothing = 0;          ///< 0: a palette picture; else samples per side
+  QString folder;                 ///< the folder the picture went to
+};
+
 class SavePictureDialog : public QDialog {
   Q_OBJECT
 
@@ -46,8 +57,13 @@ class SavePictureDialog : public QDialog {
   void SetSmoothing(int32_t samples);
   /// A path as if typed: a file there is replaced only once the user agrees.
   void SetPath(const QString& path);
-  /// "Save": asks for a file when none is named, and whether to replace a
-  /// file typed that is there, then starts the save.
+  /// Offers the size, smoothing and folder of the last save in choices (not
+  /// owned; the folder as the start of the file name), and records the
+  /// user's into it at each save written.
+  void UseChoices(SaveChoices* choices);
+  /// "Save": asks for a file when none is named (the text empty or a
+  /// folder), and whether to replace a file typed that is there, then starts
+  /// the save. Still no file named: the outcome says so.
   void Start();
   /// Stops the save in progress; nothing is left on disk.
   void Cancel();
@@ -72,6 +88,8 @@ class SavePictureDialog : public QDialog {
   /// agreed to replace it (here or in the file dialog).
   bool MayReplace(const QString& path);
   void Finish(bool written, bool cancelled);
+  /// Keeps what this save chose in choices_, when there is one.
+  void RecordChoices();
   void EnableControls(bool enabled);
 
   const PictureText view_;
@@ -91,5 +109,6 @@ class SavePictureDialog : public QDialog {
   /// The path the user agreed to replace; a path typed since is asked about.
   QString confirmedPath_;
   QThread* worker_ = nullptr;
+  SaveChoices* choices_ = nullptr;
   std::atomic<bool> cancelRequested_{false};
 };

@@ -1,9 +1,15 @@
 #include "windowed/pictures/view_history.h"
 
-void ViewHistory::Leave(const PictureFrame& frame, Change change) {
-  const bool continues =
-      !frames_.empty() && change == last_ && (change == Change::kWheel || change == Change::kPan);
+bool ViewHistory::ContinuesBurst(Change change, Moment at) const {
+  const bool burstKind = change == Change::kWheel || change == Change::kPan;
+  // A clock that went back (another source of times) never joins steps.
+  return !frames_.empty() && burstKind && change == last_ && at >= lastAt_ && at - lastAt_ < kBurstGap;
+}
+
+void ViewHistory::Leave(const PictureFrame& frame, Change change, Moment at) {
+  const bool continues = ContinuesBurst(change, at);
   last_ = change;
+  lastAt_ = at;
   if (continues) return;
   if (frames_.size() == kMostKept) frames_.erase(frames_.begin());
   frames_.push_back(frame);

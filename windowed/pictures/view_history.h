@@ -1,8 +1,10 @@
 // The views a viewer has left, for its Back command. Steps of the wheel or
-// of panning in a row are one change: Back undoes them together, as the
-// user sees them as one move.
+// of panning in a quick burst are one change: Back undoes them together, as
+// the user sees them as one move. A pause ends the burst, so that one Back
+// never undoes more than the user made in one go.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -13,11 +15,17 @@ class ViewHistory {
  public:
   /// How the user left a view.
   enum class Change { kRectangle, kWheel, kPan, kOther };
+  /// When a change was made, from any fixed start the caller keeps to.
+  using Moment = std::chrono::milliseconds;
 
-  /// Records frame, the view being left by change; a wheel or pan step that
-  /// follows one of its own kind adds nothing, since the view before the
-  /// first step is already kept.
-  void Leave(const PictureFrame& frame, Change change);
+  /// A wheel or pan step this long or longer after the one before it starts
+  /// a new burst: a user who stops to look has made one gesture.
+  static constexpr Moment kBurstGap{500};
+
+  /// Records frame, the view being left by change at moment at; a wheel or
+  /// pan step that follows one of its own kind within kBurstGap adds
+  /// nothing, since the view before the burst's first step is already kept.
+  void Leave(const PictureFrame& frame, Change change, Moment at);
   /// The view left last, taken off the history; none when there is none.
   std::optional<PictureFrame> Back();
   bool Empty() const { return frames_.empty(); }
@@ -27,6 +35,10 @@ class ViewHistory {
   /// The oldest views are dropped beyond this many.
   static constexpr size_t kMostKept = 1000;
 
+  /// Whether change at moment at is one more step of the burst in progress.
+  bool ContinuesBurst(Change change, Moment at) const;
+
   std::vector<PictureFrame> frames_;
   Change last_ = Change::kOther;
+  Moment lastAt_{0};
 };

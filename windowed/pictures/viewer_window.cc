@@ -14,6 +14,7 @@
 #include <QRubberBand>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -34,10 +35,19 @@ namespace {
 
 /// The views' area when the window opens.
 constexpr QSize kFirstCanvasSize(800, 600);
-/// A drag shorter than this on both sides is a click, not a rectangle.
-constexpr double kSmallestDrag = 3;
-
+/// Pixels around the line of bounds.
+constexpr int kBoundsMargin = 3;
 QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
+
+/// The steady clock in milliseconds: bursts of steps are told apart by it.
+ViewHistory::Moment SteadyNow() {
+  return std::chrono::duration_cast<ViewHistory::Moment>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+/// A name and its value, kept together on one line when the bounds wrap.
+QString Named(const char* name, double value) {
+  return QStringLiteral("%1\u00a0%2").arg(QString::fromLatin1(name), Number(value));
+}
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -145,10 +155,7 @@ class ViewCanvas : public QWidget {
     dragging_ = Drag::kNone;
     band_.hide();
     if (drag == Drag::kRectangle && event->button() == Qt::LeftButton) {
-      const QRectF dragged(pressed_, event->position());
-      if (std::fabs(dragged.width()) >= kSmallestDrag || std::fabs(dragged.height()) >= kSmallestDrag) {
-        viewer_->ZoomToRectangle(dragged);
-      }
+      viewer_->ZoomToRectangle(QRectF(pressed_, event->position()));
     } else if (drag == Drag::kPan && event->button() == Qt::MiddleButton) {
       unsetCursor();
       panOffset_ = QPointF();
@@ -190,18 +197,31 @@ class ViewCanvas : public QWidget {
 };
 
 ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm, QWidget* parent)
-    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()) {
+    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()),
+      clock_(SteadyNow) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(ProgramIcon());
+  // The bounds have a line of their own under the views, wrapped rather
+  // than cut in a narrow window, and selectable so they can be copied.
+  auto* central = new QWidget(this);
   canvas_ = new ViewCanvas(this);
-  setCentralWidget(canvas_);
+  boundsLabel_ = new QLabel(central);
+  boundsLabel_->setWordWrap(true);
+  boundsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  boundsLabel_->setContentsMargins(kBoundsMargin, kBoundsMargin, kBoundsMargin, kBoundsMargin);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(canvas_, 1);
+  layout->addWidget(boundsLabel_);
+  setCentralWidget(central);
+  // Both permanent: a message takes the room left of them and never hides
+  // or covers them.
   pointLabel_ = new QLabel(this);
-  boundsLabel_ = new QLabel(this);
   progress_ = new QProgressBar(this);
   progress_->setMaximumWidth(160);
   progress_->hide();
-  statusBar()->addWidget(pointLabel_, 1);
-  statusBar()->addPermanentWidget(boundsLabel_);
+  statusBar()->addPermanentWidget(pointLabel_);
   statusBar()->addPermanentWidget(progress_);
   connect(&renderer_, &RenderWorker::Rendered, this, &ViewerWindow::Take);
   connect(&renderer_, &RenderWorker::Progress, this, [this](quint64 serial, int done, int rows) {
@@ -212,7 +232,7 @@ ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm,
   connect(&renderer_, &RenderWorker::Failed, this, [this](quint64 serial) {
     if (serial != renderer_.LastSerial()) return;
     progress_->hide();
-    statusBar()->showMessage(QStringLiteral("Not enough memory for a view of this size."));
+    Tell(QStringLiteral("Not enough memory for a view of this size."));
   });
   CreateActions();
   canvas_->setFocus();
@@ -265,8 +285,11 @@ void ViewerWindow::CreateActions() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   backAction_ =
       view->addAction(QStringLiteral("&Back"), QKeySequence(Qt::Key_Backspace), this, &ViewerWindow::Back);
-  view->addAction(QStringLiteral("Zoom &In"), QKeySequence(Qt::Key_Plus), this,
-                  [this] { ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom); });
+  QAction* zoomIn = view->addAction(QStringLiteral("Zoom &In"), this, [this] {
+    ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom);
+  });
+  // "=" is "+" without Shift on many keyboards.
+  zoomIn->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
   view->addAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), this, [this] {
     ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), 1 / kWheelZoom);
   });
@@ -298,6 +321,10 @@ void ViewerWindow::UpdateActions() {
 
 QSize ViewerWindow::CanvasSize() const { return canvas_->size(); }
 
+QWidget* ViewerWindow::Canvas() const { return canvas_; }
+
+void ViewerWindow::Tell(const QString& message) { statusBar()->showMessage(message, kMessageMs); }
+
 void ViewerWindow::ResizeCanvas(const QSize& size) {
   // The window's frame around the canvas is known only once laid out, so
   // the window is resized until the canvas has the size.
@@ -315,13 +342,14 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
         QStringLiteral("This file cannot be read: %1").arg(QString::fromStdString(info.problem));
   } else if (info.kind == PictureInfo::Kind::kImage) {
     image_ = image;
-    statusBar()->showMessage(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
+    // Not a passing message: it holds as long as the image is shown.
+    boundsLabel_->setText(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
   } else {
     frame_ = Resized(info.text.frame, canvas_->width(), canvas_->height());
     if (!info.text.colormapPath.empty()) UseColormap(QFile::decodeName(info.text.colormapPath.c_str()));
     Request(frame_);
     if (info.viewAssumed) {
-      statusBar()->showMessage(QStringLiteral("No info file for this bitmap: the default view is assumed."));
+      Tell(QStringLiteral("No info file for this bitmap: the default view is assumed."));
     }
   }
   canvas_->update();
@@ -337,11 +365,11 @@ void ViewerWindow::CanvasResized(const QSize& size) {
 void ViewerWindow::Go(const PictureFrame& frame, ViewHistory::Change change) {
   if (info_.kind != PictureInfo::Kind::kMap) return;
   if (!UsableFrame(frame)) {
-    statusBar()->showMessage(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."),
-                             5000);
+    Tell(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."));
     return;
   }
-  history_.Leave(frame_, change);
+  history_.Leave(frame_, change, clock_());
+  statusBar()->clearMessage();  // what it said was about the view left
   Request(frame);
 }
 
@@ -383,6 +411,7 @@ void ViewerWindow::MakeImage() {
 }
 
 void ViewerWindow::ZoomToRectangle(const QRectF& rect) {
+  if (std::fabs(rect.width()) < kSmallestZoomDrag && std::fabs(rect.height()) < kSmallestZoomDrag) return;
   Go(ZoomedToRectangle(frame_, PixelRect{rect.left(), rect.top(), rect.right(), rect.bottom()}),
      ViewHistory::Change::kRectangle);
 }
@@ -396,6 +425,7 @@ void ViewerWindow::Pan(double dx, double dy) { Go(Panned(frame_, -dx, -dy), View
 void ViewerWindow::Back() {
   const std::optional<PictureFrame> before = history_.Back();
   if (!before) return;
+  statusBar()->clearMessage();
   Request(Resized(*before, canvas_->width(), canvas_->height()));
 }
 
@@ -420,7 +450,7 @@ void ViewerWindow::UseColormap(const QString& path) {
             palette_ = palette;
             colormapPath_ = name;
           }
-          if (!messages.empty()) statusBar()->showMessage(QString::fromStdString(messages).trimmed(), 8000);
+          if (!messages.empty()) Tell(QString::fromStdString(messages).trimmed());
           MakeImage();
           canvas_->update();
           emit Recoloured();
@@ -443,15 +473,15 @@ void ViewerWindow::SavePicture() {
   view.frame = frame_;
   view.colormapPath = colormapPath_;
   SavePictureDialog dialog(view, palette_, parts_.prompts, this);
+  dialog.UseChoices(parts_.saveChoices);
   dialog.exec();
-  if (!dialog.Outcome().isEmpty()) statusBar()->showMessage(dialog.Outcome(), 8000);
+  if (!dialog.Outcome().isEmpty()) Tell(dialog.Outcome());
 }
 
 void ViewerWindow::UseViewInForm() {
   if (!useInForm_ || info_.kind != PictureInfo::Kind::kMap || info_.code.empty()) return;
   useInForm_(FormPicture{info_.code, frame_, colormapPath_, sourcePath_});
-  statusBar()->showMessage(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."),
-                           8000);
+  Tell(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."));
 }
 
 void ViewerWindow::ShowPointAt(const QPointF& position) {
@@ -477,8 +507,9 @@ QString ViewerWindow::PointText() const {
 }
 
 QString ViewerWindow::BoundsText() const {
-  return QStringLiteral("left %1  right %2  top %3  bottom %4  (%5 x %6)")
-      .arg(Number(frame_.left), Number(frame_.right), Number(frame_.top), Number(frame_.bottom))
+  return QStringLiteral("%1  %2  %3  %4  (%5\u00a0x\u00a0%6)")
+      .arg(Named("left", frame_.left), Named("right", frame_.right), Named("top", frame_.top),
+           Named("bottom", frame_.bottom))
       .arg(frame_.width)
       .arg(frame_.height);
 }

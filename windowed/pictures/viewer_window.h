@@ -2,12 +2,15 @@
 // views of it with the mouse (drag a rectangle, the wheel, the middle
 // button) and the keys (arrows, Backspace). Each view renders on a worker
 // thread; the escape counts are kept, so another colormap recolours at once.
+// Under the views a line shows their bounds; the status bar below shows
+// passing messages on the left and the point under the cursor on the right.
 #pragma once
 
 #include <QImage>
 #include <QMainWindow>
 #include <QPointF>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +33,11 @@ class ViewCanvas;
 constexpr double kWheelZoom = 1.25;
 /// Part of the window an arrow key moves the view by.
 constexpr double kArrowPan = 0.125;
+/// A dragged rectangle smaller than this many pixels on both sides is a
+/// click that slipped, not a rectangle to zoom into.
+constexpr double kSmallestZoomDrag = 8;
+/// How long a message stays in the status bar.
+constexpr int kMessageMs = 8000;
 
 class ViewerWindow : public QMainWindow {
   Q_OBJECT
@@ -58,11 +66,23 @@ class ViewerWindow : public QMainWindow {
   /// Resizes the window so that its views are size pixels.
   void ResizeCanvas(const QSize& size);
   const Palette& CurrentPalette() const { return palette_; }
-  /// The status bar's texts: the point under the cursor, and the bounds.
+  /// The texts under the views: the point under the cursor (in the status
+  /// bar, right of its messages), and the bounds (in a line of their own).
   QString PointText() const;
   QString BoundsText() const;
+  /// The widgets showing them; they stay whatever message is shown.
+  const QLabel* PointLabel() const { return pointLabel_; }
+  const QLabel* BoundsLabel() const { return boundsLabel_; }
+  /// The area the views are drawn in, which takes the mouse and the keys.
+  QWidget* Canvas() const;
 
-  /// The user's moves, in pixels of the canvas.
+  /// Where the Back history's times come from: a steady clock unless a test
+  /// puts another in.
+  using Clock = std::function<ViewHistory::Moment()>;
+  void SetClock(Clock clock) { clock_ = std::move(clock); }
+
+  /// The user's moves, in pixels of the canvas. A rectangle smaller than
+  /// kSmallestZoomDrag on both sides changes nothing.
   void ZoomToRectangle(const QRectF& rect);
   void ZoomAt(const QPointF& point, double factor);
   void Pan(double dx, double dy);
@@ -95,6 +115,8 @@ class ViewerWindow : public QMainWindow {
   void CanvasResized(const QSize& size);
   void MakeImage();
   void UpdateActions();
+  /// A passing message in the status bar, gone after kMessageMs.
+  void Tell(const QString& message);
 
   /// Never changed: the file worker reads the written maps while the window
   /// asks the user through the prompts.
@@ -108,6 +130,7 @@ class ViewerWindow : public QMainWindow {
   std::string colormapPath_;
   std::string sourcePath_;  ///< the file shown, as the system names it; empty for a map's text
   ViewHistory history_;
+  Clock clock_;
   QPointF lastPoint_{-1, -1};
   ViewCanvas* canvas_;
   QLabel* pointLabel_;

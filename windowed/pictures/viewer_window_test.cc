@@ -7,11 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <sys/stat.h>
+
+#include <charconv>
+#include <optional>
 
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
@@ -19,6 +23,7 @@
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
+#include "windowed/parameters/field_text.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_save.h"
 #include "windowed/pictures/save_picture_dialog.h"
@@ -75,7 +80,7 @@ struct OpenViewer {
     return viewer.CanvasSize() == kCanvas && viewer.Shown() != nullptr &&
            viewer.Shown()->frame.width == kCanvas.width() && SameFrame(viewer.Shown()->frame, viewer.Frame());
   }
-  QWidget* Canvas() { return viewer.centralWidget(); }
+  QWidget* Canvas() { return viewer.Canvas(); }
   ViewerWindow viewer;
 };
 
@@ -136,6 +141,141 @@ class ViewerWindowTest : public QObject {
     QVERIFY(SameFrame(open.viewer.Frame(), zoomed));
     open.viewer.Back();
     QVERIFY(SameFrame(open.viewer.Frame(), first));
+  }
+
+  void ASmallDragIsAClickAndAnyLargerOneZooms_data() {
+    QTest::addColumn<QPoint>("moved");
+    QTest::addColumn<bool>("zooms");
+    const int small = int(kSmallestZoomDrag) - 1, large = int(kSmallestZoomDrag);
+    QTest::newRow("3 x 3") << QPoint(3, 3) << false;
+    QTest::newRow("just under on both sides") << QPoint(small, -small) << false;
+    QTest::newRow("wide enough") << QPoint(-large, 0) << true;
+    QTest::newRow("high enough") << QPoint(1, large) << true;
+  }
+
+  void ASmallDragIsAClickAndAnyLargerOneZooms() {
+    QFETCH(QPoint, moved);
+    QFETCH(bool, zooms);
+    OpenViewer open("UIESNULXLARA");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    const PictureFrame first = open.viewer.Frame();
+    const QPoint pressed(100, 80);
+    QTest::mousePress(open.Canvas(), Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(open.Canvas(), pressed + moved);
+    QTest::mouseRelease(open.Canvas(), Qt::LeftButton, {}, pressed + moved);
+    QCOMPARE(!SameFrame(open.viewer.Frame(), first), zooms);
+    if (!zooms) {
+      open.viewer.Back();  // nothing to go back to
+      QVERIFY(SameFrame(open.viewer.Frame(), first));
+    }
+  }
+
+  void PlusAndEqualsZoomInAboutTheCentre_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("+") << int(Qt::Key_Plus);
+    QTest::newRow("=") << int(Qt::Key_Equal);
+  }
+
+  void PlusAndEqualsZoomInAboutTheCentre() {
+    QFETCH(int, key);
+    OpenViewer open("PILLSOYJAJTB");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    open.viewer.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&open.viewer));
+    const PictureFrame first = open.viewer.Frame();
+    QTest::keyClick(open.Canvas(), Qt::Key(key));
+    const PictureFrame zoomed = open.viewer.Frame();
+    const View before = View::Of(first), after = View::Of(zoomed);
+    QCOMPARE(after.xscale / before.xscale, kWheelZoom);
+    const double column = kCanvas.width() / 2.0;
+    QVERIFY(std::fabs(after.X(column) - before.X(column)) < 1e-12);
+  }
+
+  void BackUndoesOneBurstOfWheelStepsAtATime() {
+    OpenViewer open("PILLSOYJAJTB");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    ViewHistory::Moment now{0};
+    open.viewer.SetClock([&now] { return now; });
+    const QPointF cursor(100, 50);
+    const PictureFrame first = open.viewer.Frame();
+    for (int step = 0; step < 3; ++step) {
+      open.viewer.ZoomAt(cursor, kWheelZoom);
+      now += ViewHistory::kBurstGap / 2;
+    }
+    const PictureFrame afterFirstBurst = open.viewer.Frame();
+    now += ViewHistory::kBurstGap * 4;  // the user stops to look
+    for (int step = 0; step < 3; ++step) {
+      open.viewer.ZoomAt(cursor, kWheelZoom);
+      now += ViewHistory::kBurstGap / 2;
+    }
+    open.viewer.Back();
+    QVERIFY(SameFrame(open.viewer.Frame(), afterFirstBurst));
+    open.viewer.Back();
+    QVERIFY(SameFrame(open.viewer.Frame(), first));
+  }
+
+  void MessagesPassBesideThePointAndBoundsAndGoWithTheView() {
+    OpenViewer open("UIESNULXLARA", [](const FormPicture&) {});
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), open.Canvas()->mapToGlobal(QPointF(60, 40)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(open.Canvas(), &move);
+    const QString point = open.viewer.PointLabel()->text();
+    QVERIFY(point.startsWith("x "));
+    open.viewer.UseViewInForm();
+    const QString message = open.viewer.statusBar()->currentMessage();
+    QVERIFY(message.contains("The form now holds this view"));
+    // The message has its own place: the point and the bounds stay shown,
+    // in widgets of their own, the bounds above the status bar.
+    QVERIFY(open.viewer.PointLabel()->isVisible());
+    QCOMPARE(open.viewer.PointLabel()->text(), point);
+    QVERIFY(open.viewer.BoundsLabel()->isVisible());
+    QCOMPARE(open.viewer.BoundsLabel()->text(), open.viewer.BoundsText());
+    QVERIFY(!open.viewer.BoundsLabel()->geometry().intersects(open.viewer.statusBar()->geometry()));
+    // A move leaves the message behind; a message left alone times out.
+    open.viewer.ZoomAt(QPointF(60, 40), kWheelZoom);
+    QVERIFY(open.viewer.statusBar()->currentMessage().isEmpty());
+    open.viewer.UseViewInForm();
+    QVERIFY(!open.viewer.statusBar()->currentMessage().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(open.viewer.statusBar()->currentMessage().isEmpty(), kMessageMs + kLongWait);
+  }
+
+  void SaveOffersTheLastSavesChoicesAndSaysWhenNoFileIsNamed() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    SaveChoices choices;
+    const QString path = folder.Path("first.png");
+    {
+      SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
+      dialog.UseChoices(&choices);
+      dialog.SetSize(33, 21);
+      dialog.SetSmoothing(2);
+      // Nothing named, and the file dialog cancelled: nothing is saved, and
+      // the dialog says what is missing.
+      QSignalSpy ended(&dialog, &SavePictureDialog::SaveEnded);
+      dialog.Start();
+      QCOMPARE(prompts.fileDialogs.size(), size_t{1});
+      QVERIFY2(dialog.Outcome().contains("no file is named"), qPrintable(dialog.Outcome()));
+      QVERIFY(!dialog.Saving());
+      QVERIFY(!choices.made);
+      dialog.SetPath(path);
+      dialog.Start();
+      QVERIFY(ended.wait(kLongWait));
+      QCOMPARE(ended.first().first().toBool(), true);
+    }
+    QCOMPARE(QImage(path).size(), QSize(33, 21));
+    // The next save, of another view, starts where this one left off.
+    SavePictureDialog next(Map("PILLSOYJAJTB"), BuiltinPalette(), TestPrompts());
+    next.UseChoices(&choices);
+    const PictureText offered = next.Picture();
+    QCOMPARE(offered.frame.width, 33);
+    QCOMPARE(offered.frame.height, 21);
+    QCOMPARE(offered.smoothing, 2);
+    // Saving the folder alone names no file either.
+    next.Start();
+    QCOMPARE(prompts.fileDialogs.size(), size_t{2});
+    QVERIFY2(next.Outcome().contains("no file is named"), qPrintable(next.Outcome()));
+    QCOMPARE(next.findChild<QLineEdit*>()->text(), QDir(folder.Path("")).absolutePath() + '/');
   }
 
   void ColormapRecoloursTheKeptCountsWithoutRendering() {
@@ -347,6 +487,29 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(dialog.form.width, uint32_t(kCanvas.width()));
     QCOMPARE(dialog.form.height, uint32_t(kCanvas.height()));
     QCOMPARE(dialog.form.randomBox, 0);
+    // Each bound shows from its start, in the shortest text that reads back
+    // as the same double.
+    dialog.show();
+    const struct {
+      int id;
+      double value;
+    } bounds[] = {{kIdLeftBound, frame.left},
+                  {kIdRightBound, frame.right},
+                  {kIdTopBound, frame.top},
+                  {kIdBottomBound, frame.bottom}};
+    for (const auto& bound : bounds) {
+      QLineEdit* field = dialog.findChild<QLineEdit*>(ControlName(bound.id));
+      const std::string text = field->text().toStdString();
+      char shortest[64];
+      const auto end = std::to_chars(shortest, shortest + sizeof shortest, bound.value).ptr;
+      QVERIFY2(text.size() <= size_t(end - shortest), text.c_str());
+      QCOMPARE(ReadDoubleField(text), std::optional<double>(bound.value));
+      QCOMPARE(field->cursorPosition(), 0);
+      // The text is wider than the field, and its first character is shown.
+      QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width());
+      field->grab();  // painted: its scrolling is worked out
+      QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4);
+    }
   }
 
   void UseInFormThenGenerateNeverReplacesThePictureTheViewCameFrom() {

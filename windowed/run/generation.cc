@@ -77,7 +77,9 @@ void Generation::RunWithStatusWindow(QWidget* owner, RunEntry entry, bool fromCo
     closed = true;
     windowLoop.quit();
   });
-  window->setWindowModality(Qt::ApplicationModal);
+  // Modal to its owner only: the form waits for the run, while the gallery
+  // and viewers (windows of their own) stay usable as the run fills them.
+  window->setWindowModality(Qt::WindowModal);
   window->show();
 
   QThread* worker = QThread::create(

@@ -1,5 +1,6 @@
 // drovik's runs of the engine: a worker thread runs each between BeginRun and
-// EndRun while the user-interface thread holds the status window modal.
+// EndRun while the user-interface thread holds the status window modal to
+// the window that started the run.
 #pragma once
 
 #include <QObject>
@@ -57,7 +58,7 @@ class Generation : public QObject {
   StatusWindow* CurrentStatusWindow() const { return current_; }
 
   /// Runs entry on a worker thread with a new status window owned by owner,
-  /// held modal until it is closed; returns once the window has closed and
+  /// held modal to owner (and only to it) until it is closed; returns once the window has closed and
   /// the worker has ended. A run started by the command line (fromCommandLine)
   /// closes its window by itself when it ends. opened, when given, gets the
   /// window before it shows. Does nothing while another run lasts.

@@ -17,7 +17,8 @@ class StatusWindow : public QDialog {
   Q_OBJECT
 
  public:
-  /// owner: the main dialog, which the window disables while it is modal.
+  /// owner: the main dialog, which the window blocks while it is modal;
+  /// other windows of the program stay usable.
   explicit StatusWindow(QWidget* owner);
   ~StatusWindow() override;
 

@@ -1,11 +1,13 @@
 // A run as the user sees it: the status window's lines, Abort, Esc and the
 // close box during a run, the quit question, runs from the command line,
-// minimizing the status window, and the log.
+// minimizing the status window, the log, and the picture windows that stay
+// usable while the form waits for a run.
 #include "windowed/run/status_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,6 +17,8 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/parameter_set.h"
+#include "windowed/pictures/gallery_window.h"
+#include "windowed/pictures/viewer_window.h"
 #include "windowed/run/generation.h"
 #include "windowed/test_support/gui_test_support.h"
 
@@ -129,6 +133,47 @@ class StatusWindowTest : public QObject {
     const QString generated = QString("Program generated %1 fractal(s)").arg(folder.Pictures().size());
     QVERIFY2(lines.contains(generated), qPrintable(lines.join('\n')));
     QVERIFY(TestStatusWindow() == nullptr);
+  }
+
+  void GalleryTakesADoubleClickWhileTheFormWaitsOnARun() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    RenderSmallPicture("ABCDEFGHIJKL", true);
+    OpenDialog open;
+    open.SetLevel(kIdScreenLevel, 1);
+    open.dialog.OnPictures();
+    GalleryWindow* gallery = open.dialog.Gallery();
+    QVERIFY(gallery != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(gallery->Count() >= 1, 60000);
+    auto* list = gallery->findChild<QListView*>();
+    QVERIFY(list != nullptr);
+    QLineEdit* width = Control<QLineEdit>(open.dialog, kIdWidth);
+    width->setFocus();
+    width->end(false);
+    // Input goes through the windows, as the window system hands it over,
+    // so that a window a modal one blocks does not get it.
+    const auto typeIntoForm = [&] { QTest::keyClick(open.dialog.windowHandle(), Qt::Key_7); };
+    const auto viewers = [gallery] { return gallery->findChildren<ViewerWindow*>().size(); };
+    bool formTookKey = true;
+    // An unlimited random run: it lasts until aborted.
+    When([] { return RunUnderWay(); },
+         [&] {
+           typeIntoForm();
+           formTookKey = width->text() != "32";
+           const QPoint item =
+               list->viewport()->mapTo(gallery, list->visualRect(list->model()->index(0, 0)).center());
+           QTest::mouseDClick(gallery->windowHandle(), Qt::LeftButton, {}, item);
+           // The viewer opens as the run goes on; the run ends either way.
+           (void)QTest::qWaitFor([&] { return viewers() > 0; }, 30000);
+           QTest::mouseClick(TestStatusWindow()->Button(), Qt::LeftButton);
+           CloseWhenOver(nullptr);
+         });
+    open.dialog.GenerateFromForm();
+    QVERIFY(!formTookKey);
+    QCOMPARE(viewers(), qsizetype(1));
+    // The same key reaches the form once the run's window has gone.
+    typeIntoForm();
+    QCOMPARE(width->text(), QString("327"));
   }
 
   void AbortDuringASpecificRunFinishesThePicture() {

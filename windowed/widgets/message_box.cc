@@ -24,6 +24,9 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, const QString& capti
                                            QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) {
   QMessageBox box(icon, caption, text, buttons, parent);
+  // Modal to its window only: a question of the form (the end of a run's)
+  // leaves the gallery and viewers usable, as a status window does.
+  if (parent != nullptr) box.setWindowModality(Qt::WindowModal);
   box.setDefaultButton(defaultButton);
   // The box fixes its own size from its layout's least width when it is
   // shown; a spacer across the layout's columns raises that width.
