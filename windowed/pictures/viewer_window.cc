@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -25,8 +24,8 @@
 #include "engine/regular_file.h"
 #include "engine/run_log.h"
 #include "windowed/parameters/field_text.h"
+#include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/save_picture_dialog.h"
-#include "windowed/pictures/stoppable_file.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/prompts.h"
@@ -64,21 +63,6 @@ File OpenColormap(const std::string& name, std::string* messages) {
     *messages = "Cannot open the colormap " + name + " - " + file.error();
   }
   return File(stream, fclose);
-}
-
-/// The image at path, whole; null with the reason in problem.
-QImage ReadWholeImage(const QString& path, std::function<bool()> stop, QString* problem) {
-  StoppableFile file(path, std::move(stop));
-  if (!file.open(QIODevice::ReadOnly)) {
-    *problem = file.errorString();
-    return {};
-  }
-  // The name's suffix is tried first, as a reader given the name would.
-  QImageReader reader(&file, QFileInfo(path).suffix().toLower().toLatin1());
-  reader.setAutoTransform(true);
-  QImage image = reader.read();
-  if (image.isNull()) *problem = reader.errorString();
-  return image;
 }
 
 }  // namespace
@@ -249,7 +233,7 @@ ViewerWindow::ViewerWindow(const QString& path, const PictureWindowParts& parts,
     QImage image;
     if (info.kind == PictureInfo::Kind::kImage && !stop()) {
       QString problem;
-      image = ReadWholeImage(path, stop, &problem);
+      image = ReadPictureImage(path, 0, stop, nullptr, &problem);
       if (image.isNull()) {
         info.kind = PictureInfo::Kind::kUnreadable;
         info.problem = problem.toStdString();
@@ -346,7 +330,14 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
     boundsLabel_->setText(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
   } else {
     frame_ = Resized(info.text.frame, canvas_->width(), canvas_->height());
-    if (!info.text.colormapPath.empty()) UseColormap(QFile::decodeName(info.text.colormapPath.c_str()));
+    if (info.text.palette) {
+      // The picture carries its colours: its colormap file, wherever it is
+      // or is not, is only their name.
+      palette_ = PaletteOf(*info.text.palette);
+      colormapPath_ = info.text.colormapPath;
+    } else if (!info.text.colormapPath.empty()) {
+      UseColormap(QFile::decodeName(info.text.colormapPath.c_str()));
+    }
     Request(frame_);
     if (info.viewAssumed) {
       Tell(QStringLiteral("No info file for this bitmap: the default view is assumed."));

@@ -329,35 +329,41 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(viewer.Info().code == "FGFGMMMMMMMM", handed);
   }
 
-  void ColormapThatIsNoRegularFileIsNotRead() {
-    // A PNG's text names a pipe nobody writes to: reading it would wait for
-    // ever, and the window with it.
+  void APictureIsColouredByItsOwnPaletteAndNoColormapIsReadThatIsNoRegularFile() {
+    // A PNG names a pipe nobody writes to as its colormap: reading it would
+    // wait for ever, and the window with it. The picture carries its
+    // colours, so the named file is only their name.
     TestFolder folder;
-    const QByteArray fifo = QFile::encodeName(folder.Path("pipe.map"));
-    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const QString fifo = folder.Path("pipe.map");
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    FILE* file = fopen(TESTDATA_DIR "/chroma.map", "rb");
+    QVERIFY(file != nullptr);
+    const Palette chroma = ColormapPalette(file, "chroma.map", MessageSink{});
+    fclose(file);
     PictureText picture = Map("UIESNULXLARA");
     picture.frame.width = 64;
     picture.frame.height = 48;
-    picture.colormapPath = fifo.toStdString();
+    picture.colormapPath = QFile::encodeName(fifo).toStdString();
     const std::string png = QFile::encodeName(folder.Path("piped.png")).toStdString();
-    QVERIFY(SavePngPicture(png, picture, BuiltinPalette(), RenderMachine{}, [](int32_t) {
-              return true;
-            }).written);
+    QVERIFY(SavePngPicture(png, picture, chroma, RenderMachine{}, [](int32_t) { return true; }).written);
 
     ViewerWindow viewer(folder.Path("piped.png"), TestPictureParts());
-    QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
     viewer.show();
-    QVERIFY(recoloured.wait(kLongWait));
-    QCOMPARE(viewer.Info().kind, PictureInfo::Kind::kMap);
-    QCOMPARE(viewer.CurrentPalette(), BuiltinPalette());
-    const QString said = viewer.statusBar()->currentMessage();
-    QVERIFY2(said.contains("pipe.map") && said.contains("not a regular file"), qPrintable(said));
-    // The same from the colormap dialog, and for a device.
-    viewer.UseColormap(QStringLiteral("/dev/zero"));
-    QVERIFY(recoloured.wait(kLongWait));
-    QVERIFY2(viewer.statusBar()->currentMessage().contains("not a regular file"),
-             qPrintable(viewer.statusBar()->currentMessage()));
-    QCOMPARE(viewer.CurrentPalette(), BuiltinPalette());
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap && viewer.Shown() != nullptr,
+                             kLongWait);
+    QCOMPARE(viewer.CurrentPalette(), chroma);
+    QCOMPARE(viewer.ShownImage(), EngineImage(picture.set, viewer.Frame(), chroma));
+
+    // Named in the colormap dialog, a pipe or a device is not read either,
+    // and the colours stay.
+    QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+      viewer.UseColormap(path);
+      QVERIFY(recoloured.wait(kLongWait));
+      const QString said = viewer.statusBar()->currentMessage();
+      QVERIFY2(said.contains(path) && said.contains("not a regular file"), qPrintable(said));
+      QCOMPARE(viewer.CurrentPalette(), chroma);
+    }
   }
 
   void SavedPictureEqualsOmbrithsRenderFromTheFile_data() {
