@@ -136,6 +136,12 @@ class StatusWindowTest : public QObject {
   }
 
   void GalleryTakesADoubleClickWhileTheFormWaitsOnARun() {
+#if defined(__SANITIZE_THREAD__)
+    // The viewer this opens hands its rows over through Qt's event queue,
+    // whose locks lie in the uninstrumented Qt libraries: ThreadSanitizer
+    // reports that hand-over as a race, as it does for the viewer's own test.
+    QSKIP("the picture windows' hand-over through Qt's queue is not instrumented");
+#endif
     TestFolder folder;
     ScriptedPrompts prompts;
     RenderSmallPicture("ABCDEFGHIJKL", true);
