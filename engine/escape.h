@@ -8,16 +8,35 @@
 #include "engine/quadratic_map.h"
 #include "engine/settings.h"
 
+/// A pixel's escape count and the x*x + y*y of its point at that count.
+struct Escape {
+  int count = 0;
+  double squaredDistance = 0;
+};
+
 /// Steps of the map from (x, y) before x*x + y*y reaches the escape limit,
 /// at most kStepCap. The test comes before every step, the first included; a
-/// sum of exactly the limit stops, a NaN sum never does.
-inline int EscapeCount(const CoefficientSet& set, double x, double y) {
+/// sum of exactly the limit stops, a NaN sum never does. With KeepsDistance,
+/// also the x*x + y*y of the point after count steps: for an escaped pixel the
+/// very value its escape test compared, for one stopped by the cap that of its
+/// point after the last step, which no test compares (smooth colouring gives
+/// the inside a position of its own).
+template <bool KeepsDistance>
+inline Escape EscapeOf(const CoefficientSet& set, double x, double y) {
   int count = 0;
-  while (!PixelEscaped(x * x + y * y)) {
+  double squaredDistance = x * x + y * y;
+  while (!PixelEscaped(squaredDistance)) {
     StepPoint(set, x, y);
+    squaredDistance = x * x + y * y;
     if (++count >= kStepCap) break;
   }
-  return count;
+  if constexpr (KeepsDistance) return {count, squaredDistance};
+  return {count, 0};
+}
+
+/// The escape count alone: EscapeOf without the distance.
+inline int EscapeCount(const CoefficientSet& set, double x, double y) {
+  return EscapeOf<false>(set, x, y).count;
 }
 
 /// The part of the plane a picture shows and its size in pixels.

@@ -12,29 +12,38 @@ namespace {
 /// 32 vector registers without spilling.
 constexpr int kGroups = 4;
 
-/// One entry per instruction set. flatten inlines the kernel, StepPoint and
-/// the lane operations into the entry, so that all of it is compiled for that
-/// set.
+/// One entry per instruction set, for the counts alone or with the squared
+/// distances. flatten inlines the kernel, StepPoint and the lane operations
+/// into the entry, so that all of it is compiled for that set.
+template <bool KeepsDistance>
 struct BandEntries {
   __attribute__((flatten)) static void Sse2(const CoefficientSet& set, const double* xs, int32_t width,
-                                            const double* ys, int32_t rows, uint8_t* counts) {
-    EscapeBandLanes<2, kGroups>(set, xs, width, ys, rows, counts);
+                                            const double* ys, int32_t rows, uint8_t* counts,
+                                            double* squaredDistances) {
+    EscapeBandLanes<2, kGroups, KeepsDistance>(set, xs, width, ys, rows, counts, squaredDistances);
   }
   __attribute__((target("avx2"), flatten)) static void Avx2(const CoefficientSet& set, const double* xs,
                                                             int32_t width, const double* ys, int32_t rows,
-                                                            uint8_t* counts) {
-    EscapeBandLanes<4, kGroups>(set, xs, width, ys, rows, counts);
+                                                            uint8_t* counts, double* squaredDistances) {
+    EscapeBandLanes<4, kGroups, KeepsDistance>(set, xs, width, ys, rows, counts, squaredDistances);
   }
   __attribute__((target("avx512f"), flatten)) static void Avx512(const CoefficientSet& set, const double* xs,
                                                                  int32_t width, const double* ys,
-                                                                 int32_t rows, uint8_t* counts) {
-    EscapeBandLanes<8, kGroups>(set, xs, width, ys, rows, counts);
+                                                                 int32_t rows, uint8_t* counts,
+                                                                 double* squaredDistances) {
+    EscapeBandLanes<8, kGroups, KeepsDistance>(set, xs, width, ys, rows, counts, squaredDistances);
   }
-  /// The reference: EscapeCount pixel by pixel.
+  /// The reference: EscapeOf pixel by pixel.
   static void Scalar(const CoefficientSet& set, const double* xs, int32_t width, const double* ys,
-                     int32_t rows, uint8_t* counts) {
-    for (int32_t i = 0; i < rows; ++i, counts += width)
-      for (int32_t c = 0; c < width; ++c) counts[c] = static_cast<uint8_t>(EscapeCount(set, xs[c], ys[i]));
+                     int32_t rows, uint8_t* counts, double* squaredDistances) {
+    for (int32_t i = 0; i < rows; ++i, counts += width) {
+      for (int32_t c = 0; c < width; ++c) {
+        const Escape escape = EscapeOf<KeepsDistance>(set, xs[c], ys[i]);
+        counts[c] = static_cast<uint8_t>(escape.count);
+        if constexpr (KeepsDistance) squaredDistances[c] = escape.squaredDistance;
+      }
+      if constexpr (KeepsDistance) squaredDistances += width;
+    }
   }
 };
 
@@ -56,6 +65,10 @@ RenderKernel ResolveKernel(RenderKernel wanted) {
 }
 
 void ComputeBand(RenderKernel kernel, const CoefficientSet& set, const double* xs, int32_t width,
-                 const double* ys, int32_t rows, uint8_t* counts) {
-  CallForKernel<BandEntries>(kernel, set, xs, width, ys, rows, counts);
+                 const double* ys, int32_t rows, uint8_t* counts, double* squaredDistances) {
+  if (squaredDistances == nullptr) {
+    CallForKernel<BandEntries<false>>(kernel, set, xs, width, ys, rows, counts, nullptr);
+  } else {
+    CallForKernel<BandEntries<true>>(kernel, set, xs, width, ys, rows, counts, squaredDistances);
+  }
 }

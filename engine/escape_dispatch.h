@@ -56,6 +56,9 @@ decltype(auto) CallForKernel(RenderKernel kernel, Args&&... args) {
 
 /// Escape counts of a band of rows by a resolved kernel: pixel c of row i
 /// starts at (xs[c], ys[i]) and its count goes to counts[i x width + c].
-/// Every kernel gives EscapeCount's counts.
+/// Every kernel gives EscapeCount's counts. When squaredDistances is given
+/// (rows x width doubles), EscapeOf's squared distance of each pixel goes
+/// there too, by a kernel that keeps them; without it the counts-only kernel
+/// runs, as fast as ever.
 void ComputeBand(RenderKernel kernel, const CoefficientSet& set, const double* xs, int32_t width,
-                 const double* ys, int32_t rows, uint8_t* counts);
+                 const double* ys, int32_t rows, uint8_t* counts, double* squaredDistances = nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -38,6 +39,53 @@ std::vector<double> OddStarts(std::mt19937& random, int32_t width) {
   std::uniform_real_distribution<double> plane(-3, 3);
   for (double& x : xs) x = random() % 4 == 0 ? specials[random() % std::size(specials)] : plane(random);
   return xs;
+}
+
+/// The escape rule written out apart from the engine's loop: the sum x*x +
+/// y*y is tested at counts 0, 1, ... and the walk ends at the first sum at
+/// or past the limit, or at count kStepCap whatever its sum; the count and
+/// that sum are the answer.
+Escape ReferenceEscape(const CoefficientSet& set, double x, double y) {
+  for (int count = 0;; ++count) {
+    const double sum = x * x + y * y;
+    if (sum >= 1e6 || count == 128) return {count, sum};
+    StepPoint(set, x, y);
+  }
+}
+
+/// The same double bit for bit, or both NaN: which NaN an operation on NaNs
+/// gives depends on the order of its operands, which a compiler may swap in
+/// a product, and every NaN sum means the same to colouring.
+testing::AssertionResult SameDistance(double kept, double expected) {
+  if (std::bit_cast<uint64_t>(kept) == std::bit_cast<uint64_t>(expected)) return testing::AssertionSuccess();
+  if (std::isnan(kept) && std::isnan(expected)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << std::hexfloat << kept << " instead of " << expected;
+}
+
+/// Runs kernel on one band with distances and checks every pixel against
+/// the counts-only kernel and ReferenceEscape, and that nothing is written
+/// past either output.
+void ExpectCountsAndDistances(RenderKernel kernel, const CoefficientSet& set, const std::vector<double>& xs,
+                              const std::vector<double>& ys, const std::string& what) {
+  const int32_t width = static_cast<int32_t>(xs.size()), rows = static_cast<int32_t>(ys.size());
+  const size_t pixels = xs.size() * ys.size();
+  std::vector<uint8_t> countsAlone(pixels + 1, 0xEE), counts(pixels + 1, 0xEE);
+  std::vector<double> distances(pixels + 1, -7.0);
+  ComputeBand(kernel, set, xs.data(), width, ys.data(), rows, countsAlone.data());
+  ComputeBand(kernel, set, xs.data(), width, ys.data(), rows, counts.data(), distances.data());
+  for (int32_t i = 0; i < rows; ++i) {
+    for (int32_t c = 0; c < width; ++c) {
+      const size_t at = static_cast<size_t>(i) * width + c;
+      const Escape expected = ReferenceEscape(set, xs[c], ys[i]);
+      ASSERT_EQ(counts[at], countsAlone[at]) << what << " row " << i << " column " << c;
+      ASSERT_EQ(counts[at], expected.count) << what << " row " << i << " column " << c;
+      ASSERT_TRUE(SameDistance(distances[at], expected.squaredDistance))
+          << what << " row " << i << " column " << c << " x " << xs[c] << " y " << ys[i] << " count "
+          << expected.count;
+    }
+  }
+  EXPECT_EQ(counts[pixels], 0xEE) << what << ": nothing written past the counts";
+  EXPECT_EQ(distances[pixels], -7.0) << what << ": nothing written past the distances";
 }
 
 /// One test per kernel; a kernel the processor lacks is skipped, saying so.
@@ -126,6 +174,83 @@ TEST_P(EachKernel, StopsAtExactlyTheLimitAndRunsNaNToTheCap) {
   for (int32_t c = 0; c < width; ++c) EXPECT_EQ(counts[c], EscapeCount(set, xs[c], 0.0)) << " column " << c;
   EXPECT_EQ(counts[0], 0) << "a sum of exactly the limit stops";
   EXPECT_EQ(counts[1], kStepCap) << "a NaN sum never stops";
+}
+
+TEST_P(EachKernel, KeepsTheSquaredDistanceAtEachCountOnPicturesAndOddStarts) {
+  // Pictures of accepted sets (most points escape after a few steps, some
+  // stay in), then random sets on odd starts: escapes at step 0, NaNs,
+  // infinities, sums of exactly the limit.
+  struct Case {
+    const char* code;
+    PictureFrame frame;
+  };
+  const Case pictures[] = {
+      {"PTIIXRELJCXO", PictureFrame{-5, 5, 5, -5, 70, 16}},
+      {"KJNXBNCBWHEQ", PictureFrame{-2.5, 1.5, 1.25, -1.75, 37, 5}},
+      {"MVYTMEVFDWJN", PictureFrame{-0.3, 0.1, 0.25, -0.2, 17, 16}},
+      {"UIESNULXLARA", PictureFrame{-1500, 2500, 1000, -2000, 9, 3}},  // mostly outside the disc
+  };
+  const RenderKernel kernel = GetParam();
+  for (const Case& c : pictures) {
+    const View view = View::Of(c.frame);
+    std::vector<double> xs(static_cast<size_t>(c.frame.width)), ys(static_cast<size_t>(c.frame.height));
+    for (int32_t i = 0; i < c.frame.width; ++i) xs[i] = view.X(i);
+    for (int32_t i = 0; i < c.frame.height; ++i) ys[i] = view.Y(i);
+    ExpectCountsAndDistances(kernel, DecodeLetters(c.code, 12), xs, ys, c.code);
+  }
+  std::mt19937 random(20261217);
+  const double specialYs[] = {0.0, 1000.0, std::numeric_limits<double>::quiet_NaN(), 1.5, -0.7};
+  for (int trial = 0; trial < 500; ++trial) {
+    const CoefficientSet set = RandomSet(random);
+    const std::vector<double> xs = OddStarts(random, static_cast<int32_t>(random() % 40));
+    std::vector<double> ys(1 + random() % 3);
+    for (double& y : ys) y = specialYs[random() % std::size(specialYs)];
+    ExpectCountsAndDistances(kernel, set, xs, ys, "trial " + std::to_string(trial));
+  }
+}
+
+TEST_P(EachKernel, KeepsTheLimitAtStepZeroTheEscapingSumAndTheInsidesLastSum) {
+  const RenderKernel kernel = GetParam();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // YMYMMMMMMMMM maps x to 1.2 + 1.2 x*x and leaves y at 0; MMMMMMMMMMMM
+  // sends every point to (0, 0), which never escapes.
+  struct Case {
+    const char* code;
+    double x;
+    int count;
+    double squaredDistance;
+  };
+  const double a = CoefficientOf(12);
+  const double once = a * 999.0 * 999.0 + a;  // 999 steps once to this x
+  const Case cases[] = {
+      {"YMYMMMMMMMMM", 1000.0, 0, 1e6},  // exactly the limit: stops before the first step
+      {"YMYMMMMMMMMM", 3000.0, 0, 9e6},     {"YMYMMMMMMMMM", 999.0, 1, once * once},
+      {"MMMMMMMMMMMM", 5.0, kStepCap, 0.0},  // the inside: the sum after the last step
+      {"MMMMMMMMMMMM", 1000.0, 0, 1e6},
+  };
+  for (const Case& c : cases) {
+    // Each start in every lane of a register and past the end of a row.
+    for (const int32_t width : {1, 3, 8, 11}) {
+      const std::vector<double> xs(static_cast<size_t>(width), c.x);
+      std::vector<uint8_t> counts(xs.size());
+      std::vector<double> distances(xs.size());
+      const double y = 0.0;
+      ComputeBand(kernel, DecodeLetters(c.code, 12), xs.data(), width, &y, 1, counts.data(),
+                  distances.data());
+      for (int32_t i = 0; i < width; ++i) {
+        EXPECT_EQ(counts[i], c.count) << c.code << " x " << c.x << " lane " << i;
+        EXPECT_EQ(distances[i], c.squaredDistance) << c.code << " x " << c.x << " lane " << i;
+      }
+    }
+  }
+  const double xs[] = {nan, 0.0};
+  uint8_t counts[2];
+  double distances[2];
+  const double y = 0.0;
+  ComputeBand(kernel, DecodeLetters("YMYMMMMMMMMM", 12), xs, 2, &y, 1, counts, distances);
+  EXPECT_EQ(counts[0], kStepCap);
+  EXPECT_TRUE(std::isnan(distances[0])) << "a NaN sum runs to the cap and is kept";
+  EXPECT_GE(distances[1], 1e6) << "from 0 the point escapes and keeps its first sum past the limit";
 }
 
 TEST(ResolveKernel, AutoIsTheWidestSupportedAndNothingUnsupportedIsChosen) {

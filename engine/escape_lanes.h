@@ -154,6 +154,19 @@ OMBRITH_AVX512 inline Lanes<8> CountGoing(const Lanes<8>& steps, const Going<8>&
   return Lanes<8>(_mm512_mask_add_pd(steps.v, g.k, steps.v, one.v));
 }
 
+/// kept with the lanes of g replaced by those of latest: bitwise selects, which
+/// copy each value as it is. SSE2 has no blend instruction; and, andnot and or
+/// make one.
+inline Lanes<2> KeepGoing(const Lanes<2>& kept, const Going<2>& g, const Lanes<2>& latest) {
+  return Lanes<2>(_mm_or_pd(_mm_and_pd(g.v, latest.v), _mm_andnot_pd(g.v, kept.v)));
+}
+OMBRITH_AVX2 inline Lanes<4> KeepGoing(const Lanes<4>& kept, const Going<4>& g, const Lanes<4>& latest) {
+  return Lanes<4>(_mm256_blendv_pd(kept.v, latest.v, g.v));
+}
+OMBRITH_AVX512 inline Lanes<8> KeepGoing(const Lanes<8>& kept, const Going<8>& g, const Lanes<8>& latest) {
+  return Lanes<8>(_mm512_mask_mov_pd(kept.v, g.k, latest.v));
+}
+
 /// The blend masks of the widths without masked instructions: for each lane
 /// bit set, all ones in the set lanes.
 template <int N>
@@ -255,9 +268,15 @@ struct BroadcastSet {
 /// or the cap reached), without a branch per register; the outer one serves
 /// the due registers. Lanes past the end of a row are idle: stopped from the
 /// start.
-template <int N, int Groups>
+///
+/// With KeepsDistance, each pixel's EscapeOf distance goes to
+/// squaredDistances at the place of its count: one more register per group
+/// takes, after each step, the new x*x + y*y of the lanes that took that step,
+/// so a lane's last write is from the step its count ends on (its start for a
+/// count of 0). Without it the kernel is the counts alone, unchanged.
+template <int N, int Groups, bool KeepsDistance>
 inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs, int32_t width,
-                            const double* ys, int32_t rows, uint8_t* counts) {
+                            const double* ys, int32_t rows, uint8_t* counts, double* squaredDistances) {
   using L = Lanes<N>;
   if (width <= 0 || rows <= 0) return;
   constexpr unsigned kAllLanes = (1u << N) - 1;
@@ -267,6 +286,7 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   const L one(1.0);
 
   L x[Groups] = {}, y[Groups] = {}, steps[Groups] = {};
+  L kept[Groups] = {};  // with KeepsDistance: x*x + y*y at each lane's last step
   Going<N> going[Groups];
   int32_t taken[Groups];   // steps taken by the chunk, the same for all its lanes
   int64_t placed[Groups];  // where the chunk's counts go, from counts
@@ -276,6 +296,16 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
 
   const auto writeCounts = [&](int g) {
     uint8_t* const out = counts + placed[g];
+    if constexpr (KeepsDistance) {
+      double* const distances = squaredDistances + placed[g];
+      if (lanes[g] == N) {
+        StoreLanes(kept[g], distances);
+      } else {
+        double done[N];
+        StoreLanes(kept[g], done);
+        for (int32_t i = 0; i < lanes[g]; ++i) distances[i] = done[i];
+      }
+    }
     if (lanes[g] == N) return StoreCountBytes(steps[g], out);
     double done[N];  // the end of a row: only the chunk's own pixels
     StoreLanes(steps[g], done);
@@ -304,7 +334,9 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
       taken[g] = 0;
       placed[g] = static_cast<int64_t>(row) * width + column;
       const unsigned own = (1u << lanes[g]) - 1;
-      const unsigned starting = own & ~PixelsEscaped(x[g] * x[g] + y[g] * y[g]);
+      const L start = x[g] * x[g] + y[g] * y[g];
+      if constexpr (KeepsDistance) kept[g] = start;
+      const unsigned starting = own & ~PixelsEscaped(start);
       going[g] = GoingOfBits<N>(starting);
       if (starting != 0) return;
       writeCounts(g);
@@ -321,7 +353,9 @@ inline void EscapeBandLanes(const CoefficientSet& coefficients, const double* xs
   const auto advance = [&](int g) {
     StepPoint(set, x[g], y[g]);
     steps[g] = CountGoing(steps[g], going[g], one);
-    going[g] = StillGoing(going[g], x[g] * x[g] + y[g] * y[g]);
+    const L squaredDistance = x[g] * x[g] + y[g] * y[g];
+    if constexpr (KeepsDistance) kept[g] = KeepGoing(kept[g], going[g], squaredDistance);
+    going[g] = StillGoing(going[g], squaredDistance);
     return NoneGoing(going[g]) | (++taken[g] >= kStepCap);
   };
   // Each register by a constant index, so that each lives in registers of

@@ -20,29 +20,68 @@ std::vector<double> ColumnStarts(const View& view, int32_t width) {
   return xs;
 }
 
+/// The picture's bands: the rows in the pipeline's order, each band's start
+/// points, and the kernel that fills it.
+class PictureBands {
+ public:
+  PictureBands(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
+               RowOrder order)
+      : set_(set), view_(View::Of(frame)), width_(std::max(frame.width, 0)),
+        kernel_(ResolveKernel(machine.kernel)), xs_(ColumnStarts(view_, width_)), last_(frame.height - 1),
+        order_(order) {}
+
+  int32_t Width() const { return width_; }
+  int32_t RowsPerBand() const { return std::clamp(kBandPixels / std::max(width_, 1), 1, kMostRowsPerBand); }
+
+  /// The pipeline counts its rows down from height - 1; top first, its row
+  /// d is the picture's row height - 1 - d.
+  int32_t PictureRow(int32_t pipelineRow) const {
+    return order_ == RowOrder::kBottomFirst ? pipelineRow : last_ - pipelineRow;
+  }
+
+  /// Fills the band of the pipeline's rows firstRow down; squaredDistances
+  /// may be null.
+  void Compute(int32_t firstRow, int32_t rows, uint8_t* counts, double* squaredDistances) const {
+    double ys[kMostRowsPerBand];
+    for (int32_t i = 0; i < rows; ++i) ys[i] = view_.Y(PictureRow(firstRow - i));
+    ComputeBand(kernel_, set_, xs_.data(), width_, ys, rows, counts, squaredDistances);
+  }
+
+ private:
+  const CoefficientSet& set_;
+  const View view_;
+  const int32_t width_;
+  const RenderKernel kernel_;
+  const std::vector<double> xs_;
+  const int32_t last_;
+  const RowOrder order_;
+};
+
 }  // namespace
 
 bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
                         RowOrder order, const RowDeliver& deliver) {
-  const View view = View::Of(frame);
-  const int32_t width = std::max(frame.width, 0);
-  const RenderKernel kernel = ResolveKernel(machine.kernel);
-  const std::vector<double> xs = ColumnStarts(view, width);
-  // The pipeline counts its rows down from height - 1; top first, its row d
-  // is the picture's row height - 1 - d.
-  const int32_t last = frame.height - 1;
-  const auto pictureRow = [&](int32_t pipelineRow) {
-    return order == RowOrder::kBottomFirst ? pipelineRow : last - pipelineRow;
-  };
-  const auto compute = [&](int32_t firstRow, int32_t rows, uint8_t* counts) {
-    double ys[kMostRowsPerBand];
-    for (int32_t i = 0; i < rows; ++i) ys[i] = view.Y(pictureRow(firstRow - i));
-    ComputeBand(kernel, set, xs.data(), width, ys, rows, counts);
-  };
-  const int32_t rowsPerBand = std::clamp(kBandPixels / std::max(width, 1), 1, kMostRowsPerBand);
+  const PictureBands bands(set, frame, machine, order);
   return ComputeRowsBottomUp(
-      frame.height, width, RenderThreadCount(machine.threads), rowsPerBand, compute,
-      [&](int32_t row, const uint8_t* counts) { return deliver(pictureRow(row), counts); });
+      frame.height, bands.Width(), RenderThreadCount(machine.threads), bands.RowsPerBand(),
+      [&](int32_t firstRow, int32_t rows, uint8_t* counts) {
+        bands.Compute(firstRow, rows, counts, nullptr);
+      },
+      [&](int32_t row, const uint8_t* counts) { return deliver(bands.PictureRow(row), counts); });
+}
+
+bool ComputePictureRowsWithDistances(const CoefficientSet& set, const PictureFrame& frame,
+                                     const RenderMachine& machine, RowOrder order,
+                                     const DistanceRowDeliver& deliver) {
+  const PictureBands bands(set, frame, machine, order);
+  return ComputeRowsAndDistancesBottomUp(
+      frame.height, bands.Width(), RenderThreadCount(machine.threads), bands.RowsPerBand(),
+      [&](int32_t firstRow, int32_t rows, uint8_t* counts, double* squaredDistances) {
+        bands.Compute(firstRow, rows, counts, squaredDistances);
+      },
+      [&](int32_t row, const uint8_t* counts, const double* squaredDistances) {
+        return deliver(bands.PictureRow(row), counts, squaredDistances);
+      });
 }
 
 bool RenderToMemory(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,

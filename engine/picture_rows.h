@@ -34,6 +34,12 @@ enum class RowOrder { kTopFirst, kBottomFirst };
 /// memory for a band.
 bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
                         RowOrder order, const RowDeliver& deliver);
+/// ComputePictureRows with each pixel's squared distance at its count
+/// (EscapeOf) beside the counts: width doubles a row, for colourings that
+/// need them. The other renders do not pay for them.
+bool ComputePictureRowsWithDistances(const CoefficientSet& set, const PictureFrame& frame,
+                                     const RenderMachine& machine, RowOrder order,
+                                     const DistanceRowDeliver& deliver);
 /// What each byte of a picture in memory holds: the escape count (0 to 128),
 /// or the palette index that a bitmap stores (count mod 120).
 enum class PixelValues { kEscapeCounts, kPaletteIndices };

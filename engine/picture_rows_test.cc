@@ -47,6 +47,33 @@ TEST(RenderToMemory, HoldsEachPixelsEscapeCountInTheRowOrderAsked) {
   }
 }
 
+TEST(ComputePictureRowsWithDistances, DeliversTheCountsAndEachPixelsDistanceInTheRowOrderAsked) {
+  const PictureFrame frame = SmallFrame();
+  const CoefficientSet set = DecodeLetters("PTIIXRELJCXO", 12);
+  const View view = View::Of(frame);
+  for (const RowOrder order : {RowOrder::kTopFirst, RowOrder::kBottomFirst}) {
+    for (const int32_t threads : {1, 2}) {
+      const RenderMachine machine{RenderKernel::kAuto, threads};
+      std::vector<int32_t> rowsSeen;
+      const bool complete = ComputePictureRowsWithDistances(
+          set, frame, machine, order, [&](int32_t row, const uint8_t* counts, const double* distances) {
+            rowsSeen.push_back(row);
+            for (int32_t c = 0; c < frame.width; ++c) {
+              const Escape expected = EscapeOf<true>(set, view.X(c), view.Y(row));
+              EXPECT_EQ(counts[c], expected.count) << "row " << row << " column " << c;
+              EXPECT_EQ(distances[c], expected.squaredDistance) << "row " << row << " column " << c;
+            }
+            return true;
+          });
+      EXPECT_TRUE(complete);
+      ASSERT_EQ(rowsSeen.size(), static_cast<size_t>(frame.height)) << threads << " threads";
+      for (int32_t i = 0; i < frame.height; ++i)
+        EXPECT_EQ(rowsSeen[i], order == RowOrder::kTopFirst ? i : frame.height - 1 - i)
+            << threads << " threads";
+    }
+  }
+}
+
 TEST(RenderToMemory, EmptyForSizesBelowOne) {
   for (const auto& [width, height] : {std::pair{0, 5}, std::pair{5, 0}, std::pair{-3, -3}}) {
     PictureFrame frame = SmallFrame();

@@ -15,10 +15,13 @@ namespace {
 /// until its rows have been delivered.
 class BandQueue {
  public:
-  BandQueue(int32_t height, int32_t width, int32_t rowsPerBand, int32_t slots, const BandCompute& compute)
+  /// keepsDistances: each band holds squared distances beside its counts.
+  BandQueue(int32_t height, int32_t width, int32_t rowsPerBand, int32_t slots, bool keepsDistances,
+            const DistanceBandCompute& compute)
       : height_(height), width_(width), rowsPerBand_(rowsPerBand), slots_(slots),
         bands_((height - 1) / rowsPerBand + 1), compute_(compute),
-        counts_(static_cast<size_t>(slots) * static_cast<size_t>(rowsPerBand) * static_cast<size_t>(width)),
+        counts_(static_cast<size_t>(slots) * SlotPixels()),
+        distances_(keepsDistances ? static_cast<size_t>(slots) * SlotPixels() : 0),
         ready_(static_cast<size_t>(slots), false) {}
 
   /// A helper thread: computes bands until none is left or the picture stops.
@@ -33,7 +36,7 @@ class BandQueue {
 
   /// The calling thread: delivers the rows in order, computing the next free
   /// band itself while the band it waits for is still being computed elsewhere.
-  bool DeliverAll(const RowDeliver& deliver) {
+  bool DeliverAll(const DistanceRowDeliver& deliver) {
     for (int32_t k = 0; k < bands_; ++k) {
       {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -47,8 +50,10 @@ class BandQueue {
         }
       }
       bool more = true;
-      for (int32_t i = 0; more && i < RowsOf(k); ++i)
-        more = deliver(FirstRowOf(k) - i, Counts(k) + static_cast<size_t>(i) * width_);
+      for (int32_t i = 0; more && i < RowsOf(k); ++i) {
+        const size_t start = static_cast<size_t>(i) * width_;
+        more = deliver(FirstRowOf(k) - i, Counts(k) + start, Distances(k) ? Distances(k) + start : nullptr);
+      }
       std::lock_guard<std::mutex> lock(mutex_);
       ready_[Slot(k)] = false;
       delivered_ = k + 1;
@@ -62,8 +67,11 @@ class BandQueue {
   size_t Slot(int32_t k) const { return static_cast<size_t>(k % slots_); }
   int32_t FirstRowOf(int32_t k) const { return height_ - 1 - k * rowsPerBand_; }
   int32_t RowsOf(int32_t k) const { return std::min(rowsPerBand_, FirstRowOf(k) + 1); }
-  uint8_t* Counts(int32_t k) {
-    return counts_.data() + Slot(k) * static_cast<size_t>(rowsPerBand_) * static_cast<size_t>(width_);
+  size_t SlotPixels() const { return static_cast<size_t>(rowsPerBand_) * static_cast<size_t>(width_); }
+  uint8_t* Counts(int32_t k) { return counts_.data() + Slot(k) * SlotPixels(); }
+  /// Null when the bands keep no distances.
+  double* Distances(int32_t k) {
+    return distances_.empty() ? nullptr : distances_.data() + Slot(k) * SlotPixels();
   }
 
   /// Ends the picture early: helpers stop taking bands.
@@ -82,7 +90,7 @@ class BandQueue {
     const int32_t k = taken_++;
     lock.unlock();
     try {
-      compute_(FirstRowOf(k), RowsOf(k), Counts(k));
+      compute_(FirstRowOf(k), RowsOf(k), Counts(k), Distances(k));
     } catch (...) {
       lock.lock();
       if (!failure_) failure_ = std::current_exception();
@@ -96,8 +104,9 @@ class BandQueue {
   }
 
   const int32_t height_, width_, rowsPerBand_, slots_, bands_;
-  const BandCompute& compute_;
+  const DistanceBandCompute& compute_;
   std::vector<uint8_t> counts_;
+  std::vector<double> distances_;
   std::vector<bool> ready_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -116,14 +125,18 @@ int32_t RenderThreadCount(int32_t setting) {
   return static_cast<int32_t>(std::min(processors, static_cast<unsigned>(kMaxRenderThreads)));
 }
 
-bool ComputeRowsBottomUp(int32_t height, int32_t width, int32_t threads, int32_t rowsPerBand,
-                         const BandCompute& compute, const RowDeliver& deliver) {
+namespace {
+
+/// The pipeline behind both entries.
+bool RunBands(int32_t height, int32_t width, int32_t threads, int32_t rowsPerBand, bool keepsDistances,
+              const DistanceBandCompute& compute, const DistanceRowDeliver& deliver) {
   if (height <= 0) return true;
   width = std::max(width, 0);
   rowsPerBand = std::clamp(rowsPerBand, 1, height);
   const int32_t bands = (height - 1) / rowsPerBand + 1;
   threads = std::clamp(threads, 1, std::min(bands, kMaxRenderThreads));
-  BandQueue queue(height, width, rowsPerBand, threads == 1 ? 1 : threads * kBandsPerThread, compute);
+  BandQueue queue(height, width, rowsPerBand, threads == 1 ? 1 : threads * kBandsPerThread, keepsDistances,
+                  compute);
   std::vector<std::thread> helpers;
   for (int32_t t = 1; t < threads; ++t) {
     // A thread the system refuses is no failure: the caller computes too,
@@ -144,4 +157,19 @@ bool ComputeRowsBottomUp(int32_t height, int32_t width, int32_t threads, int32_t
   }
   for (std::thread& helper : helpers) helper.join();
   return complete;
+}
+
+}  // namespace
+
+bool ComputeRowsBottomUp(int32_t height, int32_t width, int32_t threads, int32_t rowsPerBand,
+                         const BandCompute& compute, const RowDeliver& deliver) {
+  return RunBands(
+      height, width, threads, rowsPerBand, false,
+      [&](int32_t firstRow, int32_t rows, uint8_t* counts, double*) { compute(firstRow, rows, counts); },
+      [&](int32_t row, const uint8_t* counts, const double*) { return deliver(row, counts); });
+}
+
+bool ComputeRowsAndDistancesBottomUp(int32_t height, int32_t width, int32_t threads, int32_t rowsPerBand,
+                                     const DistanceBandCompute& compute, const DistanceRowDeliver& deliver) {
+  return RunBands(height, width, threads, rowsPerBand, true, compute, deliver);
 }

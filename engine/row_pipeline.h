@@ -19,6 +19,14 @@ using BandCompute = std::function<void(int32_t firstRow, int32_t rows, uint8_t* 
 /// Takes one finished row; false stops the picture.
 using RowDeliver = std::function<bool(int32_t row, const uint8_t* counts)>;
 
+/// A band compute that also fills the band's squared distances, laid out as
+/// its counts, 8 bytes a pixel.
+using DistanceBandCompute =
+    std::function<void(int32_t firstRow, int32_t rows, uint8_t* counts, double* squaredDistances)>;
+/// Takes one finished row with its squared distances; false stops the picture.
+using DistanceRowDeliver =
+    std::function<bool(int32_t row, const uint8_t* counts, const double* squaredDistances)>;
+
 /// Computes rows height - 1 down to 0 in bands of rowsPerBand rows and
 /// passes each row to deliver in that order, on the calling thread. Up to
 /// threads threads compute (the caller among them), each taking the next
@@ -27,6 +35,10 @@ using RowDeliver = std::function<bool(int32_t row, const uint8_t* counts)>;
 /// begun are then finished and dropped.
 bool ComputeRowsBottomUp(int32_t height, int32_t width, int32_t threads, int32_t rowsPerBand,
                          const BandCompute& compute, const RowDeliver& deliver);
+/// ComputeRowsBottomUp for counts with squared distances: the bands held
+/// take 9 bytes a pixel instead of 1.
+bool ComputeRowsAndDistancesBottomUp(int32_t height, int32_t width, int32_t threads, int32_t rowsPerBand,
+                                     const DistanceBandCompute& compute, const DistanceRowDeliver& deliver);
 
 /// The threads a render uses for the setting: the setting, or one per
 /// processor for 0 or less; at most kMaxRenderThreads.
