@@ -30,26 +30,10 @@ CycleColours CycleColoursOfPalette(const Palette& palette);
 /// are the colours, 120 to 255 black as in the built-in palette.
 Palette PaletteOfCycleColours(const CycleColours& colours);
 
-/// How a pixel's position is found.
-enum class ColourMode {
-  kCycle,      ///< p = n
-  kSmooth,     ///< p = n plus the fraction of the way the last step went past the limit
-  kHistogram,  ///< p = floor(119 x the share of escaped samples with count <= n)
-};
-
 /// The mode's name as written on the command line and in picture texts.
 const char* ColourModeName(ColourMode mode);
 /// The mode of a name; nothing for an unknown one.
 std::optional<ColourMode> ColourModeOfName(std::string_view name);
-
-/// A picture's colouring: the mode, and how positions map onto the cycle
-/// colours: q = p x speed + offset.
-struct Colouring {
-  ColourMode mode = ColourMode::kCycle;
-  double speed = 1.0;
-  double offset = 0.0;
-  bool operator==(const Colouring&) const = default;
-};
 
 /// True when every pixel's colour is one of the cycle colours, so a picture
 /// can stay 8-bit: cycle or histogram positions are whole numbers, and whole

@@ -9,6 +9,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/buffered_writer.h"
+#include "engine/chosen_palette.h"
 #include "engine/letter_code.h"
 #include "engine/matrix.h"
 #include "engine/output_names.h"
