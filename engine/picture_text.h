@@ -43,7 +43,11 @@ struct PictureText {
   std::optional<PaletteColours> palette;
   std::optional<uint32_t> seed;  ///< the random run's seed
   int32_t smoothing = 0;         ///< samples per side; 0: a palette picture
-  std::string software;          ///< "ombrith 1.6.0"
+  Colouring colouring;           ///< how its counts became colours
+  /// The named palette it was coloured with (for its command line; the
+  /// Palette text holds the colours); empty: none named.
+  std::string paletteName;
+  std::string software;  ///< "ombrith 1.6.0"
 };
 
 /// The text chunks of a picture, in the order they are written: Map (when the
