@@ -1,8 +1,6 @@
 #include "console/options.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -71,10 +69,6 @@ const char* const kLongOptionHelp[] = {
     "--version     Print the program's name and version\n",
 };
 
-/// The colour modes the command line takes (smooth colouring needs the
-/// escape distances, which the renderer does not keep yet).
-constexpr ColourMode kModesOffered[] = {ColourMode::kCycle, ColourMode::kHistogram};
-
 /// What the command line itself asks for, beside the settings it fills:
 /// the options whose combinations are checked once all are read.
 struct Asked {
@@ -84,16 +78,6 @@ struct Asked {
   bool paletteName = false;
   bool colouring = false;  ///< --colour, --palette-speed or --palette-offset
 };
-
-/// A decimal number that is the whole of text and finite, read exactly
-/// (nearest double) and without regard to the locale.
-std::optional<double> ParseDecimal(const std::string& text) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::general);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
 
 /// The palette names as --help lists them: "rainbow, ember, ...".
 std::string PaletteNameList() {
@@ -111,8 +95,7 @@ bool ReadColouringOption(const std::string& name, const std::string& value, Engi
                          ParsedCommand& parsed) {
   if (name == "--colour") {
     const std::optional<ColourMode> mode = ColourModeOfName(value);
-    if (!mode ||
-        std::find(std::begin(kModesOffered), std::end(kModesOffered), *mode) == std::end(kModesOffered)) {
+    if (!mode || !ColourModeDrawn(*mode)) {
       parsed.error = "--colour \"" + value + "\": needs cycle or histogram";
       return false;
     }
@@ -129,7 +112,7 @@ bool ReadColouringOption(const std::string& name, const std::string& value, Engi
     s.useColormap = false;
     asked.paletteName = true;
   } else {
-    const std::optional<double> number = ParseDecimal(value);
+    const std::optional<double> number = ParseDecimalNumber(value);
     const bool speed = name == "--palette-speed";
     if (!number || (speed && !(*number > 0))) {
       parsed.error = name + " \"" + value + "\": needs a decimal number" + (speed ? " above 0" : "");

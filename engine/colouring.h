@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/bitmap.h"
@@ -34,6 +35,20 @@ Palette PaletteOfCycleColours(const CycleColours& colours);
 const char* ColourModeName(ColourMode mode);
 /// The mode of a name; nothing for an unknown one.
 std::optional<ColourMode> ColourModeOfName(std::string_view name);
+
+/// True for the modes pictures can be drawn in: smooth needs the distance
+/// each orbit escaped at, which the renderer does not keep yet.
+bool ColourModeDrawn(ColourMode mode);
+
+/// A picture's Colouring text: "histogram 1.5 30", the mode's name, the
+/// speed and the offset, each number in the fewest digits that read back as
+/// the same double.
+std::string ColouringText(const Colouring& colouring);
+
+/// The colouring of a Colouring text: a mode that can be drawn, a finite
+/// speed above 0 and a finite offset, separated by single spaces; nothing
+/// for any other text.
+std::optional<Colouring> ParseColouringText(const std::string& text);
 
 /// True when every pixel's colour is one of the cycle colours, so a picture
 /// can stay 8-bit: cycle or histogram positions are whole numbers, and whole
