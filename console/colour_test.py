@@ -116,6 +116,17 @@ class Colouring(ombrith_test.InFolder):
             self.assertEqual(data, bytes(v for row in rows for v in row), args)
             self.assertNotIn("counts.npy.part", self.files())
 
+    def test_counts_that_cannot_be_written_are_reported_and_the_picture_kept(self):
+        done = self.ombrith(*VIEW, "/X20,15", "/S1", "/Opic.bmp", "--npy", "no/such/folder/c.npy")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Error: could not write no/such/folder/c.npy - No such file or directory",
+                      done.stdout.decode())
+        self.assertIn("pic.bmp", self.files())
+        # A picture that cannot be written writes no counts either.
+        os.mkdir(self.path("taken.bmp"))
+        done = self.ombrith(*VIEW, "/X20,15", "/Otaken.bmp", "--npy", "c.npy")
+        self.assertEqual([n for n in self.files() if n.startswith("c.npy")], [])
+
     def test_histogram_and_blended_pictures_follow_the_definitions(self):
         self.run_ok(*VIEW, "/X80,60", "--npy", "counts.npy", "/Obase")
         _shape, _descr, _fortran, counts = read_npy(self.path("counts.npy"))
