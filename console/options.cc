@@ -1,12 +1,16 @@
 #include "console/options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/colouring.h"
 #include "engine/engine.h"
+#include "engine/gradients.h"
 #include "engine/run_log.h"
 #include "engine/whole_number.h"
 #include "program_version.h"
@@ -51,9 +55,78 @@ const char* const kLongOptionHelp[] = {
     "--from FILE   Render the map, view, size and colormap of a PNG written by\n",
     "              this program; other options change what it says\n",
     "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n",
+    "--colour MODE cycle (count mod 120, the default) or histogram (each colour\n",
+    "              covering about as much of the picture)\n",
+    "--palette NAME\n",
+    "              Colour with a named palette (listed below), not /C's\n",
+    "--palette-speed X\n",
+    "              Palette entries one count moves on: a number above 0 (1)\n",
+    "--palette-offset X\n",
+    "              Palette entries added to every position (0); a speed or an\n",
+    "              offset that is not whole blends two colours and needs --png\n",
+    "--npy FILE    Also write the escape counts as a NumPy .npy array\n",
     "--help        Print this text\n",
     "--version     Print the program's name and version\n",
 };
+
+/// What the command line itself asks for, beside the settings it fills:
+/// the options whose combinations are checked once all are read.
+struct Asked {
+  bool png = false;
+  bool smoothing = false;
+  bool colourmap = false;  ///< /C
+  bool paletteName = false;
+  bool colouring = false;  ///< --colour, --palette-speed or --palette-offset
+};
+
+/// The palette names as --help lists them: "rainbow, ember, ...".
+std::string PaletteNameList() {
+  std::string list;
+  for (const std::string_view name : GradientNames()) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
+}
+
+/// Reads the value of a colouring option into s; false, with parsed.error,
+/// for a value it does not take.
+bool ReadColouringOption(const std::string& name, const std::string& value, EngineSettings& s, Asked& asked,
+                         ParsedCommand& parsed) {
+  if (name == "--colour") {
+    const std::optional<ColourMode> mode = ColourModeOfName(value);
+    if (!mode || !ColourModeDrawn(*mode)) {
+      parsed.error = "--colour \"" + value + "\": needs cycle or histogram";
+      return false;
+    }
+    s.colouring.mode = *mode;
+    asked.colouring = true;
+  } else if (name == "--palette") {
+    if (!GradientOfName(value)) {
+      parsed.error = "--palette \"" + value + "\": needs one of " + PaletteNameList();
+      return false;
+    }
+    s.paletteName = value;
+    // A named palette recolours a picture given with --from, as /C does.
+    s.palette.reset();
+    s.useColormap = false;
+    asked.paletteName = true;
+  } else {
+    const std::optional<double> number = ParseDecimalNumber(value);
+    const bool speed = name == "--palette-speed";
+    if (!number || (speed && !(*number > 0))) {
+      parsed.error = name + " \"" + value + "\": needs a decimal number" + (speed ? " above 0" : "");
+      return false;
+    }
+    (speed ? s.colouring.speed : s.colouring.offset) = *number;
+    asked.colouring = true;
+  }
+  return true;
+}
+
+bool IsColouringOption(const std::string& name) {
+  return name == "--colour" || name == "--palette" || name == "--palette-speed" || name == "--palette-offset";
+}
 
 /// A level option looks at one character: its code minus that of "0".
 int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
@@ -76,8 +149,8 @@ enum class LongStep { kRead, kUnknown, kHelp, kVersion, kRefused };
 
 /// Reads the long option at argv[i] ("--name", "--name VALUE" or
 /// "--name=VALUE"), moving i past a value it takes.
-LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSettings& s, bool& pngAsked,
-                        bool& smoothingAsked, ParsedCommand& parsed) {
+LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSettings& s, Asked& asked,
+                        ParsedCommand& parsed) {
   std::string name = argv[i];
   std::string value;
   bool hasValue = false;
@@ -86,14 +159,15 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     name.resize(equals);
     hasValue = true;
   }
-  const bool takesValue = name == "--aa" || name == "--seed" || name == "--from";
+  const bool takesValue =
+      name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" || IsColouringOption(name);
   if (name == "--help" || name == "--version" || name == "--png") {
     if (hasValue) {
       parsed.error = name + " takes no value";
       return LongStep::kRefused;
     }
     if (name == "--png") {
-      pngAsked = true;
+      asked.png = true;
       s.writePng = true;
     }
     return name == "--help" ? LongStep::kHelp : name == "--version" ? LongStep::kVersion : LongStep::kRead;
@@ -113,13 +187,21 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
       return LongStep::kRefused;
     }
     s.smoothing = static_cast<int32_t>(number);
-    smoothingAsked = true;
+    asked.smoothing = true;
   } else if (name == "--seed") {
     if (!ParseWholeNumber(value, 0, UINT32_MAX, number)) {
       parsed.error = "--seed \"" + value + "\": needs a whole number from 0 to 4294967295";
       return LongStep::kRefused;
     }
     s.seed = static_cast<int64_t>(number);
+  } else if (IsColouringOption(name)) {
+    if (!ReadColouringOption(name, value, s, asked, parsed)) return LongStep::kRefused;
+  } else if (name == "--npy") {
+    if (value.empty()) {
+      parsed.error = "--npy needs a file name";
+      return LongStep::kRefused;
+    }
+    s.npyPath = value;
   } else {
     if (value.empty()) {
       parsed.error = "--from needs a file name";
@@ -133,10 +215,16 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
 /// The combinations of long options that cannot work, whatever their order.
 /// A smoothed picture given with --from may still become a text matrix: only
 /// --aa on the command line asks for smoothing.
-std::string ConflictOf(const EngineSettings& s, bool pngAsked, bool smoothingAsked, bool fromGiven) {
-  if (pngAsked && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
-  if (smoothingAsked && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
-  if (smoothingAsked && !s.writePng && !fromGiven) return "--aa needs --png";
+std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
+  if (asked.png && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
+  if (asked.smoothing && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
+  if (asked.smoothing && !s.writePng && !fromGiven) return "--aa needs --png";
+  if ((asked.colouring || asked.paletteName) && s.writeMatrix)
+    return "--colour and --palette colour a picture, and /M+ writes a text matrix";
+  if (asked.paletteName && asked.colourmap)
+    return "--palette and /C both choose the colours: give one of them";
+  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !s.writePng && !fromGiven)
+    return "--palette-speed or --palette-offset that is not whole blends colours and needs --png";
   return {};
 }
 
@@ -144,6 +232,7 @@ void PrintHelp() {
   for (const char* line : kUsage) fputs(line, stdout);
   fputs("\n", stdout);
   for (const char* line : kLongOptionHelp) fputs(line, stdout);
+  printf("Palettes: %s\n", PaletteNameList().c_str());
 }
 
 }  // namespace
@@ -155,8 +244,7 @@ void SendUsage(Engine& engine) {
 ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine, bool speak) {
   EngineSettings& s = engine.settings;
   ParsedCommand parsed;
-  bool pngAsked = false;
-  bool smoothingAsked = false;
+  Asked asked;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '/' && arg[0] != '-') continue;
@@ -168,6 +256,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
           s.colormapPath = CutText(argv[++i], kColormapPathSize - 1);
           s.useColormap = true;
           s.palette.reset();  // a picture's own colours give way to the colormap named
+          asked.colourmap = true;
         } else if (speak) {
           engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
                             kNormal);
@@ -187,9 +276,8 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
       default: {
         // A long option is ours; any other unknown letter, and an unknown
         // long option, gets the usage text.
-        const LongStep step = arg[0] == '-' && arg[1] == '-'
-                                  ? ReadLongOption(argc, argv, i, s, pngAsked, smoothingAsked, parsed)
-                                  : LongStep::kUnknown;
+        const LongStep step = arg[0] == '-' && arg[1] == '-' ? ReadLongOption(argc, argv, i, s, asked, parsed)
+                                                             : LongStep::kUnknown;
         if (step == LongStep::kRead) break;
         parsed.outcome = step == LongStep::kRefused ? CommandOutcome::kRefused : CommandOutcome::kDone;
         if (!speak) return parsed;
@@ -200,7 +288,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
       }
     }
   }
-  parsed.error = ConflictOf(s, pngAsked, smoothingAsked, !parsed.fromPath.empty());
+  parsed.error = ConflictOf(s, asked, !parsed.fromPath.empty());
   if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
   return parsed;
 }

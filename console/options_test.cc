@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gradients.h"
 #include "engine/test_support.h"
 #include "program_version.h"
 
@@ -145,12 +146,16 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(ParseAll({"/S0", "--help"}).outcome, CommandOutcome::kDone);
   const std::string help = testing::internal::GetCapturedStdout();
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
-  for (const char* option : {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version"}) {
+  for (const char* option :
+       {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
+        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
+  for (const std::string_view name : GradientNames())
+    EXPECT_NE(help.find(std::string(name)), std::string::npos) << name;
   EXPECT_EQ(screenText, "");
 
-  for (const char* other : {"--versions", "--", "-version", "--pngs", "--colour"}) {
+  for (const char* other : {"--versions", "--", "-version", "--pngs", "--color"}) {
     engine.settings = EngineSettings{};
     screenText.clear();
     testing::internal::CaptureStdout();
@@ -185,6 +190,28 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--from", "old.png", "/M+", "--aa", "2"}, "--aa smooths a picture"},
       {{"--png=yes"}, "--png takes no value"},
       {{"--from="}, "--from needs a file name"},
+      {{"--colour", "histogram", "--palette", "ember"}, nullptr},
+      {{"--colour=cycle", "--palette-speed", "3", "--palette-offset=-7"}, nullptr},
+      {{"--png", "--palette-speed", "0.25", "--palette-offset", "1e-3"}, nullptr},
+      {{"--from", "old.png", "--palette-offset", "2.5"}, nullptr},
+      {{"--colour", "smooth", "--png"}, "--colour \"smooth\": needs cycle or histogram"},
+      {{"--colour", "Cycle"}, "--colour \"Cycle\""},
+      {{"--colour"}, "--colour needs a value"},
+      {{"--palette", "nosuch"}, "--palette \"nosuch\": needs one of rainbow, "},
+      {{"--palette="}, "--palette \"\""},
+      {{"--palette-speed", "0"}, "--palette-speed \"0\": needs a decimal number above 0"},
+      {{"--palette-speed", "-1"}, "--palette-speed \"-1\""},
+      {{"--png", "--palette-speed", "inf"}, "--palette-speed \"inf\""},
+      {{"--png", "--palette-offset", "nan"}, "--palette-offset \"nan\": needs a decimal number"},
+      {{"--png", "--palette-offset", "1e999"}, "--palette-offset \"1e999\""},
+      {{"--png", "--palette-offset", " 1"}, "--palette-offset \" 1\""},
+      {{"--png", "--palette-offset", "1,5"}, "--palette-offset \"1,5\""},
+      {{"--png", "--palette-offset="}, "--palette-offset \"\""},
+      {{"--palette-offset", "0.5"}, "not whole blends colours and needs --png"},
+      {{"--colour", "histogram", "--palette-speed", "1.5"}, "needs --png"},
+      {{"/M+", "--colour", "histogram"}, "/M+ writes a text matrix"},
+      {{"/C", "c.map", "--palette", "moss"}, "--palette and /C both choose the colours"},
+      {{"--npy="}, "--npy needs a file name"},
   };
   for (const Case& c : cases) {
     engine.settings = EngineSettings{};
@@ -206,6 +233,17 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   EXPECT_EQ(s.smoothing, 4);
   EXPECT_EQ(s.seed, 123);
   EXPECT_EQ(s.width, 10);
+
+  engine.settings = EngineSettings{};
+  engine.settings.palette = PaletteColours{};  // as --from gives a picture's own colours
+  engine.settings.useColormap = true;
+  ASSERT_TRUE(Parse({"--png", "--colour", "histogram", "--palette-speed", "0.1", "--palette-offset", "-30",
+                     "--palette", "dusk", "--npy", "c.npy"}));
+  EXPECT_EQ(s.colouring, (Colouring{ColourMode::kHistogram, 0.1, -30.0}));
+  EXPECT_EQ(s.paletteName, "dusk");
+  EXPECT_FALSE(s.palette) << "a named palette recolours a picture";
+  EXPECT_FALSE(s.useColormap);
+  EXPECT_EQ(s.npyPath, "c.npy");
 
   // C takes the next argument whatever it is, a long option too.
   engine.settings = EngineSettings{};

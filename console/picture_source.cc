@@ -49,6 +49,7 @@ void Apply(const PictureText& text, EngineSettings& s) {
   s.colormapPath = CutText(text.colormapPath, kColormapPathSize - 1);
   s.palette = text.palette;
   s.smoothing = text.smoothing;
+  s.colouring = text.colouring;
   s.writePng = true;
 }
 

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/regular_file.h"
-
 namespace {
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
@@ -44,7 +42,10 @@ void ScanColour(const char* line, Colour& colour) {
   }
 }
 
-void ReportColormap(const MessageSink& messages, const char* problem, const char* path, const char* reason) {
+}  // namespace
+
+void ReportColormapProblem(const MessageSink& messages, const char* problem, const char* path,
+                           const char* reason) {
   messages.Send(problem, kNormal);
   messages.Send(path, kNormal);
   if (reason != nullptr) {
@@ -53,8 +54,6 @@ void ReportColormap(const MessageSink& messages, const char* problem, const char
   }
   messages.Send(" - using default colormap\n", kNormal);
 }
-
-}  // namespace
 
 int64_t PaddedRowLength(int32_t width) {
   if (width < 1) return 0;
@@ -118,8 +117,8 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
   while (read < kColourCycle) {
     if (fgets(line, sizeof line, colormap) == nullptr) {
       if (ferror(colormap)) {
-        ReportColormap(messages, "Error: could not read colormap ", pathForMessages,
-                       strerror(errno != 0 ? errno : EIO));
+        ReportColormapProblem(messages, "Error: could not read colormap ", pathForMessages,
+                              strerror(errno != 0 ? errno : EIO));
         return BuiltinPalette();
       }
       if (read == 0) line[0] = '\0';
@@ -129,7 +128,7 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
     colours[read++] = current;
   }
   if (read == 0) {
-    ReportColormap(messages, "Error: no colours in colormap ", pathForMessages, nullptr);
+    ReportColormapProblem(messages, "Error: no colours in colormap ", pathForMessages, nullptr);
     return BuiltinPalette();
   }
   for (int i = read; i < kColourCycle; ++i) colours[i] = colours[read - 1];
@@ -140,29 +139,6 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
     const Colour& c = entry < kColourCycle ? colours[kColourCycle - 1 - entry] : last;
     SetEntry(palette, entry, c.red, c.green, c.blue);
   }
-  return palette;
-}
-
-Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
-  if (s.palette) return PaletteOf(*s.palette);
-  if (!s.useColormap) return BuiltinPalette();
-  const char* path = s.colormapPath.c_str();
-  // A colormap may be named by a picture's text or a parameter set as well as
-  // typed: only a regular file is opened, so that a pipe or a device cannot
-  // hold the run.
-  RegularFile file(path);
-  FILE* colormap = file.ReleaseToStream();
-  if (file.notRegular()) {
-    // It is there but holds no colours to read: said as a failed read.
-    ReportColormap(messages, "Error: could not read colormap ", path, file.error().c_str());
-    return BuiltinPalette();
-  }
-  if (colormap == nullptr) {
-    ReportColormap(messages, "Error: could not open colormap ", path, nullptr);
-    return BuiltinPalette();
-  }
-  const Palette palette = ColormapPalette(colormap, path, messages);
-  fclose(colormap);
   return palette;
 }
 

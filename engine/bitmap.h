@@ -40,11 +40,10 @@ Palette BuiltinPalette();
 /// built-in palette and a message naming pathForMessages.
 Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages);
 
-/// The palette in force for settings s: the colours given directly when
-/// s.palette holds some; else the colormap file's when s.useColormap, read
-/// anew each time; else the built-in one. A colormap that cannot be opened
-/// or read is reported to messages and the built-in palette given.
-Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages);
+/// Tells messages that the colormap at path could not be used (problem,
+/// the path, the reason when there is one) and that the built-in colours are.
+void ReportColormapProblem(const MessageSink& messages, const char* problem, const char* path,
+                           const char* reason);
 
 /// The 120 colours in use of a palette.
 PaletteColours ColoursOf(const Palette& palette);

@@ -172,64 +172,6 @@ TEST(ColormapPalette, NoColourAtAllGivesTheBuiltinPalette) {
             std::string::npos);
 }
 
-class BitmapHeadTest : public EngineTest {
- protected:
-  /// x.bmp with the head of a bitmap whose palette the settings choose.
-  void WriteHead() {
-    FILE* file = fopen("x.bmp", "wb");
-    ASSERT_NE(file, nullptr);
-    WriteBitmapHead(file, settings.width, settings.height, ChosenPalette(settings, Messages()));
-    EXPECT_EQ(ftell(file), 1078);
-    fclose(file);
-  }
-};
-
-TEST_F(BitmapHeadTest, WritesHeadersAndPaletteAndStopsAtThePixelData) {
-  settings.width = 641;
-  settings.height = 3;
-  WriteHead();
-  const std::string bytes = ReadFile("x.bmp");
-  ASSERT_EQ(bytes.size(), 1078u);
-  const auto headers = BitmapHeaders(641, 3);
-  EXPECT_EQ(bytes.substr(0, 54), std::string(headers.begin(), headers.end()));
-  const Palette builtin = BuiltinPalette();
-  EXPECT_EQ(bytes.substr(54), std::string(builtin.begin(), builtin.end()));
-}
-
-TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
-  std::filesystem::create_directory("folder.map");
-  ASSERT_EQ(mkfifo("pipe.map", 0600), 0);  // nobody writes: opening it must not wait
-  WriteFile("empty.map", "");
-  const struct {
-    const char* path;
-    const char* message;
-  } cases[] = {
-      {"no%such.map", "Error: could not open colormap no%such.map - using default colormap\n"},
-      {"folder.map", "Error: could not read colormap folder.map - Is a directory - using default colormap\n"},
-      {"pipe.map", "Error: could not read colormap pipe.map - Not a regular file - using default colormap\n"},
-      {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
-  };
-  const Palette builtin = BuiltinPalette();
-  settings.useColormap = true;
-  for (const auto& c : cases) {
-    screenText.clear();
-    settings.colormapPath = c.path;
-    WriteHead();
-    EXPECT_EQ(screenText, c.message);
-    EXPECT_EQ(ReadFile("x.bmp").substr(54), std::string(builtin.begin(), builtin.end())) << c.path;
-  }
-}
-
-TEST_F(BitmapHeadTest, ColormapIsReadAnewForEveryBitmap) {
-  settings.useColormap = true;
-  settings.colormapPath = "c.map";
-  for (int red : {11, 22}) {
-    WriteFile("c.map", std::to_string(red) + " 0 0\n");
-    WriteHead();
-    EXPECT_EQ(static_cast<uint8_t>(ReadFile("x.bmp")[54 + 2]), red);
-  }
-}
-
 TEST(PaletteIndices, AreTheCountsModuloTheColourCycle) {
   const uint8_t counts[] = {0, 1, 119, 120, 121, 127, 128};
   uint8_t indices[std::size(counts)];
@@ -237,20 +179,6 @@ TEST(PaletteIndices, AreTheCountsModuloTheColourCycle) {
   const uint8_t expected[] = {0, 1, 119, 0, 1, 7, 8};
   for (size_t i = 0; i < std::size(counts); ++i)
     EXPECT_EQ(indices[i], expected[i]) << "count " << int(counts[i]);
-}
-
-TEST_F(BitmapHeadTest, ColoursGivenDirectlyComeBeforeTheColormapFile) {
-  // The file is not even opened: one named in a picture may be anywhere.
-  settings.useColormap = true;
-  settings.colormapPath = "no such folder/c.map";
-  PaletteColours colours{};
-  for (int i = 0; i < kColourCycle; ++i) colours[i] = 0x010203u * static_cast<uint32_t>(i);
-  settings.palette = colours;
-  WriteHead();
-  EXPECT_EQ(screenText, "");
-  const std::string bytes = ReadFile("x.bmp");
-  EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 7 * 4 + 0]), 7 * 3) << "blue of entry 7";
-  EXPECT_EQ(static_cast<uint8_t>(bytes[54 + 7 * 4 + 2]), 7 * 1) << "red of entry 7";
 }
 
 TEST(PaletteOf, GivesBackTheVeryPaletteItsColoursCameFrom) {

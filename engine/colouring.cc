@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/whole_number.h"
+
 namespace {
 
 constexpr struct {
@@ -53,6 +55,24 @@ std::optional<ColourMode> ColourModeOfName(std::string_view name) {
   for (const auto& m : kModeNames)
     if (name == m.name) return m.mode;
   return std::nullopt;
+}
+
+bool ColourModeDrawn(ColourMode mode) { return mode != ColourMode::kSmooth; }
+
+std::string ColouringText(const Colouring& colouring) {
+  return std::string(ColourModeName(colouring.mode)) + " " + ShortestDecimalText(colouring.speed) + " " +
+         ShortestDecimalText(colouring.offset);
+}
+
+std::optional<Colouring> ParseColouringText(const std::string& text) {
+  const size_t first = text.find(' ');
+  const size_t second = first == std::string::npos ? first : text.find(' ', first + 1);
+  if (second == std::string::npos) return std::nullopt;
+  const std::optional<ColourMode> mode = ColourModeOfName(std::string_view(text).substr(0, first));
+  const std::optional<double> speed = ParseDecimalNumber(text.substr(first + 1, second - first - 1));
+  const std::optional<double> offset = ParseDecimalNumber(text.substr(second + 1));
+  if (!mode || !ColourModeDrawn(*mode) || !speed || !(*speed > 0) || !offset) return std::nullopt;
+  return Colouring{*mode, *speed, *offset};
 }
 
 bool ColoursArePaletteEntries(const Colouring& colouring) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/bitmap.h"
@@ -30,26 +31,24 @@ CycleColours CycleColoursOfPalette(const Palette& palette);
 /// are the colours, 120 to 255 black as in the built-in palette.
 Palette PaletteOfCycleColours(const CycleColours& colours);
 
-/// How a pixel's position is found.
-enum class ColourMode {
-  kCycle,      ///< p = n
-  kSmooth,     ///< p = n plus the fraction of the way the last step went past the limit
-  kHistogram,  ///< p = floor(119 x the share of escaped samples with count <= n)
-};
-
 /// The mode's name as written on the command line and in picture texts.
 const char* ColourModeName(ColourMode mode);
 /// The mode of a name; nothing for an unknown one.
 std::optional<ColourMode> ColourModeOfName(std::string_view name);
 
-/// A picture's colouring: the mode, and how positions map onto the cycle
-/// colours: q = p x speed + offset.
-struct Colouring {
-  ColourMode mode = ColourMode::kCycle;
-  double speed = 1.0;
-  double offset = 0.0;
-  bool operator==(const Colouring&) const = default;
-};
+/// True for the modes pictures can be drawn in: smooth needs the distance
+/// each orbit escaped at, which the renderer does not keep yet.
+bool ColourModeDrawn(ColourMode mode);
+
+/// A picture's Colouring text: "histogram 1.5 30", the mode's name, the
+/// speed and the offset, each number in the fewest digits that read back as
+/// the same double.
+std::string ColouringText(const Colouring& colouring);
+
+/// The colouring of a Colouring text: a mode that can be drawn, a finite
+/// speed above 0 and a finite offset, separated by single spaces; nothing
+/// for any other text.
+std::optional<Colouring> ParseColouringText(const std::string& text);
 
 /// True when every pixel's colour is one of the cycle colours, so a picture
 /// can stay 8-bit: cycle or histogram positions are whole numbers, and whole

@@ -38,6 +38,7 @@ NpyWriter::NpyWriter(FILE* out, int64_t height, int64_t width, Values values)
     : out_(out), height_(NotNegative(height)), width_(NotNegative(width)), values_(values) {
   if (values_ == Values::kPositions) littleEndian_.resize(static_cast<size_t>(width_) * 4);
   const std::string header = NpyHeader(height_, width_, values_);
+  headerLength_ = static_cast<int64_t>(header.size());
   Append(header.data(), header.size());
 }
 
@@ -50,6 +51,13 @@ bool NpyWriter::WriteRow(const uint8_t* counts) {
   if (values_ != Values::kCounts || rowsWritten_ >= height_) return ok_ = false;
   ++rowsWritten_;
   return Append(counts, static_cast<size_t>(width_) * BytesPerValue(values_));
+}
+
+bool NpyWriter::WriteRowAt(int64_t row, const uint8_t* counts) {
+  if (values_ != Values::kCounts || row < 0 || row >= height_ || rowsWritten_ >= height_) return ok_ = false;
+  ++rowsWritten_;
+  if (ok_ && fseeko(out_, static_cast<off_t>(headerLength_ + row * width_), SEEK_SET) != 0) ok_ = false;
+  return Append(counts, static_cast<size_t>(width_));
 }
 
 bool NpyWriter::WriteRow(const float* positions) {

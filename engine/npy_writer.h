@@ -27,6 +27,10 @@ class NpyWriter {
 
   /// Writes the next row (top first) of width counts; only for kCounts.
   bool WriteRow(const uint8_t* counts);
+  /// Writes row (0 = top) of width counts wherever it lies in the file, for
+  /// rows that come in another order (a bitmap's, bottom first); only for
+  /// kCounts, and out must be a file that can seek. Each row once.
+  bool WriteRowAt(int64_t row, const uint8_t* counts);
   /// Writes the next row (top first) of width positions; only for kPositions.
   bool WriteRow(const float* positions);
   /// True when every row has been written and the stream shows no error.
@@ -40,6 +44,7 @@ class NpyWriter {
   int64_t height_, width_;
   Values values_;
   int64_t rowsWritten_ = 0;
+  int64_t headerLength_ = 0;
   std::vector<uint8_t> littleEndian_;  ///< one row of positions as stored
   bool ok_ = true;
 };

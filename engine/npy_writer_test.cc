@@ -121,3 +121,24 @@ TEST(NpyWriter, AFullDiskFailsTheFile) {
 }
 
 }  // namespace
+
+TEST(NpyWriter, RowsWrittenBottomFirstLandWhereTheyBelong) {
+  FILE* file = tmpfile();
+  NpyWriter writer(file, 3, 4, NpyWriter::Values::kCounts);
+  const uint8_t rows[3][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 128}};
+  for (int r = 2; r >= 0; --r) EXPECT_TRUE(writer.WriteRowAt(r, rows[r]));
+  EXPECT_TRUE(writer.Finish());
+  const std::string contents = Contents(file);
+  fclose(file);
+  size_t headerLength = 0;
+  EXPECT_EQ(DictionaryOf(contents, headerLength),
+            "{'descr': '|u1', 'fortran_order': False, 'shape': (3, 4), }");
+  EXPECT_EQ(contents.substr(headerLength), std::string(reinterpret_cast<const char*>(rows), sizeof rows));
+
+  // A row outside the array, or one row too many, fails the file.
+  FILE* other = tmpfile();
+  NpyWriter bad(other, 1, 4, NpyWriter::Values::kCounts);
+  EXPECT_FALSE(bad.WriteRowAt(1, rows[0]));
+  EXPECT_FALSE(bad.Finish());
+  fclose(other);
+}

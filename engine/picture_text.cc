@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/colouring.h"
 #include "engine/letter_code.h"
 #include "engine/whole_number.h"
 
@@ -101,6 +102,18 @@ const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
   return nullptr;
 }
 
+/// The options that give colouring, each only when it is not the default.
+std::string ColouringOptions(const Colouring& colouring) {
+  const Colouring standard;
+  std::string options;
+  if (colouring.mode != standard.mode) options += std::string(" --colour ") + ColourModeName(colouring.mode);
+  if (colouring.speed != standard.speed)
+    options += " --palette-speed " + ShortestDecimalText(colouring.speed);
+  if (colouring.offset != standard.offset)
+    options += " --palette-offset " + ShortestDecimalText(colouring.offset);
+  return options;
+}
+
 }  // namespace
 
 std::optional<std::string> ExactLetters(const CoefficientSet& set) {
@@ -122,9 +135,11 @@ std::string RenderCommand(const PictureText& text) {
   const double bounds[4] = {f.left, f.right, f.top, f.bottom};
   std::string command = "ombrith --png";
   if (text.smoothing > 0) command += " --aa " + std::to_string(text.smoothing);
+  command += ColouringOptions(text.colouring);
   command += " /F" + *letters + " /B" + NumbersText(bounds, 4);
   command += " /X" + std::to_string(f.width) + "," + std::to_string(f.height);
   if (!text.colormapPath.empty()) command += " /C " + ShellWord(text.colormapPath);
+  if (!text.paletteName.empty()) command += " --palette " + ShellWord(text.paletteName);
   return command;
 }
 
@@ -138,6 +153,7 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
   chunks.emplace_back(kSizeKey, std::to_string(f.width) + "," + std::to_string(f.height));
   if (!text.colormapPath.empty()) chunks.emplace_back(kColormapKey, text.colormapPath);
   if (text.palette) chunks.emplace_back(kPaletteKey, PaletteText(*text.palette));
+  if (text.colouring != Colouring{}) chunks.emplace_back(kColouringKey, ColouringText(text.colouring));
   if (text.smoothing > 0) chunks.emplace_back(kSmoothingKey, std::to_string(text.smoothing));
   if (text.seed) chunks.emplace_back(kSeedKey, std::to_string(*text.seed));
   if (!text.software.empty()) chunks.emplace_back(kSoftwareKey, text.software);
@@ -214,6 +230,14 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
     } else {
       warnings.push_back("Smoothing text " + Quoted(*smoothing) +
                          " is not a number from 1 to 8: passed over");
+    }
+  }
+  if (const std::string* colouring = Find(chunks, kColouringKey)) {
+    if (const std::optional<Colouring> read = ParseColouringText(*colouring)) {
+      text.colouring = *read;
+    } else {
+      warnings.push_back("Colouring text " + Quoted(*colouring) +
+                         " is not a mode (cycle or histogram), a speed above 0 and an offset: passed over");
     }
   }
   if (const std::string* seed = Find(chunks, kSeedKey)) {

@@ -20,6 +20,7 @@ inline constexpr const char* kSizeKey = "Size";
 inline constexpr const char* kColormapKey = "Colormap";
 inline constexpr const char* kPaletteKey = "Palette";
 inline constexpr const char* kSmoothingKey = "Smoothing";
+inline constexpr const char* kColouringKey = "Colouring";
 inline constexpr const char* kSeedKey = "Seed";
 inline constexpr const char* kSoftwareKey = "Software";
 inline constexpr const char* kCommentKey = "Comment";
@@ -43,12 +44,17 @@ struct PictureText {
   std::optional<PaletteColours> palette;
   std::optional<uint32_t> seed;  ///< the random run's seed
   int32_t smoothing = 0;         ///< samples per side; 0: a palette picture
-  std::string software;          ///< "ombrith 1.6.0"
+  Colouring colouring;           ///< how its counts became colours
+  /// The named palette it was coloured with (for its command line; the
+  /// Palette text holds the colours); empty: none named.
+  std::string paletteName;
+  std::string software;  ///< "ombrith 1.6.0"
 };
 
 /// The text chunks of a picture, in the order they are written: Map (when the
 /// set has exact letters), View, Size, Colormap (when not built in), Palette
-/// (when known), Smoothing (when smoothed), Seed (when from a random run),
+/// (when known), Colouring (when not the default cycle 1 0), Smoothing (when
+/// smoothed), Seed (when from a random run),
 /// Software and Comment, a whole command line that renders the same pixels.
 /// The View holds the bounds as they were given, an infinite one or a NaN
 /// included, so that it reads back to the same picture.
@@ -63,8 +69,8 @@ std::string PaletteText(const PaletteColours& colours);
 std::optional<PaletteColours> ParsePaletteText(const std::string& text);
 
 /// The command line that renders the picture's pixels again:
-/// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH" and "--aa N" when
-/// they apply; arguments the shell would split or expand are quoted.
+/// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH", "--palette NAME",
+/// "--aa N" and the colouring options when they apply; arguments the shell would split or expand are quoted.
 std::string RenderCommand(const PictureText& text);
 
 /// The map, view, size and colormap that a picture's text chunks give, or

@@ -9,6 +9,10 @@
 
 #include "engine/bitmap.h"
 #include "engine/buffered_writer.h"
+#include "engine/chosen_palette.h"
+#include "engine/count_colours.h"
+#include "engine/counts_file.h"
+#include "engine/gradients.h"
 #include "engine/letter_code.h"
 #include "engine/matrix.h"
 #include "engine/output_names.h"
@@ -23,19 +27,26 @@ namespace {
 /// one is due; each row is the bitmap's palette indices, padded, or the
 /// matrix's text. Returns false as soon as the stream reports a write error.
 bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-               PictureFile& out, bool matrix, std::optional<int32_t>& lastCount) {
+               const Palette& palette, PictureFile& out, bool matrix, std::optional<int32_t>& lastCount,
+               CountsFile& countsFile) {
   const int32_t width = s.width > 0 ? s.width : 0;
+  CountColours colours;
+  if (!matrix) {
+    colours = CountColoursOf(palette, s.colouring,
+                             CountPositionsOf(s.colouring, set, PictureFrame::Of(s), RenderMachine::Of(s)));
+  }
   const size_t rowBytes = matrix ? MatrixRowCapacity(width) : static_cast<size_t>(PaddedRowLength(s.width));
   std::vector<char> row(rowBytes, 0);
   std::vector<char> buffer(kPixelBufferSize);
   size_t used = 0;
   const auto deliver = [&](int32_t r, const uint8_t* counts) {
     if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
+    countsFile.Row(r, counts);
     size_t length = rowBytes;
     if (matrix) {
       length = FormatMatrixRow(counts, width, row.data());
     } else {
-      PaletteIndices(counts, width, reinterpret_cast<uint8_t*>(row.data()));
+      IndicesOfCounts(colours, counts, width, reinterpret_cast<uint8_t*>(row.data()));
     }
     BufferedWriter(row.data(), length, out.stream(), buffer.data(), used, kPixelBufferSize);
     out.CheckStream();
@@ -63,6 +74,9 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
   if (s.useColormap && (s.palette || palette != BuiltinPalette())) text.colormapPath = s.colormapPath;
   text.seed = origin.seed;
   text.smoothing = s.smoothing;
+  text.colouring = s.colouring;
+  // A named palette is said on the command line; the built-in one is the default.
+  if (!s.palette && !s.useColormap && s.paletteName != kRainbowName) text.paletteName = s.paletteName;
   text.software = origin.software;
   return text;
 }
@@ -70,12 +84,19 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
 /// Writes the PNG's rows from the top, with a progress dot where one is
 /// due. Returns false as soon as a write fails.
 bool WritePngRows(const EngineSettings& s, const PictureText& text, const MessageSink& messages,
-                  const Palette& palette, PictureFile& out) {
-  const bool complete = WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s), [&](int32_t r) {
+                  const Palette& palette, PictureFile& out, CountsFile& countsFile) {
+  const auto rowWritten = [&](int32_t r) {
     if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
     out.CheckStream();
     return out.ok();
-  });
+  };
+  const auto countsRendered = [&](int32_t r, const uint8_t* counts) {
+    countsFile.Row(r, counts);
+    return true;
+  };
+  const bool complete =
+      WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s), rowWritten,
+                      countsFile.writing() ? CountsRendered(countsRendered) : CountsRendered());
   out.CheckStream();
   if (!complete) out.Fail(EIO);
   return out.ok();
@@ -93,6 +114,10 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
     return false;
   }
   const bool png = s.writePng && !matrix;
+  if (!png && !matrix && !ColoursArePaletteEntries(s.colouring)) {
+    messages.Send("Error: colours that blend palette entries need a PNG - picture skipped\n", kNormal);
+    return false;
+  }
   PictureFile out(name, messages);
   Palette palette{};
   if (out.ok() && !matrix) palette = ChosenPalette(s, messages);
@@ -109,14 +134,18 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // A picture so wide that its rows do not fit in memory fails like a full
   // disk: reported, removed and not counted, and a random run goes on.
   bool written = false;
+  const int64_t grid = png ? std::max(s.smoothing, 1) : 1;  // with smoothing, the sample grid
+  CountsFile countsFile(s.npyPath, s.height * grid, s.width * grid, messages);
   try {
-    written = png ? WritePngRows(s, text, messages, palette, out)
-                  : WriteRows(s, set, messages, out, matrix, lastCount);
+    written = png ? WritePngRows(s, text, messages, palette, out, countsFile)
+                  : WriteRows(s, set, messages, palette, out, matrix, lastCount, countsFile);
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
   }
   messages.Send("\n", kNormal);
-  return out.Finish() && written;
+  if (!(out.Finish() && written)) return false;
+  countsFile.Finish();  // reported when it fails; the picture stands
+  return true;
 }
 
 }  // namespace

@@ -37,6 +37,22 @@ enum class RandomMode : int32_t {
 /// width, or (kAuto) the widest the processor has.
 enum class RenderKernel : int32_t { kAuto, kScalar, kSse2, kAvx2, kAvx512 };
 
+/// How a pixel's position is found.
+enum class ColourMode {
+  kCycle,      ///< p = n
+  kSmooth,     ///< p = n plus the fraction of the way the last step went past the limit
+  kHistogram,  ///< p = floor(119 x the share of escaped samples with count <= n)
+};
+
+/// A picture's colouring: the mode, and how positions map onto the cycle
+/// colours: q = p x speed + offset.
+struct Colouring {
+  ColourMode mode = ColourMode::kCycle;
+  double speed = 1.0;
+  double offset = 0.0;
+  bool operator==(const Colouring&) const = default;
+};
+
 /// The run settings. Start values are the console program's defaults.
 struct EngineSettings {
   double left = -5, right = 5, top = 5, bottom = -5;  ///< view rectangle
@@ -60,6 +76,12 @@ struct EngineSettings {
   bool writePng = false;                            ///< PNG instead of a bitmap
   int32_t smoothing = 0;                            ///< PNG samples per side (1 to 8); 0: palette PNG
   int64_t seed = -1;                                ///< the random run's seed; < 0: the clock's
+  Colouring colouring;  ///< how counts become colours; the default is count mod 120
+  /// A named palette (engine/gradients) used when no colours are given
+  /// directly and no colormap is; empty: the built-in one.
+  std::string paletteName;
+  /// A NumPy file that also receives the picture's raw counts; empty: none.
+  std::string npyPath;
   /// A picture this run must never replace (the one it was started from);
   /// empty: none. Output names that are this file are named otherwise.
   std::string sourcePicture;

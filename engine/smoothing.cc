@@ -309,6 +309,15 @@ SampleAverager::SampleAverager(int32_t width, int32_t samples, const Palette& pa
   }
 }
 
+SampleAverager::SampleAverager(int32_t width, int32_t samples,
+                               const std::array<Rgb, kStepCap + 1>& colourOfCount)
+    : width_(width), samples_(samples), sums_(static_cast<size_t>(width) * 3, 0.0) {
+  for (int count = 0; count <= kStepCap; ++count) {
+    const Rgb& c = colourOfCount[count];
+    light_[count] = {LinearOfSrgb(c.red), LinearOfSrgb(c.green), LinearOfSrgb(c.blue)};
+  }
+}
+
 void SampleAverager::AddRow(const uint8_t* counts) {
   for (int32_t x = 0; x < width_; ++x) {
     double* sum = &sums_[static_cast<size_t>(x) * 3];

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "engine/colouring.h"
 
 /// The linear light of an 8-bit sRGB value, 0 to 1.
 double LinearOfSrgb(uint8_t value);
@@ -24,6 +25,8 @@ class SampleAverager {
   /// width output pixels a row; each sample's colour is palette[count mod
   /// 120].
   SampleAverager(int32_t width, int32_t samples, const Palette& palette);
+  /// width output pixels a row; each sample's colour is colourOfCount[count].
+  SampleAverager(int32_t width, int32_t samples, const std::array<Rgb, kStepCap + 1>& colourOfCount);
 
   /// Adds one row of width x samples escape counts, the next from the top.
   void AddRow(const uint8_t* counts);

@@ -1,0 +1,73 @@
+#include "engine/chosen_palette.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/gimp_palette.h"
+#include "engine/gradients.h"
+#include "engine/regular_file.h"
+
+namespace {
+
+/// True when the file open at its start is a GIMP palette; leaves it at its
+/// start again.
+bool StartsAsGimpPalette(FILE* file) {
+  char line[kGimpLineChars + 2];
+  bool gimp = false;
+  if (fgets(line, sizeof line, file) != nullptr) {
+    std::string first(line);
+    while (!first.empty() && (first.back() == '\n' || first.back() == '\r')) first.pop_back();
+    gimp = IsGimpPaletteStart(first);
+  }
+  rewind(file);
+  return gimp;
+}
+
+/// The palette of an open colormap or GIMP palette file at path.
+Palette PaletteOfFile(FILE* file, const char* path, const MessageSink& messages) {
+  if (!StartsAsGimpPalette(file)) return ColormapPalette(file, path, messages);
+  std::string error;
+  const std::optional<CycleColours> colours = ReadGimpPalette(file, error);
+  if (!colours) {
+    ReportColormapProblem(messages, "Error: could not read colormap ", path, error.c_str());
+    return BuiltinPalette();
+  }
+  return PaletteOfCycle(*colours);
+}
+
+}  // namespace
+
+Palette PaletteOfCycle(const CycleColours& colours) {
+  PaletteColours packed{};
+  for (int e = 0; e < kColourCycle; ++e)
+    packed[e] = static_cast<uint32_t>(colours[e].red) << 16 | static_cast<uint32_t>(colours[e].green) << 8 |
+                colours[e].blue;
+  return PaletteOf(packed);
+}
+
+Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
+  if (s.palette) return PaletteOf(*s.palette);
+  if (!s.useColormap) {
+    if (s.paletteName.empty()) return BuiltinPalette();
+    const std::optional<CycleColours> named = GradientOfName(s.paletteName);
+    return named ? PaletteOfCycle(*named) : BuiltinPalette();
+  }
+  const char* path = s.colormapPath.c_str();
+  // A colormap may be named by a picture's text or a parameter set as well as
+  // typed: only a regular file is opened, so that a pipe or a device cannot
+  // hold the run.
+  RegularFile file(path);
+  FILE* colormap = file.ReleaseToStream();
+  if (file.notRegular()) {
+    // It is there but holds no colours to read: said as a failed read.
+    ReportColormapProblem(messages, "Error: could not read colormap ", path, file.error().c_str());
+    return BuiltinPalette();
+  }
+  if (colormap == nullptr) {
+    ReportColormapProblem(messages, "Error: could not open colormap ", path, nullptr);
+    return BuiltinPalette();
+  }
+  const Palette palette = PaletteOfFile(colormap, path, messages);
+  fclose(colormap);
+  return palette;
+}

@@ -1,0 +1,42 @@
+#include "engine/count_colours.h"
+
+#include <algorithm>
+
+#include "engine/histogram_colouring.h"
+
+CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
+                            const CountPositions& positions) {
+  CountColours colours;
+  colours.paletteEntries = ColoursArePaletteEntries(colouring);
+  const CycleColours cycle = CycleColoursOfPalette(palette);
+  for (int n = 0; n <= kStepCap; ++n) {
+    const CyclePlace place = PlaceOfPosition(positions[n], colouring);
+    colours.index[n] = static_cast<uint8_t>(place.entry);
+    colours.colour[n] = ColourAtPlace(cycle.data(), kColourCycle, place);
+  }
+  return colours;
+}
+
+CountPositions CountPositionsOf(const Colouring& colouring, const CoefficientSet& set,
+                                const PictureFrame& frame, const RenderMachine& machine) {
+  if (colouring.mode != ColourMode::kHistogram) return CyclePositions();
+  CountHistogram histogram(std::max(frame.width, 0), std::max(frame.height, 0));
+  ComputePictureRows(set, frame, machine, RowOrder::kTopFirst, [&](int32_t row, const uint8_t* counts) {
+    if (histogram.SamplesRow(row)) histogram.AddRow(counts);
+    return true;
+  });
+  return histogram.Positions();
+}
+
+void IndicesOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* indices) {
+  for (int32_t c = 0; c < width; ++c) indices[c] = colours.index[std::min<int>(counts[c], kStepCap)];
+}
+
+void RgbOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* rgb) {
+  for (int32_t c = 0; c < width; ++c) {
+    const Rgb& colour = colours.colour[std::min<int>(counts[c], kStepCap)];
+    rgb[3 * c] = colour.red;
+    rgb[3 * c + 1] = colour.green;
+    rgb[3 * c + 2] = colour.blue;
+  }
+}
