@@ -13,6 +13,7 @@ CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
     const CyclePlace place = PlaceOfPosition(positions[n], colouring);
     colours.index[n] = static_cast<uint8_t>(place.entry);
     colours.colour[n] = ColourAtPlace(cycle.data(), kColourCycle, place);
+    colours.countModCycle = colours.countModCycle && colours.index[n] == n % kColourCycle;
   }
   return colours;
 }
@@ -29,6 +30,7 @@ CountPositions CountPositionsOf(const Colouring& colouring, const CoefficientSet
 }
 
 void IndicesOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* indices) {
+  if (colours.countModCycle) return PaletteIndices(counts, width, indices);
   for (int32_t c = 0; c < width; ++c) indices[c] = colours.index[std::min<int>(counts[c], kStepCap)];
 }
 

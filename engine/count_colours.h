@@ -19,6 +19,10 @@ struct CountColours {
   /// True when every colour is a palette entry (ColoursArePaletteEntries),
   /// so index holds each count's entry and the picture can stay 8-bit.
   bool paletteEntries = true;
+  /// True when each count's entry is count mod 120, as in the default
+  /// colouring: the indices are then found by the vector loop of the bitmap
+  /// code, not looked up one by one.
+  bool countModCycle = true;
   std::array<uint8_t, kStepCap + 1> index{};
   ColourOfCount colour{};
 };
