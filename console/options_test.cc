@@ -235,7 +235,7 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   EXPECT_EQ(s.width, 10);
 
   engine.settings = EngineSettings{};
-  engine.settings.palette = PaletteColours{};  // as --from gives a picture's own colours
+  engine.settings.palette = CycleColours{};  // as --from gives a picture's own colours
   engine.settings.useColormap = true;
   ASSERT_TRUE(Parse({"--png", "--colour", "histogram", "--palette-speed", "0.1", "--palette-offset", "-30",
                      "--palette", "dusk", "--npy", "c.npy"}));

@@ -142,23 +142,22 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
   return palette;
 }
 
-PaletteColours ColoursOf(const Palette& palette) {
-  PaletteColours colours{};
+CycleColours ColoursOf(const Palette& palette) {
+  CycleColours colours{};
   for (int i = 0; i < kColourCycle; ++i) {
     const uint8_t* e = &palette[static_cast<size_t>(i) * 4];  // blue, green, red
-    colours[i] = static_cast<uint32_t>(e[2]) << 16 | static_cast<uint32_t>(e[1]) << 8 | e[0];
+    colours[i] = Rgb{e[2], e[1], e[0]};
   }
   return colours;
 }
 
-Palette PaletteOf(const PaletteColours& colours) {
+Palette PaletteOf(const CycleColours& colours) {
   const Palette builtin = BuiltinPalette();
   if (colours == ColoursOf(builtin)) return builtin;
   Palette palette{};
   for (int entry = 0; entry < kPaletteEntries; ++entry) {
-    const uint32_t c = colours[entry < kColourCycle ? entry : 0];
-    SetEntry(palette, entry, static_cast<int>(c >> 16 & 0xFF), static_cast<int>(c >> 8 & 0xFF),
-             static_cast<int>(c & 0xFF));
+    const Rgb& c = colours[entry < kColourCycle ? entry : 0];
+    SetEntry(palette, entry, c.red, c.green, c.blue);
   }
   return palette;
 }

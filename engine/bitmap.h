@@ -46,14 +46,14 @@ void ReportColormapProblem(const MessageSink& messages, const char* problem, con
                            const char* reason);
 
 /// The 120 colours in use of a palette.
-PaletteColours ColoursOf(const Palette& palette);
+CycleColours ColoursOf(const Palette& palette);
 
 /// The palette of 120 colours given directly. Entries 120 to 255, which no
 /// pixel uses, are filled as the palette they came from would have them:
 /// black after the built-in colours, else entry 0 repeated as a colormap
 /// file fills them; so a picture re-rendered from its recorded colours has
 /// the very same palette.
-Palette PaletteOf(const PaletteColours& colours);
+Palette PaletteOf(const CycleColours& colours);
 
 /// Writes the headers of a width x height bitmap and its palette at the
 /// start of an open file, which is then at the pixel data.

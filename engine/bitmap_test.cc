@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/colour_test_support.h"
 #include "engine/test_support.h"
 
 namespace {
@@ -14,15 +15,6 @@ uint32_t Field(const uint8_t* at, int bytes) {
   uint32_t value = 0;
   for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
   return value;
-}
-
-struct Rgb {
-  int red, green, blue;
-  bool operator==(const Rgb&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
 }
 
 Rgb EntryOf(const Palette& palette, int entry) {
@@ -189,9 +181,9 @@ TEST(PaletteOf, GivesBackTheVeryPaletteItsColoursCameFrom) {
   }));
   const Palette shortFile = PaletteOfText("1 2 3\n4 5 6\n");
   for (const Palette& palette : {BuiltinPalette(), fromFile, shortFile}) {
-    const PaletteColours colours = ColoursOf(palette);
+    const CycleColours colours = ColoursOf(palette);
     EXPECT_EQ(PaletteOf(colours), palette);
   }
-  EXPECT_EQ(ColoursOf(fromFile)[0], 120u << 16 | 135u << 8 | (120u * 7 & 0xFF));
-  EXPECT_EQ(ColoursOf(BuiltinPalette())[0], 0xFF0000u);
+  EXPECT_EQ(ColoursOf(fromFile)[0], (Rgb{120, 135, 120 * 7 & 0xFF}));
+  EXPECT_EQ(ColoursOf(BuiltinPalette())[0], (Rgb{255, 0, 0}));
 }

@@ -32,25 +32,17 @@ Palette PaletteOfFile(FILE* file, const char* path, const MessageSink& messages)
     ReportColormapProblem(messages, "Error: could not read colormap ", path, error.c_str());
     return BuiltinPalette();
   }
-  return PaletteOfCycle(*colours);
+  return PaletteOf(*colours);
 }
 
 }  // namespace
-
-Palette PaletteOfCycle(const CycleColours& colours) {
-  PaletteColours packed{};
-  for (int e = 0; e < kColourCycle; ++e)
-    packed[e] = static_cast<uint32_t>(colours[e].red) << 16 | static_cast<uint32_t>(colours[e].green) << 8 |
-                colours[e].blue;
-  return PaletteOf(packed);
-}
 
 Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
   if (s.palette) return PaletteOf(*s.palette);
   if (!s.useColormap) {
     if (s.paletteName.empty()) return BuiltinPalette();
     const std::optional<CycleColours> named = GradientOfName(s.paletteName);
-    return named ? PaletteOfCycle(*named) : BuiltinPalette();
+    return named ? PaletteOf(*named) : BuiltinPalette();
   }
   const char* path = s.colormapPath.c_str();
   // A colormap may be named by a picture's text or a parameter set as well as

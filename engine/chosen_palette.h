@@ -15,8 +15,3 @@
 /// s.paletteName names one; else the built-in one. A colormap that cannot be
 /// opened or read is reported to messages and the built-in palette given.
 Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages);
-
-/// The palette of cycle colours as every palette of 120 given colours is
-/// stored (PaletteOf), so that a picture recoloured from its recorded
-/// colours has the very same palette.
-Palette PaletteOfCycle(const CycleColours& colours);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/colour_test_support.h"
 #include "engine/gradients.h"
 #include "engine/test_support.h"
 
@@ -70,8 +71,9 @@ TEST_F(BitmapHeadTest, ColoursGivenDirectlyComeBeforeTheColormapFile) {
   // The file is not even opened: one named in a picture may be anywhere.
   settings.useColormap = true;
   settings.colormapPath = "no such folder/c.map";
-  PaletteColours colours{};
-  for (int i = 0; i < kColourCycle; ++i) colours[i] = 0x010203u * static_cast<uint32_t>(i);
+  CycleColours colours{};
+  for (int i = 0; i < kColourCycle; ++i)
+    colours[i] = Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(2 * i), static_cast<uint8_t>(3 * i)};
   settings.palette = colours;
   WriteHead();
   EXPECT_EQ(screenText, "");
@@ -82,21 +84,22 @@ TEST_F(BitmapHeadTest, ColoursGivenDirectlyComeBeforeTheColormapFile) {
 
 class ChosenPaletteTest : public EngineTest {
  protected:
-  PaletteColours Chosen() { return ColoursOf(ChosenPalette(settings, Messages())); }
+  CycleColours Chosen() { return ColoursOf(ChosenPalette(settings, Messages())); }
 };
 
 TEST_F(ChosenPaletteTest, ColormapOptionReadsGimpPalettesSpreadRoundTheCycle) {
   // Three colours: each key colour every 40 entries, halfway mixes between.
-  WriteFile("three.gpl", "GIMP Palette\nName: three\nColumns: 3\n# a comment\n255 0 0 red\n0 255 0\n  0 0 255 blue\n");
+  WriteFile("three.gpl",
+            "GIMP Palette\nName: three\nColumns: 3\n# a comment\n255 0 0 red\n0 255 0\n  0 0 255 blue\n");
   settings.useColormap = true;
   settings.colormapPath = "three.gpl";
-  PaletteColours colours = Chosen();
+  CycleColours colours = Chosen();
   EXPECT_EQ(screenText, "");
-  EXPECT_EQ(colours[0], 0xFF0000u);
-  EXPECT_EQ(colours[40], 0x00FF00u);
-  EXPECT_EQ(colours[80], 0x0000FFu);
-  EXPECT_EQ(colours[20], 0x808000u) << "halfway: floor(127.5 + 0.5) each";
-  EXPECT_EQ(colours[100], 0x800080u) << "the last mixes back into the first";
+  EXPECT_EQ(colours[0], (Rgb{255, 0, 0}));
+  EXPECT_EQ(colours[40], (Rgb{0, 255, 0}));
+  EXPECT_EQ(colours[80], (Rgb{0, 0, 255}));
+  EXPECT_EQ(colours[20], (Rgb{128, 128, 0})) << "halfway: floor(127.5 + 0.5) each";
+  EXPECT_EQ(colours[100], (Rgb{128, 0, 128})) << "the last mixes back into the first";
   // 256 colours: entry e lies at 256 e / 120, a key colour when e is a
   // multiple of 15.
   std::string lines = "GIMP Palette\r\n";
@@ -107,11 +110,13 @@ TEST_F(ChosenPaletteTest, ColormapOptionReadsGimpPalettesSpreadRoundTheCycle) {
   colours = Chosen();
   EXPECT_EQ(screenText, "");
   for (int e = 0; e < kColourCycle; e += 15) {
-    const uint32_t i = static_cast<uint32_t>(e * 256 / 120);
-    EXPECT_EQ(colours[e], i << 16 | (255 - i) << 8 | i / 2) << "entry " << e;
+    const int i = e * 256 / 120;
+    EXPECT_EQ(colours[e],
+              (Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)}))
+        << "entry " << e;
   }
   // Entry 1 lies at 2.133...: red floor(2.133 + 0.5) = 2, green 253, blue 1.
-  EXPECT_EQ(colours[1], 0x02FD01u);
+  EXPECT_EQ(colours[1], (Rgb{2, 253, 1}));
   // Its palette repeats entry 0 past the cycle, as a picture's own colours do.
   EXPECT_EQ(ChosenPalette(settings, Messages()), PaletteOf(colours));
 }
@@ -129,13 +134,13 @@ TEST_F(ChosenPaletteTest, NamedPalettesGiveWayToColormapsAndGivenColours) {
   settings.paletteName = "rainbow";
   EXPECT_EQ(ChosenPalette(settings, Messages()), BuiltinPalette());
   settings.paletteName = "ember";
-  const PaletteColours ember = Chosen();
-  EXPECT_EQ(ember, ColoursOf(PaletteOfCycle(*GradientOfName("ember"))));
+  const CycleColours ember = Chosen();
+  EXPECT_EQ(ember, ColoursOf(PaletteOf(*GradientOfName("ember"))));
   EXPECT_NE(ember, ColoursOf(BuiltinPalette()));
   WriteFile("c.map", "1 2 3\n");
   settings.useColormap = true;
   settings.colormapPath = "c.map";
-  EXPECT_EQ(Chosen()[0], 0x010203u);
+  EXPECT_EQ(Chosen()[0], (Rgb{1, 2, 3}));
   settings.palette = ember;
   EXPECT_EQ(Chosen(), ember);
 }

@@ -25,26 +25,6 @@ double ClampedFraction(double fraction) {
 
 }  // namespace
 
-CycleColours CycleColoursOfPalette(const Palette& palette) {
-  CycleColours colours;
-  for (int e = 0; e < kColourCycle; ++e) {
-    const uint8_t* stored = &palette[static_cast<size_t>(e) * 4];  // blue, green, red, 0
-    colours[e] = Rgb{stored[2], stored[1], stored[0]};
-  }
-  return colours;
-}
-
-Palette PaletteOfCycleColours(const CycleColours& colours) {
-  Palette palette{};
-  for (int e = 0; e < kColourCycle; ++e) {
-    uint8_t* stored = &palette[static_cast<size_t>(e) * 4];
-    stored[0] = colours[e].blue;
-    stored[1] = colours[e].green;
-    stored[2] = colours[e].red;
-  }
-  return palette;
-}
-
 const char* ColourModeName(ColourMode mode) {
   for (const auto& m : kModeNames)
     if (m.mode == mode) return m.name;

@@ -14,23 +14,6 @@
 #include "engine/bitmap.h"
 #include "engine/escape_rules.h"
 
-/// An 8-bit sRGB colour.
-struct Rgb {
-  uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
-
-/// The colours a picture cycles through: P[0] to P[119].
-using CycleColours = std::array<Rgb, kColourCycle>;
-
-/// The cycle colours of a palette as the renderer uses it: entries 0 to 119,
-/// pixel = count mod 120.
-CycleColours CycleColoursOfPalette(const Palette& palette);
-
-/// The palette an 8-bit picture stores for cycle colours: entries 0 to 119
-/// are the colours, 120 to 255 black as in the built-in palette.
-Palette PaletteOfCycleColours(const CycleColours& colours);
-
 /// The mode's name as written on the command line and in picture texts.
 const char* ColourModeName(ColourMode mode);
 /// The mode of a name; nothing for an unknown one.

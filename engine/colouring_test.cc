@@ -70,7 +70,7 @@ TEST(Colouring, DefaultCycleColouringIsThePaletteEntryOfTheCount) {
   Palette random_palette{};
   for (auto& byte : random_palette) byte = static_cast<uint8_t>(random());
   for (const Palette& palette : {BuiltinPalette(), random_palette}) {
-    const CycleColours colours = CycleColoursOfPalette(palette);
+    const CycleColours colours = ColoursOf(palette);
     const CountPositions positions = CyclePositions();
     for (int n = 0; n <= kStepCap; ++n) {
       const uint8_t* stored = &palette[static_cast<size_t>(n % kColourCycle) * 4];
@@ -81,11 +81,11 @@ TEST(Colouring, DefaultCycleColouringIsThePaletteEntryOfTheCount) {
 }
 
 TEST(Colouring, TheBridgeKeepsTheBuiltInPaletteAndItsColours) {
-  const CycleColours rainbow = CycleColoursOfPalette(BuiltinPalette());
+  const CycleColours rainbow = ColoursOf(BuiltinPalette());
   EXPECT_EQ(rainbow[0], (Rgb{255, 0, 0}));
   EXPECT_EQ(rainbow[20], (Rgb{255, 255, 0}));
   EXPECT_EQ(rainbow[119], (Rgb{255, 0, 12}));  // 255 - trunc(19 x 12.8)
-  EXPECT_EQ(PaletteOfCycleColours(rainbow), BuiltinPalette());
+  EXPECT_EQ(PaletteOf(rainbow), BuiltinPalette());
 }
 
 TEST(Colouring, ColoursMixBetweenNeighboursAndWrapAroundTheCycle) {

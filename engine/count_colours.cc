@@ -8,7 +8,7 @@ CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
                             const CountPositions& positions) {
   CountColours colours;
   colours.paletteEntries = ColoursArePaletteEntries(colouring);
-  const CycleColours cycle = CycleColoursOfPalette(palette);
+  const CycleColours cycle = ColoursOf(palette);
   for (int n = 0; n <= kStepCap; ++n) {
     const CyclePlace place = PlaceOfPosition(positions[n], colouring);
     colours.index[n] = static_cast<uint8_t>(place.entry);

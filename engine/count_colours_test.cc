@@ -16,7 +16,7 @@ Palette Ramp() {
   CycleColours colours;
   for (int e = 0; e < kColourCycle; ++e)
     colours[e] = Rgb{static_cast<uint8_t>(e), static_cast<uint8_t>(2 * e), static_cast<uint8_t>(255 - e)};
-  return PaletteOfCycleColours(colours);
+  return PaletteOf(colours);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ std::vector<std::string_view> GradientNames() {
 }
 
 std::optional<CycleColours> GradientOfName(std::string_view name) {
-  if (name == kRainbowName) return CycleColoursOfPalette(BuiltinPalette());
+  if (name == kRainbowName) return ColoursOf(BuiltinPalette());
   for (const auto& g : kKeyedGradients)
     if (name == g.name) return CyclicGradient(Repeated(g.keys, g.repeats));
   return std::nullopt;

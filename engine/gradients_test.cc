@@ -17,7 +17,7 @@ TEST(Gradients, EveryNameGivesItsPaletteAndTheRainbowIsTheBuiltInOne) {
   EXPECT_EQ(names.front(), "rainbow");
   EXPECT_EQ(std::set(names.begin(), names.end()).size(), names.size());
   for (auto name : names) EXPECT_TRUE(GradientOfName(name)) << name;
-  EXPECT_EQ(GradientOfName("rainbow"), CycleColoursOfPalette(BuiltinPalette()));
+  EXPECT_EQ(GradientOfName("rainbow"), ColoursOf(BuiltinPalette()));
   for (const char* unknown : {"", "Rainbow", "rainbow ", "none"})
     EXPECT_FALSE(GradientOfName(unknown)) << unknown;
 }

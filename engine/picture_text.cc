@@ -161,20 +161,20 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
   return chunks;
 }
 
-std::string PaletteText(const PaletteColours& colours) {
+std::string PaletteText(const CycleColours& colours) {
   std::string text;
-  for (uint32_t colour : colours) {
+  for (const Rgb& colour : colours) {
     char group[kColourDigits + 1];
-    snprintf(group, sizeof group, "%06" PRIx32, colour & 0xFFFFFFu);
+    snprintf(group, sizeof group, "%02x%02x%02x", colour.red, colour.green, colour.blue);
     if (!text.empty()) text += kColourSeparator;
     text += group;
   }
   return text;
 }
 
-std::optional<PaletteColours> ParsePaletteText(const std::string& text) {
+std::optional<CycleColours> ParsePaletteText(const std::string& text) {
   if (text.size() != kColourCycle * (kColourDigits + 1) - 1) return std::nullopt;
-  PaletteColours colours{};
+  CycleColours colours{};
   for (size_t i = 0; i < colours.size(); ++i) {
     const size_t start = i * (kColourDigits + 1);
     if (i > 0 && text[start - 1] != kColourSeparator) return std::nullopt;
@@ -184,7 +184,8 @@ std::optional<PaletteColours> ParsePaletteText(const std::string& text) {
       if (digit < 0) return std::nullopt;
       colour = colour << 4 | static_cast<uint32_t>(digit);
     }
-    colours[i] = colour;
+    colours[i] = Rgb{static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8 & 0xFF),
+                     static_cast<uint8_t>(colour & 0xFF)};
   }
   return colours;
 }

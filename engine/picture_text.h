@@ -41,7 +41,7 @@ struct PictureText {
   std::string colormapPath;  ///< as given; empty for the built-in palette
   /// The 120 colours the picture was coloured with, when known: they, not
   /// the colormap file, colour it again.
-  std::optional<PaletteColours> palette;
+  std::optional<CycleColours> palette;
   std::optional<uint32_t> seed;  ///< the random run's seed
   int32_t smoothing = 0;         ///< samples per side; 0: a palette picture
   Colouring colouring;           ///< how its counts became colours
@@ -62,11 +62,11 @@ std::vector<TextChunk> PictureChunks(const PictureText& text);
 
 /// A Palette text: 120 groups of six lowercase hex digits "rrggbb", entry 0
 /// first, separated by single spaces.
-std::string PaletteText(const PaletteColours& colours);
+std::string PaletteText(const CycleColours& colours);
 
 /// The colours of a Palette text (hex digits of either case); none when it
 /// is not 120 groups "rrggbb" separated by single spaces.
-std::optional<PaletteColours> ParsePaletteText(const std::string& text);
+std::optional<CycleColours> ParsePaletteText(const std::string& text);
 
 /// The command line that renders the picture's pixels again:
 /// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH", "--palette NAME",

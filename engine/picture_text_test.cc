@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/colour_test_support.h"
 #include "engine/letter_code.h"
 
 namespace {
@@ -46,9 +47,9 @@ PictureText Sample() {
   text.seed = 4294967295u;
   text.smoothing = 3;
   text.software = "ombrith 9.9";
-  PaletteColours colours{};
+  CycleColours colours{};
   for (int i = 0; i < kColourCycle; ++i)
-    colours[i] = (0x0A0B0Cu * static_cast<uint32_t>(i) ^ 0xF00000u) & 0xFFFFFFu;
+    colours[i] = RgbOfHex(0x0A0B0Cu * static_cast<uint32_t>(i) ^ 0xF00000u);
   text.palette = colours;
   return text;
 }
@@ -100,10 +101,10 @@ TEST(PictureChunks, AViewThatIsNotFiniteReadsBackAsTheOptionGaveIt) {
 }
 
 TEST(PaletteText, IsOneLowercaseGroupAColourEntryZeroFirst) {
-  PaletteColours colours{};
-  colours[0] = 0xABCDEFu;
-  colours[1] = 0x000001u;
-  colours[119] = 0xFFFFFFu;
+  CycleColours colours{};
+  colours[0] = RgbOfHex(0xABCDEFu);
+  colours[1] = RgbOfHex(0x000001u);
+  colours[119] = RgbOfHex(0xFFFFFFu);
   const std::string text = PaletteText(colours);
   EXPECT_EQ(text.size(), 120u * 7 - 1);
   EXPECT_EQ(text.substr(0, 21), "abcdef 000001 000000 ");

@@ -27,7 +27,7 @@ std::vector<uint8_t> DecodeRgb(const std::string& bytes, int32_t& width, int32_t
 }
 
 /// The colours a bitmap of the same picture shows, top row first.
-std::vector<uint8_t> PaletteColours(const PictureText& text, const Palette& palette) {
+std::vector<uint8_t> CycleColours(const PictureText& text, const Palette& palette) {
   std::vector<uint8_t> indices;
   RenderToMemory(text.set, text.frame, RenderMachine{}, RowOrder::kTopFirst, PixelValues::kPaletteIndices,
                  indices);
@@ -64,7 +64,7 @@ TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
     const PictureText text = Text(0);
     const std::string bytes = Write(text, palette);
     int32_t width = 0, height = 0;
-    EXPECT_EQ(DecodeRgb(bytes, width, height), PaletteColours(text, palette));
+    EXPECT_EQ(DecodeRgb(bytes, width, height), CycleColours(text, palette));
     EXPECT_EQ(width, 37);
     EXPECT_EQ(height, 23);
 
@@ -117,7 +117,7 @@ TEST_F(PngPictureTest, TextBeyondAsciiIsWrittenAsUtf8AndReadBackTheSame) {
 TEST_F(PngPictureTest, OneSampleAPixelGivesThePaletteColoursInRgb) {
   const PictureText text = Text(1);
   int32_t width = 0, height = 0;
-  EXPECT_EQ(DecodeRgb(Write(text, BuiltinPalette()), width, height), PaletteColours(text, BuiltinPalette()));
+  EXPECT_EQ(DecodeRgb(Write(text, BuiltinPalette()), width, height), CycleColours(text, BuiltinPalette()));
 }
 
 TEST_F(PngPictureTest, RowsAreReportedTopFirstAndStopWhenAsked) {

@@ -21,9 +21,15 @@ constexpr size_t kColormapPathSize = 260;
 /// mod 120.
 constexpr int kColourCycle = 120;
 
-/// The 120 colours of a palette, entry 0 (count mod 120 = 0) first, each
-/// 0xRRGGBB.
-using PaletteColours = std::array<uint32_t, kColourCycle>;
+/// An 8-bit sRGB colour.
+struct Rgb {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+/// The 120 colours a picture cycles through, P[0] to P[119]: entry 0
+/// (count mod 120 = 0) first.
+using CycleColours = std::array<Rgb, kColourCycle>;
 
 /// Whether a run draws sets at random. Each keeps its number (0, 1, 2)
 /// wherever one is written as a number.
@@ -69,7 +75,7 @@ struct EngineSettings {
   /// Colours given directly (a picture's own), used instead of the colormap
   /// file or the built-in ones; colormapPath is then only a name. Every
   /// palette a run uses comes through ChosenPalette, which looks here first.
-  std::optional<PaletteColours> palette;
+  std::optional<CycleColours> palette;
   RenderKernel renderKernel = RenderKernel::kAuto;  ///< tests and benchmarks pick one
   RenderKernel searchKernel = RenderKernel::kAuto;  ///< search look-ahead width; kScalar: none
   int32_t renderThreads = 0;                        ///< rendering threads; 0: one per processor
