@@ -72,10 +72,43 @@ void FramedPicture(benchmark::State& state, bool framed) {
   state.SetLabel(code);
 }
 
+/// The steps of the map a picture of set over frame takes: the work of its
+/// render, whatever the machine's load.
+double StepsOf(const CoefficientSet& set, const PictureFrame& frame) {
+  std::vector<uint8_t> counts;
+  RenderToMemory(set, frame, RenderMachine{}, RowOrder::kTopFirst, PixelValues::kEscapeCounts, counts);
+  double steps = 0;
+  for (const uint8_t n : counts) steps += n;
+  return steps;
+}
+
+/// The preview and the choice of frame alone, for the run's pictures in
+/// turn; and the map steps of their pictures framed and not, the preview's
+/// among the framed ones.
+void FramedViewAlone(benchmark::State& state) {
+  std::vector<CoefficientSet> sets;
+  for (const std::string& code : RunCodes()) sets.push_back(DecodeLetters(code.c_str(), code.size()));
+  const PictureFrame view;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (const CoefficientSet& set : sets) benchmark::DoNotOptimize(FramedView(set, view, RenderMachine{}));
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["ms/picture"] = 1e3 * seconds / static_cast<double>(state.iterations()) / kPictures;
+  double unframed = 0, framed = 0;
+  for (const CoefficientSet& set : sets) {
+    unframed += StepsOf(set, view);
+    framed += StepsOf(set, PreviewOf(view)) + StepsOf(set, FramedView(set, view, RenderMachine{}));
+  }
+  state.counters["steps/picture"] = unframed / kPictures;
+  state.counters["framed_steps/picture"] = framed / kPictures;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(FramedRandomRun, default_view, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FramedRandomRun, framed, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FramedViewAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(FramedPicture, default_view, false)
     ->DenseRange(0, kPictures - 1)
     ->Unit(benchmark::kMillisecond)
