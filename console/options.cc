@@ -67,6 +67,8 @@ const char* const kLongOptionHelp[] = {
     "              offset that is not whole blends two colours and needs --png\n",
     "--npy FILE    Also write the escape counts (uint8), or with --colour smooth\n",
     "              the positions (float32), as a NumPy .npy array\n",
+    "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
+    "              a preview of the view /B gives, at the picture's aspect\n",
     "--help        Print this text\n",
     "--version     Print the program's name and version\n",
 };
@@ -161,8 +163,8 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     name.resize(equals);
     hasValue = true;
   }
-  const bool takesValue =
-      name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" || IsColouringOption(name);
+  const bool takesValue = name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" ||
+                          name == "--frame" || IsColouringOption(name);
   if (name == "--help" || name == "--version" || name == "--png") {
     if (hasValue) {
       parsed.error = name + " takes no value";
@@ -198,6 +200,12 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     s.seed = static_cast<int64_t>(number);
   } else if (IsColouringOption(name)) {
     if (!ReadColouringOption(name, value, s, asked, parsed)) return LongStep::kRefused;
+  } else if (name == "--frame") {
+    if (value != "auto") {
+      parsed.error = "--frame \"" + value + "\": needs auto";
+      return LongStep::kRefused;
+    }
+    s.autoFrame = true;
   } else if (name == "--npy") {
     if (value.empty()) {
       parsed.error = "--npy needs a file name";

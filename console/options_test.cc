@@ -148,7 +148,7 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
   for (const char* option :
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
-        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE"}) {
+        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -213,6 +213,8 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"/M+", "--colour", "histogram"}, "/M+ writes a text matrix"},
       {{"/C", "c.map", "--palette", "moss"}, "--palette and /C both choose the colours"},
       {{"--npy="}, "--npy needs a file name"},
+      {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
+      {{"--frame"}, "--frame needs a value"},
   };
   for (const Case& c : cases) {
     engine.settings = EngineSettings{};
@@ -239,12 +241,13 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   engine.settings.palette = CycleColours{};  // as --from gives a picture's own colours
   engine.settings.useColormap = true;
   ASSERT_TRUE(Parse({"--png", "--colour", "histogram", "--palette-speed", "0.1", "--palette-offset", "-30",
-                     "--palette", "dusk", "--npy", "c.npy"}));
+                     "--palette", "dusk", "--npy", "c.npy", "--frame=auto"}));
   EXPECT_EQ(s.colouring, (Colouring{ColourMode::kHistogram, 0.1, -30.0}));
   EXPECT_EQ(s.paletteName, "dusk");
   EXPECT_FALSE(s.palette) << "a named palette recolours a picture";
   EXPECT_FALSE(s.useColormap);
   EXPECT_EQ(s.npyPath, "c.npy");
+  EXPECT_TRUE(s.autoFrame);
 
   // C takes the next argument whatever it is, a long option too.
   engine.settings = EngineSettings{};
