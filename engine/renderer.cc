@@ -143,7 +143,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // Smooth colouring keeps each sample's position, the rest its count.
   const NpyWriter::Values values =
       s.colouring.mode == ColourMode::kSmooth ? NpyWriter::Values::kPositions : NpyWriter::Values::kCounts;
-  NpyFile valuesFile(s.npyPath, s.height * grid, s.width * grid, values, messages);
+  NpyFile valuesFile(NpyFileName(set, s, origin.seed.has_value()), s.height * grid, s.width * grid, values, messages);
   try {
     written = png ? WritePngRows(s, text, messages, palette, out, valuesFile)
                   : WriteRows(s, set, messages, palette, out, matrix, lastCount, valuesFile);
