@@ -93,6 +93,13 @@ int HexValue(char c) {
   return -1;
 }
 
+/// A Score text: a decimal number from 0 to 100.
+std::optional<double> ParseScore(const std::string& text) {
+  const std::optional<double> number = ParseDecimalNumber(text);
+  if (!number || !(*number >= 0 && *number <= 100)) return std::nullopt;
+  return number;
+}
+
 PictureTextResult Refused(std::string problem) { return {std::nullopt, std::move(problem), {}}; }
 
 const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
@@ -248,6 +255,11 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
     } else {
       warnings.push_back("Seed text " + Quoted(*seed) + " is not a number from 0 to 4294967295: passed over");
     }
+  }
+  if (const std::string* score = Find(chunks, kScoreKey)) {
+    text.score = ParseScore(*score);
+    if (!text.score)
+      warnings.push_back("Score text " + Quoted(*score) + " is not a number from 0 to 100: passed over");
   }
   if (const std::string* software = Find(chunks, kSoftwareKey)) text.software = *software;
   return {text, {}, std::move(warnings)};

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "engine/count_colours.h"
+#include "engine/picture_score.h"
 #include "engine/png_writer.h"
 #include "engine/smoothing.h"
+#include "engine/whole_number.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ PictureFrame RenderedGrid(const PictureText& text) {
 }
 
 bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
-                     const RowWritten& rowWritten, const CountsRendered& countsRendered) {
+                     const RowWritten& rowWritten, const CountsRendered& countsRendered, double* score) {
   const bool smooth = text.smoothing > 0;
   // The colours are known before the first row: a histogram looks at the
   // whole picture first.
@@ -74,7 +76,17 @@ bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette,
                 rgb ? PngWriter::Pixels::kRgb : PngWriter::Pixels::kPaletteIndices, palette,
                 PictureChunks(recorded));
   if (!png.ok()) return false;
-  const bool rows = smooth ? WriteSmoothedRows(png, text, colours, machine, rowWritten, countsRendered)
-                           : WritePixelRows(png, text, colours, machine, rowWritten, countsRendered);
-  return rows && png.Finish();
+  PictureScorer scorer(RenderedGrid(text).width);
+  const CountsRendered scored = [&](int32_t row, const uint8_t* counts) {
+    scorer.AddRow(counts);
+    return !countsRendered || countsRendered(row, counts);
+  };
+  const bool rows = smooth ? WriteSmoothedRows(png, text, colours, machine, rowWritten, scored)
+                           : WritePixelRows(png, text, colours, machine, rowWritten, scored);
+  if (!rows) return false;
+  // The text holds the score as printed, and so does the caller's copy, so
+  // that a run's choice and a later reading of the file agree.
+  const std::string printed = ScoreText(scorer.Score());
+  if (score != nullptr) *score = ParseDecimalNumber(printed).value_or(0);
+  return png.Finish({{kScoreKey, printed}});
 }

@@ -26,11 +26,15 @@ using RowWritten = std::function<bool(int32_t row)>;
 /// indices, or RGB when the colouring blends palette entries; 1 to 8 writes
 /// RGB, each pixel the mean in linear light of the colours of its smoothing
 /// x smoothing samples of the picture rendered at that many times the size.
-/// countsRendered, when given, sees every rendered row's counts. Memory stays a few rows whatever the height.
+/// countsRendered, when given, sees every rendered row's counts. The rendered
+/// counts are scored (engine/picture_score) as they come, and the score is
+/// written as a Score text after the pixels and into score, when given.
+/// Memory stays a few rows whatever the height.
 /// True when the file is complete; false when a write failed or rowWritten stopped it (the caller removes the
 /// file).
 bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
-                     const RowWritten& rowWritten, const CountsRendered& countsRendered = {});
+                     const RowWritten& rowWritten, const CountsRendered& countsRendered = {},
+                     double* score = nullptr);
 
 /// The grid a picture of text is rendered on: its frame, or with smoothing
 /// the frame at smoothing times the width and the height.
