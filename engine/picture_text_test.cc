@@ -152,6 +152,9 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
       {"Smoothing", "0", "Smoothing text \"0\" is not a number from 1 to 8"},
       {"Smoothing", "two", "Smoothing text \"two\""},
       {"Palette", "ff0000", "Palette text \"ff0000\" is not 120 colours rrggbb"},
+      {"Score", "100.01", "Score text \"100.01\" is not a number from 0 to 100"},
+      {"Score", "-1", "Score text \"-1\" is not a number"},
+      {"Score", "nan", "Score text \"nan\" is not a number"},
   };
   for (const Case& c : cases) {
     const PictureTextResult result = ParsePictureChunks(SampleWith(c.key, c.value));
@@ -164,8 +167,14 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
     EXPECT_EQ(result.text->seed, without.text->seed);
     EXPECT_EQ(result.text->smoothing, without.text->smoothing);
     EXPECT_EQ(result.text->palette, without.text->palette);
+    EXPECT_EQ(result.text->score, without.text->score);
     EXPECT_EQ(result.text->frame.width, 7680);
   }
+  // The score is written after the pixels, so a picture's texts end with it.
+  const PictureTextResult scored = ParsePictureChunks(SampleWith("Score", "62.35"));
+  EXPECT_EQ(scored.text->score, 62.35);
+  EXPECT_TRUE(scored.warnings.empty());
+  EXPECT_FALSE(ParsePictureChunks(SampleWith("Score", nullptr)).text->score) << "an older picture has none";
   const PictureTextResult noPalette = ParsePictureChunks(SampleWith("Palette", nullptr));
   EXPECT_FALSE(noPalette.text->palette);
   EXPECT_TRUE(noPalette.warnings.empty()) << "an older picture has none";
