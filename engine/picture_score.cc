@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace {
 
 /// Pairs a block holds: a fixed count lets the compiler run the block on
