@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console_hooks.h"
 #include "console/ending_signals.h"
 #include "console/key_watch.h"
 #include "console/options.h"
 #include "console/picture_source.h"
+#include "console/rank.h"
 #include "console/screen_batch.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
@@ -69,6 +71,12 @@ void RunAsAsked(Engine& engine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --rank takes every argument after it as a file or folder, whatever its
+  // first character: a path may start with "/" or "-".
+  if (argc >= 2 && std::string(argv[1]) == "--rank") {
+    if (argc == 2) return Refuse("--rank needs files or folders");
+    return RankPictures(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+  }
   InstallEndingSignalHandlers();
   // Declared in this order so that they end in the reverse one: the engine
   // first, then the key watch (the terminal put back), then the screen, whose

@@ -69,6 +69,11 @@ const char* const kLongOptionHelp[] = {
     "              the positions (float32), as a NumPy .npy array\n",
     "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
     "              a preview of the view /B gives, at the picture's aspect\n",
+    "--min-score S With --png, a random run keeps only finds scoring at least S\n",
+    "              (0 to 100) and searches on until /N pictures are kept\n",
+    "--rank FILE|FOLDER...\n",
+    "              As the first option: print the PNG pictures of this program\n",
+    "              best score first (score, Lyapunov, code, file), then end\n",
     "--help        Print this text\n",
     "--version     Print the program's name and version\n",
 };
@@ -81,6 +86,7 @@ struct Asked {
   bool colourmap = false;  ///< /C
   bool paletteName = false;
   bool colouring = false;  ///< --colour, --palette-speed or --palette-offset
+  bool minScore = false;
 };
 
 /// The palette names as --help lists them: "rainbow, ember, ...".
@@ -164,7 +170,7 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     hasValue = true;
   }
   const bool takesValue = name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" ||
-                          name == "--frame" || IsColouringOption(name);
+                          name == "--frame" || name == "--min-score" || IsColouringOption(name);
   if (name == "--help" || name == "--version" || name == "--png") {
     if (hasValue) {
       parsed.error = name + " takes no value";
@@ -206,6 +212,14 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
       return LongStep::kRefused;
     }
     s.autoFrame = true;
+  } else if (name == "--min-score") {
+    const std::optional<double> least = ParseDecimalNumber(value);
+    if (!least || !(*least >= 0 && *least <= 100)) {
+      parsed.error = "--min-score \"" + value + "\": needs a decimal number from 0 to 100";
+      return LongStep::kRefused;
+    }
+    s.minScore = *least;
+    asked.minScore = true;
   } else if (name == "--npy") {
     if (value.empty()) {
       parsed.error = "--npy needs a file name";
@@ -229,6 +243,7 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
   if (asked.png && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
   if (asked.smoothing && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
   if (asked.smoothing && !s.writePng && !fromGiven) return "--aa needs --png";
+  if (asked.minScore && !s.writePng) return "--min-score needs --png: only a PNG picture is scored";
   if ((asked.colouring || asked.paletteName) && s.writeMatrix)
     return "--colour and --palette colour a picture, and /M+ writes a text matrix";
   if (asked.paletteName && asked.colourmap)

@@ -12,7 +12,7 @@ namespace {
 /// Where the run's pictures come from, for their PNG text, and who hears of
 /// them.
 PictureOrigin OriginOf(const EngineHooks& hooks, std::optional<uint32_t> seed) {
-  return PictureOrigin{hooks.programName + " " + kProgramVersion, seed, hooks.PictureWritten};
+  return PictureOrigin{hooks.programName + " " + kProgramVersion, seed, hooks.PictureWritten, std::nullopt};
 }
 
 }  // namespace
@@ -34,12 +34,21 @@ void Engine::BeginRun(const char* logPath, int pauseMs) {
   runStart_ = OpenRun(runLog_, logPath, pauseMs, Messages(), settings.sourcePicture);
 }
 
-void Engine::EndRun() { CloseRun(runLog_, runStart_, state_.fractalCount, Messages()); }
+void Engine::EndRun() {
+  if (settings.minScore) {
+    Messages().Send(("Finds below the score: " + std::to_string(state_.belowScoreCount) + "\n").c_str(),
+                    kNormal);
+  }
+  CloseRun(runLog_, runStart_, state_.fractalCount, Messages());
+}
 
 void Engine::RunRandom() {
   const MessageSink messages = Messages();
   const std::function<bool()> stop = hooks_.StopRequested ? hooks_.StopRequested : NeverStop;
-  SearchRandom(SearchContext{settings, messages, stop, OriginOf(hooks_, runSeed_)}, state_);
+  PictureOrigin origin = OriginOf(hooks_, runSeed_);
+  origin.minScore = settings.minScore;
+  state_.belowScoreCount = 0;
+  SearchRandom(SearchContext{settings, messages, stop, origin}, state_);
 }
 
 void Engine::RunSpecific() {

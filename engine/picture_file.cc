@@ -112,6 +112,15 @@ bool PictureFile::Finish() {
   return false;
 }
 
+bool PictureFile::Discard() {
+  if (stream_ == nullptr) return false;
+  fclose(stream_);
+  stream_ = nullptr;
+  const bool removed = regular_ && StillOurs(name_.c_str(), device_, inode_) && unlink(name_.c_str()) == 0;
+  unfinished_.Clear();
+  return removed;
+}
+
 void PictureFile::Report() const { ReportWriteFailure(messages_, name_.c_str(), error_); }
 
 void PictureFile::RemoveIfOurs() const {

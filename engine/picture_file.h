@@ -53,6 +53,9 @@ class PictureFile {
   /// partial file (only a regular file this call created or truncated) and
   /// returns false.
   bool Finish();
+  /// Closes the file and removes it without a word: a whole picture the run
+  /// decided not to keep. False when it could not be removed.
+  bool Discard();
 
  private:
   void Report() const;

@@ -95,6 +95,13 @@ int HexValue(char c) {
   return -1;
 }
 
+/// A Score text: a decimal number from 0 to 100.
+std::optional<double> ParseScore(const std::string& text) {
+  const std::optional<double> number = ParseDecimalNumber(text);
+  if (!number || !(*number >= 0 && *number <= 100)) return std::nullopt;
+  return number;
+}
+
 PictureTextResult Refused(std::string problem) { return {std::nullopt, std::move(problem), {}}; }
 
 const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
@@ -268,6 +275,11 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
     text.lyapunov = ParseLyapunovText(*lyapunov);
     if (!text.lyapunov)
       warnings.push_back("Lyapunov text " + Quoted(*lyapunov) + " is not a number: passed over");
+  }
+  if (const std::string* score = Find(chunks, kScoreKey)) {
+    text.score = ParseScore(*score);
+    if (!text.score)
+      warnings.push_back("Score text " + Quoted(*score) + " is not a number from 0 to 100: passed over");
   }
   if (const std::string* software = Find(chunks, kSoftwareKey)) text.software = *software;
   return {text, {}, std::move(warnings)};

@@ -25,6 +25,8 @@ inline constexpr const char* kSeedKey = "Seed";
 inline constexpr const char* kLyapunovKey = "Lyapunov";
 inline constexpr const char* kSoftwareKey = "Software";
 inline constexpr const char* kCommentKey = "Comment";
+/// Written after the pixels, once they are all scored (engine/picture_score).
+inline constexpr const char* kScoreKey = "Score";
 
 /// One text chunk: keyword and text.
 using TextChunk = std::pair<std::string, std::string>;
@@ -54,6 +56,9 @@ struct PictureText {
   /// for "nan"); none when it had none. Only read: a picture written gets
   /// the exponent of its set, whatever this holds.
   std::optional<double> lyapunov;
+  /// Its score (engine/picture_score), read from its Score text; none when
+  /// it has none. Not among PictureChunks: it is known after the pixels.
+  std::optional<double> score;
 };
 
 /// The text chunks of a picture, in the order they are written: Map (when the
@@ -81,9 +86,9 @@ std::string RenderCommand(const PictureText& text);
 
 /// The map, view, size and colormap that a picture's text chunks give, or
 /// the problem with them ("has no Map text", "View text \"1,2,3\" needs four
-/// numbers", ...). Palette, smoothing, seed and software are taken when
-/// present; one of the first three that does not read is passed over with a
-/// warning, as the map can be rendered without it. Unknown chunks are
+/// numbers", ...). Palette, smoothing, seed, score and software are taken
+/// when present; one of the first four that does not read is passed over
+/// with a warning, as the map can be rendered without it. Unknown chunks are
 /// ignored.
 struct PictureTextResult {
   std::optional<PictureText> text;

@@ -181,6 +181,9 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
       {"Lyapunov", "fast", "Lyapunov text \"fast\" is not a number: passed over"},
       {"Lyapunov", "inf", "Lyapunov text \"inf\" is not a number"},
       {"Lyapunov", " 0.5", "Lyapunov text \" 0.5\" is not a number"},
+      {"Score", "100.01", "Score text \"100.01\" is not a number from 0 to 100"},
+      {"Score", "-1", "Score text \"-1\" is not a number"},
+      {"Score", "nan", "Score text \"nan\" is not a number"},
   };
   for (const Case& c : cases) {
     const PictureTextResult result = ParsePictureChunks(SampleWith(c.key, c.value));
@@ -194,8 +197,14 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
     EXPECT_EQ(result.text->smoothing, without.text->smoothing);
     EXPECT_EQ(result.text->palette, without.text->palette);
     EXPECT_EQ(result.text->lyapunov, without.text->lyapunov);
+    EXPECT_EQ(result.text->score, without.text->score);
     EXPECT_EQ(result.text->frame.width, 7680);
   }
+  // The score is written after the pixels, so a picture's texts end with it.
+  const PictureTextResult scored = ParsePictureChunks(SampleWith("Score", "62.35"));
+  EXPECT_EQ(scored.text->score, 62.35);
+  EXPECT_TRUE(scored.warnings.empty());
+  EXPECT_FALSE(ParsePictureChunks(SampleWith("Score", nullptr)).text->score) << "an older picture has none";
   const PictureTextResult noPalette = ParsePictureChunks(SampleWith("Palette", nullptr));
   EXPECT_FALSE(noPalette.text->palette);
   EXPECT_TRUE(noPalette.warnings.empty()) << "an older picture has none";

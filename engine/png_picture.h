@@ -23,8 +23,11 @@ using RowWritten = std::function<bool(int32_t row)>;
 /// RGB, each pixel the mean in linear light of the colours of its smoothing
 /// x smoothing samples of the picture rendered at that many times the size.
 /// The pixels are ComputeColouredRows'; samplesRendered, when given, sees
-/// every rendered row first. Memory stays a few rows whatever the height.
-/// True when the file is complete; false when a write failed or rowWritten stopped it (the caller removes the
-/// file).
+/// every rendered row first. The rendered counts are scored
+/// (engine/picture_score) as they come, and the score is written as a Score
+/// text after the pixels and into score, when given. Memory stays a few rows
+/// whatever the height. True when the file is complete; false when a write
+/// failed or rowWritten stopped it (the caller removes the file).
 bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
-                     const RowWritten& rowWritten, const SamplesRendered& samplesRendered = {});
+                     const RowWritten& rowWritten, const SamplesRendered& samplesRendered = {},
+                     double* score = nullptr);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/letter_code.h"
+#include "engine/picture_score.h"
 #include "engine/png_reader.h"
 #include "engine/smoothing.h"
 #include "engine/test_support.h"
@@ -72,10 +73,14 @@ TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
     const PngTextResult read = ReadPngText(in);
     fclose(in);
     ASSERT_TRUE(read.ok) << read.problem;
-    // The colours written are recorded, whatever the text said of them.
+    // The colours written are recorded, whatever the text said of them; the
+    // score of the counts comes after the pixels, as rendering again gives it.
     PictureText recorded = text;
     recorded.palette = ColoursOf(palette);
-    EXPECT_EQ(read.text, PictureChunks(recorded));
+    std::vector<TextChunk> expected = PictureChunks(recorded);
+    expected.emplace_back(kScoreKey, ScoreText(ScoreOfRender(text.set, RenderedGrid(text), RenderMachine{})));
+    EXPECT_EQ(read.text, expected);
+    EXPECT_GT(bytes.find("tEXtScore"), bytes.find("IDAT"));
   }
 }
 

@@ -49,6 +49,19 @@ int ChunkTypeOf(const std::string& value) {
   return IsAscii(value) || !IsUtf8(value) ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
 }
 
+/// libpng's view of texts, which points into text: libpng copies them in
+/// png_set_text.
+std::vector<png_text> PngTextsOf(const std::vector<TextChunk>& text) {
+  std::vector<png_text> chunks(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    chunks[i].compression = ChunkTypeOf(text[i].second);
+    chunks[i].key = const_cast<char*>(text[i].first.c_str());
+    chunks[i].text = const_cast<char*>(text[i].second.c_str());
+    chunks[i].text_length = text[i].second.size();
+  }
+  return chunks;
+}
+
 bool StartPng(png_structp png, png_infop info, int32_t width, int32_t height, bool rgb,
               const png_color* palette, png_text* text, int textCount) {
   if (setjmp(png_jmpbuf(png))) return false;
@@ -71,8 +84,10 @@ bool WriteOneRow(png_structp png, const uint8_t* row) {
   return true;
 }
 
-bool EndPng(png_structp png, png_infop info) {
+bool EndPng(png_structp png, png_infop info, png_text* text, int textCount) {
   if (setjmp(png_jmpbuf(png))) return false;
+  // png_write_end writes the texts not yet written: only these.
+  if (textCount > 0) png_set_text(png, info, text, textCount);
   png_write_end(png, info);
   return true;
 }
@@ -99,14 +114,7 @@ PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, co
     colours[i].green = palette[i * 4 + 1];
     colours[i].red = palette[i * 4 + 2];
   }
-  // libpng takes the texts by pointer and copies them in png_set_text.
-  std::vector<png_text> chunks(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    chunks[i].compression = ChunkTypeOf(text[i].second);
-    chunks[i].key = const_cast<char*>(text[i].first.c_str());
-    chunks[i].text = const_cast<char*>(text[i].second.c_str());
-    chunks[i].text_length = text[i].second.size();
-  }
+  std::vector<png_text> chunks = PngTextsOf(text);
   ok_ = StartPng(png_->png, png_->info, width, height, pixels == Pixels::kRgb, colours, chunks.data(),
                  static_cast<int>(chunks.size()));
 }
@@ -121,7 +129,8 @@ bool PngWriter::WriteRow(const uint8_t* row) {
   return ok_;
 }
 
-bool PngWriter::Finish() {
-  ok_ = ok_ && EndPng(png_->png, png_->info);
+bool PngWriter::Finish(const std::vector<TextChunk>& trailing) {
+  std::vector<png_text> chunks = PngTextsOf(trailing);
+  ok_ = ok_ && EndPng(png_->png, png_->info, chunks.data(), static_cast<int>(chunks.size()));
   return ok_;
 }

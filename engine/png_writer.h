@@ -1,5 +1,6 @@
 // A PNG file written row by row: 8-bit palette or 24-bit RGB, with text
-// chunks before the pixels, so that memory does not grow with the height.
+// chunks before the pixels (and those known only at the end after them), so
+// that memory does not grow with the height.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,10 @@ class PngWriter {
   /// Writes the next row, top first: width indices or 3 x width bytes of red,
   /// green and blue. False once anything failed.
   bool WriteRow(const uint8_t* row);
-  /// Ends the file after the last row. False once anything failed.
-  bool Finish();
+  /// Ends the file after the last row, with text chunks known only then
+  /// (as the header's texts are written) after the pixels. False once
+  /// anything failed.
+  bool Finish(const std::vector<TextChunk>& trailing = {});
   bool ok() const { return ok_; }
 
  private:

@@ -19,6 +19,7 @@
 #include "engine/output_names.h"
 #include "engine/picture_file.h"
 #include "engine/picture_rows.h"
+#include "engine/picture_score.h"
 #include "engine/png_picture.h"
 #include "engine/png_reader.h"
 
@@ -85,7 +86,7 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
 /// Writes the PNG's rows from the top, with a progress dot where one is
 /// due. Returns false as soon as a write fails.
 bool WritePngRows(const EngineSettings& s, const PictureText& text, const MessageSink& messages,
-                  const Palette& palette, PictureFile& out, NpyFile& valuesFile) {
+                  const Palette& palette, PictureFile& out, NpyFile& valuesFile, double& score) {
   const auto rowWritten = [&](int32_t r) {
     if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
     out.CheckStream();
@@ -101,7 +102,7 @@ bool WritePngRows(const EngineSettings& s, const PictureText& text, const Messag
   };
   const bool complete =
       WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s), rowWritten,
-                      valuesFile.writing() ? SamplesRendered(samplesRendered) : SamplesRendered());
+                      valuesFile.writing() ? SamplesRendered(samplesRendered) : SamplesRendered(), &score);
   out.CheckStream();
   if (!complete) out.Fail(EIO);
   return out.ok();
@@ -109,10 +110,14 @@ bool WritePngRows(const EngineSettings& s, const PictureText& text, const Messag
 
 /// Writes set's picture to name: true when it is whole on disk, and text
 /// then says what it shows; otherwise the failure has been reported and
-/// nothing of it is left.
+/// nothing of it is left. A PNG scoring below origin's least is removed
+/// once whole, with belowScore set: the score is known only after the last
+/// row, and writing as it renders costs nothing when the picture is kept,
+/// where rendering first and writing after would render every kept one
+/// twice.
 bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
                   const PictureOrigin& origin, const char* name, bool matrix,
-                  std::optional<int32_t>& lastCount, PictureText& text) {
+                  std::optional<int32_t>& lastCount, PictureText& text, bool& belowScore) {
   const std::string tooLarge = PictureSizeProblem(s);
   if (!tooLarge.empty()) {
     messages.Send(("Error: " + tooLarge + " - picture skipped\n").c_str(), kNormal);
@@ -143,14 +148,25 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // Smooth colouring keeps each sample's position, the rest its count.
   const NpyWriter::Values values =
       s.colouring.mode == ColourMode::kSmooth ? NpyWriter::Values::kPositions : NpyWriter::Values::kCounts;
-  NpyFile valuesFile(NpyFileName(set, s, origin.seed.has_value()), s.height * grid, s.width * grid, values, messages);
+  NpyFile valuesFile(NpyFileName(set, s, origin.seed.has_value()), s.height * grid, s.width * grid, values,
+                     messages);
+  double score = 0;
   try {
-    written = png ? WritePngRows(s, text, messages, palette, out, valuesFile)
+    written = png ? WritePngRows(s, text, messages, palette, out, valuesFile, score)
                   : WriteRows(s, set, messages, palette, out, matrix, lastCount, valuesFile);
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
   }
   messages.Send("\n", kNormal);
+  if (png && written && out.ok() && origin.minScore && score < *origin.minScore) {
+    belowScore = true;
+    messages.Send(
+        ("Score " + ScoreText(score) + " is below " + ScoreText(*origin.minScore) + ": picture not kept\n")
+            .c_str(),
+        kNormal);
+    if (!out.Discard()) messages.SendName("Error: could not remove ", name);
+    return false;
+  }
   if (!(out.Finish() && written)) return false;
   valuesFile.Finish();  // reported when it fails; the picture stands
   return true;
@@ -236,7 +252,8 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   messages.SendName("Writing...", name.c_str());
   const time_t start = time(nullptr);
   PictureText text;
-  if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, result.lastCount, text)) {
+  if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, result.lastCount, text,
+                    result.belowScore)) {
     // An info block describes a picture on disk, or none at all.
     if (infoWritten) TakeBackAppend(InfoFileName(set, s).c_str(), info);
     return result;
@@ -259,5 +276,6 @@ bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, 
           : RenderPicture(settings, state.currentSet, messages, origin);
   if (result.lastCount) state.iterationCount = *result.lastCount;
   if (result.written) ++state.fractalCount;
+  if (result.belowScore) ++state.belowScoreCount;
   return result.written;
 }

@@ -23,6 +23,7 @@ constexpr size_t kPixelBufferSize = 65536;
 /// that far.
 struct RenderResult {
   bool written = false;
+  bool belowScore = false;  ///< rendered whole, but dropped for its score
   std::optional<int32_t> lastCount;
 };
 
@@ -33,6 +34,9 @@ struct PictureOrigin {
   std::optional<uint32_t> seed;      ///< the random run's seed; none for a specific run
   /// Told each picture whole on disk, with what it shows.
   std::function<void(const char* name, const PictureText& text)> written;
+  /// A PNG scoring less is rendered whole, then removed rather than kept;
+  /// none: every picture is kept.
+  std::optional<double> minScore;
 };
 
 /// Renders set as the settings say (view, size, bitmap or matrix, info file,
@@ -48,7 +52,8 @@ EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientS
 
 /// Renders state's current set (in the view FramedSettings gives, when the
 /// settings ask for autoFrame), adds 1 to its fractalCount once the file is
-/// complete on disk and leaves its iterationCount at the last pixel's escape
+/// complete on disk (or to its belowScoreCount when it was dropped for its
+/// score) and leaves its iterationCount at the last pixel's escape
 /// count. True when the picture was written.
 bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
                    const PictureOrigin& origin = {});

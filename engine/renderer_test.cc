@@ -205,7 +205,7 @@ TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
   settings.writePng = true;
   settings.width = 6;
   settings.height = 4;
-  const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture};
+  const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture, std::nullopt};
   EXPECT_TRUE(RenderFractal(settings, Messages(), state, origin));
   EXPECT_EQ(picturesWritten, std::vector<std::string>{"KJNXBNCBWHEQ.PNG"});
   ASSERT_EQ(mapsWritten.size(), 1u);

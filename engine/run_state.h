@@ -15,5 +15,6 @@ struct RunState {
   /// count of the last pixel rendered.
   int32_t iterationCount = 0;
   int32_t fractalCount = 0;  ///< pictures written in the current run
+  int32_t belowScoreCount = 0;  ///< finds of the current run dropped for their score
   uint32_t generator = 0;    ///< the engine's own pseudo-random state
 };

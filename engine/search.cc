@@ -49,9 +49,12 @@ void StepCandidate(RunState& state) {
 /// Renders the accepted candidate; false when the run is to end because too
 /// many pictures in a row could not be written.
 bool RenderAccepted(const SearchContext& context, RunState& state, int32_t& failedInARow) {
+  const int32_t belowScore = state.belowScoreCount;
   const bool written = RenderFractal(context.settings, context.messages, state, context.origin);
   state.iterationCount = kNoCandidate;
-  failedInARow = written ? 0 : failedInARow + 1;
+  // A find dropped for its score was written whole: no failure.
+  const bool dropped = state.belowScoreCount != belowScore;
+  failedInARow = written || dropped ? 0 : failedInARow + 1;
   if (failedInARow >= kMaxFailedPicturesInARow) {
     context.messages.Send("Error: too many pictures in a row could not be written - stopping\n", kNormal);
     return false;

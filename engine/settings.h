@@ -91,6 +91,9 @@ struct EngineSettings {
   bool autoFrame = false;
   /// A NumPy file that also receives the picture's raw counts; empty: none.
   std::string npyPath;
+  /// A random run keeps only PNG pictures scoring at least this
+  /// (engine/picture_score); none: every picture.
+  std::optional<double> minScore;
   /// A picture this run must never replace (the one it was started from);
   /// empty: none. Output names that are this file are named otherwise.
   std::string sourcePicture;
