@@ -2,9 +2,38 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
 
 #include "engine/count_colours.h"
 #include "engine/histogram_colouring.h"
+
+namespace {
+
+/// Fewest pixels worth a second thread: a smooth frame of a small view
+/// takes less than starting one.
+constexpr size_t kFewestPixelsToShare = size_t{1} << 16;
+
+/// Runs rows(first, end) over rows 0 to height: the lower half on a thread
+/// of its own when pixels are many and there is a second processor. Each
+/// pixel is found by itself, so the halves give what one pass gives.
+template <typename Rows>
+void ShareRows(int32_t height, size_t pixels, const Rows& rows) {
+  const int32_t half = height / 2;
+  if (pixels >= kFewestPixelsToShare && std::thread::hardware_concurrency() > 1) {
+    try {
+      std::thread lower([&] { rows(half, height); });
+      rows(0, half);
+      lower.join();
+      return;
+    } catch (const std::system_error&) {
+      // No thread to be had: the rows are done here.
+    }
+  }
+  rows(0, height);
+}
+
+}  // namespace
 
 CountPositions KeptCountPositions(ColourMode mode, const KeptView& view) {
   if (mode != ColourMode::kHistogram) return CyclePositions();
@@ -38,15 +67,19 @@ void Recolouring::Colour(const Palette& palette, const Colouring& colouring, Rgb
   }
   if (smooth_.size() != width * height) {
     smooth_.resize(width * height);
-    for (size_t i = 0; i < smooth_.size(); ++i) {
-      smooth_[i] = SmoothPosition(std::min<int>(view_.counts[i], kStepCap), view_.distances[i]);
-    }
+    ShareRows(height, smooth_.size(), [&](int32_t first, int32_t end) {
+      for (size_t i = first * width; i < end * width; ++i) {
+        smooth_[i] = SmoothPosition(std::min<int>(view_.counts[i], kStepCap), view_.distances[i]);
+      }
+    });
   }
   const CycleColours colours = ColoursOf(palette);
-  for (int32_t row = 0; row < height; ++row) {
-    const double* positions = smooth_.data() + row * width;
-    Rgb32* pixels = out + row * stride;
-    for (size_t c = 0; c < width; ++c)
-      pixels[c] = Rgb32Of(ColourOfPosition(colours, colouring, positions[c]));
-  }
+  ShareRows(height, smooth_.size(), [&](int32_t first, int32_t end) {
+    for (int32_t row = first; row < end; ++row) {
+      const double* positions = smooth_.data() + row * width;
+      Rgb32* pixels = out + row * stride;
+      for (size_t c = 0; c < width; ++c)
+        pixels[c] = Rgb32Of(ColourOfPosition(colours, colouring, positions[c]));
+    }
+  });
 }
