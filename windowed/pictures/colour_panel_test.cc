@@ -59,7 +59,7 @@ struct OpenViewer {
 QImage Expected(const ViewerWindow& viewer, const Palette& palette, const Colouring& colouring) {
   const RenderedView& shown = *viewer.Shown();
   QImage image(shown.frame.width, shown.frame.height, QImage::Format_RGB32);
-  Recolouring(KeptView{shown.frame.width, shown.frame.height, shown.counts.data(), shown.distances.data()})
+  Recolouring(KeptView{shown.frame.width, shown.frame.height, shown.counts.data(), shown.positions.data()})
       .Colour(palette, colouring, reinterpret_cast<Rgb32*>(image.bits()), image.bytesPerLine() / 4);
   return image;
 }
@@ -183,12 +183,21 @@ class ColourPanelTest : public QObject {
     QVERIFY(!open.viewer.Cycling());
   }
 
+  void SavedPictureCarriesTheColoursShownAndOpensInThem_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("modeName");
+    QTest::newRow("histogram") << static_cast<int>(ColourMode::kHistogram) << QStringLiteral("Histogram");
+    QTest::newRow("smooth") << static_cast<int>(ColourMode::kSmooth) << QStringLiteral("Smooth");
+  }
+
   void SavedPictureCarriesTheColoursShownAndOpensInThem() {
+    QFETCH(int, mode);
+    QFETCH(QString, modeName);
     TestFolder folder;
     OpenViewer open;
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     open.viewer.UseGradient(QStringLiteral("ember"));
-    open.viewer.SetColourMode(ColourMode::kHistogram);
+    open.viewer.SetColourMode(static_cast<ColourMode>(mode));
     open.viewer.SetSpeed(1.5);
     open.viewer.SetOffset(7.25);
     const Colouring shown = open.viewer.CurrentColouring();
@@ -222,19 +231,8 @@ class ColourPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(again.Shown() != nullptr, kLongWait);
     QCOMPARE(again.CurrentColouring(), shown);
     QCOMPARE(again.CurrentPalette(), open.viewer.CurrentPalette());
-    QCOMPARE(again.Panel()->ModeBox()->currentText(), QStringLiteral("Histogram"));
+    QCOMPARE(again.Panel()->ModeBox()->currentText(), modeName);
     QCOMPARE(again.Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
-  }
-
-  void SmoothIsNotSavedUntilPicturesCanBeDrawnSo() {
-    if (ColourModeDrawn(ColourMode::kSmooth)) QSKIP("smooth pictures can be saved");
-    TestFolder folder;
-    OpenViewer open;
-    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
-    open.viewer.SetColourMode(ColourMode::kSmooth);
-    open.viewer.SavePicture();  // no dialog: it says why at once
-    QVERIFY(open.viewer.statusBar()->currentMessage().contains("smooth"));
-    QVERIFY(folder.Pictures().isEmpty());
   }
 
   void SavedPaletteReadsBackAsTheColoursInForce() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "engine/count_colours.h"
 #include "engine/histogram_colouring.h"
@@ -47,7 +48,8 @@ CountPositions KeptCountPositions(ColourMode mode, const KeptView& view) {
 void Recolouring::Colour(const Palette& palette, const Colouring& colouring, Rgb32* out, ptrdiff_t stride) {
   // Cycle and histogram: each count's colour once a frame, then a table
   // lookup a pixel. Smooth: each pixel's position was kept as a double, so
-  // only q = p x speed + offset and the colour at q are found again.
+  // only q = p x speed + offset and the colour at q are found again, a row
+  // at a time by the engine's writer's own function.
   const size_t width = static_cast<size_t>(std::max(view_.width, 0));
   const int32_t height = std::max(view_.height, 0);
   if (colouring.mode != ColourMode::kSmooth) {
@@ -65,21 +67,14 @@ void Recolouring::Colour(const Palette& palette, const Colouring& colouring, Rgb
     }
     return;
   }
-  if (smooth_.size() != width * height) {
-    smooth_.resize(width * height);
-    ShareRows(height, smooth_.size(), [&](int32_t first, int32_t end) {
-      for (size_t i = first * width; i < end * width; ++i) {
-        smooth_[i] = SmoothPosition(std::min<int>(view_.counts[i], kStepCap), view_.distances[i]);
-      }
-    });
-  }
   const CycleColours colours = ColoursOf(palette);
-  ShareRows(height, smooth_.size(), [&](int32_t first, int32_t end) {
+  ShareRows(height, width * height, [&](int32_t first, int32_t end) {
+    std::vector<uint8_t> rgb(3 * width);
     for (int32_t row = first; row < end; ++row) {
-      const double* positions = smooth_.data() + row * width;
+      RgbOfPositions(colours, colouring, view_.positions + row * width, static_cast<int32_t>(width),
+                     rgb.data());
       Rgb32* pixels = out + row * stride;
-      for (size_t c = 0; c < width; ++c)
-        pixels[c] = Rgb32Of(ColourOfPosition(colours, colouring, positions[c]));
+      for (size_t c = 0; c < width; ++c) pixels[c] = Rgb32Of(Rgb{rgb[3 * c], rgb[3 * c + 1], rgb[3 * c + 2]});
     }
   });
 }

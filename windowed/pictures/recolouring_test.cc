@@ -19,8 +19,8 @@ namespace {
 struct RenderedCounts {
   PictureFrame frame;
   std::vector<uint8_t> counts;
-  std::vector<double> distances;
-  KeptView Kept() const { return KeptView{frame.width, frame.height, counts.data(), distances.data()}; }
+  std::vector<double> positions;
+  KeptView Kept() const { return KeptView{frame.width, frame.height, counts.data(), positions.data()}; }
 };
 
 PictureText Picture(const Colouring& colouring) {
@@ -35,14 +35,14 @@ RenderedCounts Render(const PictureText& text) {
   RenderedCounts view{text.frame, {}, {}};
   const size_t width = static_cast<size_t>(text.frame.width);
   view.counts.resize(width * text.frame.height);
-  view.distances.resize(view.counts.size());
-  EXPECT_TRUE(ComputePictureRowsWithDistances(
-      text.set, text.frame, RenderMachine{}, RowOrder::kTopFirst,
-      [&](int32_t row, const uint8_t* counts, const double* distances) {
-        std::memcpy(view.counts.data() + row * width, counts, width);
-        std::memcpy(view.distances.data() + row * width, distances, width * sizeof(double));
-        return true;
-      }));
+  view.positions.resize(view.counts.size());
+  EXPECT_TRUE(ComputeSmoothPositionRows(text.set, text.frame, RenderMachine{}, RowOrder::kTopFirst,
+                                        [&](int32_t row, const uint8_t* counts, const double* positions) {
+                                          std::memcpy(view.counts.data() + row * width, counts, width);
+                                          std::memcpy(view.positions.data() + row * width, positions,
+                                                      width * sizeof(double));
+                                          return true;
+                                        }));
   return view;
 }
 
@@ -83,7 +83,7 @@ class RecolouringTest : public ScratchFolderTest {
   }
 };
 
-TEST_F(RecolouringTest, CountModesEqualTheEnginesPicture) {
+TEST_F(RecolouringTest, EveryModeEqualsTheEnginesPicture) {
   const Palette sunset = PaletteOf(*GradientOfName(GradientNames().back()));
   const struct {
     Colouring colouring;
@@ -95,6 +95,8 @@ TEST_F(RecolouringTest, CountModesEqualTheEnginesPicture) {
       {Colouring{ColourMode::kCycle, 0.3, -41.7}, &sunset},
       {Colouring{ColourMode::kHistogram, 1, 0}, nullptr},
       {Colouring{ColourMode::kHistogram, 1.75, 100.5}, &sunset},
+      {Colouring{ColourMode::kSmooth, 1, 0}, nullptr},
+      {Colouring{ColourMode::kSmooth, 1.5, -12.25}, &sunset},
   };
   const Palette builtin = BuiltinPalette();
   for (const auto& c : cases) {
@@ -106,26 +108,19 @@ TEST_F(RecolouringTest, CountModesEqualTheEnginesPicture) {
   }
 }
 
-TEST_F(RecolouringTest, SmoothColoursEachPixelAtItsOwnPosition) {
-  // Each pixel's colour at SmoothPosition of its count and distance, as the
-  // engine's writer colours a smooth picture; rows kept stride pixels apart.
+TEST_F(RecolouringTest, RowsGoStrideApartAndNothingPastTheirWidthIsWritten) {
   const Colouring colouring{ColourMode::kSmooth, 1.5, 12.25};
-  const RenderedCounts view = Render(Picture(colouring));
+  const PictureText text = Picture(colouring);
+  const RenderedCounts view = Render(text);
   const int32_t width = view.frame.width;
   const ptrdiff_t stride = width + 5;
   const std::vector<Rgb32> pixels = Recoloured(view, BuiltinPalette(), colouring, stride);
-  const CycleColours colours = ColoursOf(BuiltinPalette());
-  int fractional = 0;
-  for (int32_t row = 0; row < view.frame.height; ++row)
-    for (int32_t column = 0; column < width; ++column) {
-      const size_t i = static_cast<size_t>(row) * width + column;
-      const double p = SmoothPosition(view.counts[i], view.distances[i]);
-      fractional += p != std::floor(p);
-      ASSERT_EQ(pixels[row * stride + column], Rgb32Of(ColourOfPosition(colours, colouring, p)))
-          << "row " << row << " column " << column;
-    }
-  EXPECT_GT(fractional, width);  // the distances were used, not the counts alone
-  for (int32_t row = 0; row < view.frame.height; ++row) EXPECT_EQ(pixels[row * stride + width], 0u);
+  std::vector<Rgb32> rows;
+  for (int32_t row = 0; row < view.frame.height; ++row) {
+    rows.insert(rows.end(), pixels.begin() + row * stride, pixels.begin() + row * stride + width);
+    for (ptrdiff_t c = width; c < stride; ++c) EXPECT_EQ(pixels[row * stride + c], 0u) << row;
+  }
+  EXPECT_EQ(rows, EnginePicture(text, BuiltinPalette()));
 }
 
 TEST_F(RecolouringTest, OneRecolouringServesEveryModeInTurn) {

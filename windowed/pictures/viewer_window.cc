@@ -436,7 +436,7 @@ void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
   if (view->serial != renderer_.LastSerial()) return;
   shown_ = view;
   recolouring_ = std::make_unique<Recolouring>(
-      KeptView{view->frame.width, view->frame.height, view->counts.data(), view->distances.data()});
+      KeptView{view->frame.width, view->frame.height, view->counts.data(), view->positions.data()});
   MakeImage();
   progress_->hide();
   canvas_->update();
@@ -623,11 +623,6 @@ bool ViewerWindow::SavePaletteTo(const QString& path) {
 
 void ViewerWindow::SavePicture() {
   if (info_.kind != PictureInfo::Kind::kMap) return;
-  if (!ColourModeDrawn(colouring_.mode)) {
-    Tell(QStringLiteral("Pictures cannot be saved in %1 colouring yet: choose another mode to save.")
-             .arg(QString::fromLatin1(ColourModeName(colouring_.mode))));
-    return;
-  }
   PictureText view = info_.text;
   view.frame = frame_;
   // The colours and colouring shown. Reversed colours have no file or name
