@@ -59,7 +59,7 @@ struct OpenViewer {
 QImage Expected(const ViewerWindow& viewer, const Palette& palette, const Colouring& colouring) {
   const RenderedView& shown = *viewer.Shown();
   QImage image(shown.frame.width, shown.frame.height, QImage::Format_RGB32);
-  Recolouring(KeptView{shown.frame.width, shown.frame.height, shown.counts.data(), shown.positions.data()})
+  Recolouring(KeptView{shown.frame.width, shown.frame.height, shown.counts.data(), shown.distances.data()})
       .Colour(palette, colouring, reinterpret_cast<Rgb32*>(image.bits()), image.bytesPerLine() / 4);
   return image;
 }
@@ -180,6 +180,11 @@ class ColourPanelTest : public QObject {
     panel->CycleButton()->click();
     QVERIFY(open.viewer.Cycling());
     panel->CycleButton()->click();
+    QVERIFY(!open.viewer.Cycling());
+    // A closed viewer (kept, not deleted) colours no more frames.
+    panel->CycleButton()->click();
+    QVERIFY(open.viewer.Cycling());
+    open.viewer.close();
     QVERIFY(!open.viewer.Cycling());
   }
 

@@ -67,11 +67,20 @@ void Recolouring::Colour(const Palette& palette, const Colouring& colouring, Rgb
     }
     return;
   }
+  if (smooth_.size() != width * height) {
+    // As the engine's smooth render finds them, on both processors.
+    smooth_.resize(width * height);
+    ShareRows(height, smooth_.size(), [&](int32_t first, int32_t end) {
+      for (size_t i = first * width; i < end * width; ++i) {
+        smooth_[i] = SmoothPosition(std::min<int>(view_.counts[i], kStepCap), view_.distances[i]);
+      }
+    });
+  }
   const CycleColours colours = ColoursOf(palette);
   ShareRows(height, width * height, [&](int32_t first, int32_t end) {
     std::vector<uint8_t> rgb(3 * width);
     for (int32_t row = first; row < end; ++row) {
-      RgbOfPositions(colours, colouring, view_.positions + row * width, static_cast<int32_t>(width),
+      RgbOfPositions(colours, colouring, smooth_.data() + row * width, static_cast<int32_t>(width),
                      rgb.data());
       Rgb32* pixels = out + row * stride;
       for (size_t c = 0; c < width; ++c) pixels[c] = Rgb32Of(Rgb{rgb[3 * c], rgb[3 * c + 1], rgb[3 * c + 2]});

@@ -1,13 +1,14 @@
 // Colouring a view again from what the viewer keeps of it: its escape counts
-// and each pixel's smooth position. Nothing is rendered again, and each pixel
-// gets the colour the engine gives it in a picture of the same view:
-// CountColoursOf for the modes whose colour depends on the count alone,
-// RgbOfPositions for smooth colouring.
+// and each pixel's squared distance at its count. Nothing is rendered again,
+// and each pixel gets the colour the engine gives it in a picture of the same
+// view: CountColoursOf for the modes whose colour depends on the count alone,
+// SmoothPosition and RgbOfPositions for smooth colouring.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/colouring.h"
@@ -21,12 +22,12 @@ constexpr Rgb32 Rgb32Of(const Rgb& colour) {
 }
 
 /// What the viewer keeps of a view: width x height escape counts (0 to
-/// kStepCap) and as many smooth positions (SmoothPosition), top row first.
-/// Not owned.
+/// kStepCap) and as many squared distances at them, top row first. Not
+/// owned.
 struct KeptView {
   int32_t width = 0, height = 0;
   const uint8_t* counts = nullptr;
-  const double* positions = nullptr;
+  const double* distances = nullptr;
 };
 
 /// The count positions of a colouring whose positions depend on the count
@@ -35,9 +36,9 @@ struct KeptView {
 /// Smooth gives the cycle positions, which it does not use.
 CountPositions KeptCountPositions(ColourMode mode, const KeptView& view);
 
-/// Colours one kept view again and again (as its offset cycles): the
-/// histogram positions, which do not change from one colouring to the next,
-/// are found once, when first needed.
+/// Colours one kept view again and again (as its offset cycles): what does
+/// not change from one colouring to the next, the histogram positions and
+/// each pixel's smooth position, is found once, when first needed.
 class Recolouring {
  public:
   /// view's arrays outlive this.
@@ -51,4 +52,5 @@ class Recolouring {
  private:
   KeptView view_;
   std::optional<CountPositions> histogram_;
+  std::vector<double> smooth_;
 };

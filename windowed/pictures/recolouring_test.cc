@@ -19,8 +19,8 @@ namespace {
 struct RenderedCounts {
   PictureFrame frame;
   std::vector<uint8_t> counts;
-  std::vector<double> positions;
-  KeptView Kept() const { return KeptView{frame.width, frame.height, counts.data(), positions.data()}; }
+  std::vector<double> distances;
+  KeptView Kept() const { return KeptView{frame.width, frame.height, counts.data(), distances.data()}; }
 };
 
 PictureText Picture(const Colouring& colouring) {
@@ -35,14 +35,14 @@ RenderedCounts Render(const PictureText& text) {
   RenderedCounts view{text.frame, {}, {}};
   const size_t width = static_cast<size_t>(text.frame.width);
   view.counts.resize(width * text.frame.height);
-  view.positions.resize(view.counts.size());
-  EXPECT_TRUE(ComputeSmoothPositionRows(text.set, text.frame, RenderMachine{}, RowOrder::kTopFirst,
-                                        [&](int32_t row, const uint8_t* counts, const double* positions) {
-                                          std::memcpy(view.counts.data() + row * width, counts, width);
-                                          std::memcpy(view.positions.data() + row * width, positions,
-                                                      width * sizeof(double));
-                                          return true;
-                                        }));
+  view.distances.resize(view.counts.size());
+  EXPECT_TRUE(ComputePictureRowsWithDistances(
+      text.set, text.frame, RenderMachine{}, RowOrder::kTopFirst,
+      [&](int32_t row, const uint8_t* counts, const double* distances) {
+        std::memcpy(view.counts.data() + row * width, counts, width);
+        std::memcpy(view.distances.data() + row * width, distances, width * sizeof(double));
+        return true;
+      }));
   return view;
 }
 

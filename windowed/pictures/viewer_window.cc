@@ -436,7 +436,7 @@ void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
   if (view->serial != renderer_.LastSerial()) return;
   shown_ = view;
   recolouring_ = std::make_unique<Recolouring>(
-      KeptView{view->frame.width, view->frame.height, view->counts.data(), view->positions.data()});
+      KeptView{view->frame.width, view->frame.height, view->counts.data(), view->distances.data()});
   MakeImage();
   progress_->hide();
   canvas_->update();
@@ -592,6 +592,11 @@ void ViewerWindow::SetCycling(bool cycling) {
   }
   panel_->ShowCycling(Cycling());
   cyclingAction_->setChecked(Cycling());
+}
+
+void ViewerWindow::hideEvent(QHideEvent* event) {
+  SetCycling(false);
+  QMainWindow::hideEvent(event);
 }
 
 void ViewerWindow::SetCycleRate(double coloursPerSecond) {

@@ -1,7 +1,7 @@
 // The viewer: one picture, rendered again at the window's size, and deeper
 // views of it with the mouse (drag a rectangle, the wheel, the middle
 // button) and the keys (arrows, Backspace). Each view renders on a worker
-// thread; the escape counts and smooth positions are kept, so other colours (a
+// thread; the escape counts and distances are kept, so other colours (a
 // colormap, a gradient, another mode, offset or speed, the offset cycling)
 // show at once, without a render.
 // Under the views a line shows their bounds; the status bar below shows
@@ -141,6 +141,11 @@ class ViewerWindow : public QMainWindow {
   void Recoloured();
   /// The file is known; Info() says what it is.
   void Opened();
+
+ protected:
+  /// A window hidden or closed (it is kept, not deleted) stops cycling, so
+  /// no unseen window colours frames.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   friend class ViewCanvas;
