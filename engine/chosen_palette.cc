@@ -23,8 +23,9 @@ bool StartsAsGimpPalette(FILE* file) {
   return gimp;
 }
 
-/// The palette of an open colormap or GIMP palette file at path.
-Palette PaletteOfFile(FILE* file, const char* path, const MessageSink& messages) {
+}  // namespace
+
+Palette PaletteOfColourFile(FILE* file, const char* path, const MessageSink& messages) {
   if (!StartsAsGimpPalette(file)) return ColormapPalette(file, path, messages);
   std::string error;
   const std::optional<CycleColours> colours = ReadGimpPalette(file, error);
@@ -34,8 +35,6 @@ Palette PaletteOfFile(FILE* file, const char* path, const MessageSink& messages)
   }
   return PaletteOf(*colours);
 }
-
-}  // namespace
 
 Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
   if (s.palette) return PaletteOf(*s.palette);
@@ -59,7 +58,7 @@ Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {
     ReportColormapProblem(messages, "Error: could not open colormap ", path, nullptr);
     return BuiltinPalette();
   }
-  const Palette palette = PaletteOfFile(colormap, path, messages);
+  const Palette palette = PaletteOfColourFile(colormap, path, messages);
   fclose(colormap);
   return palette;
 }

@@ -3,6 +3,8 @@
 // palette file.
 #pragma once
 
+#include <cstdio>
+
 #include "engine/bitmap.h"
 #include "engine/colouring.h"
 #include "engine/run_log.h"
@@ -15,3 +17,8 @@
 /// s.paletteName names one; else the built-in one. A colormap that cannot be
 /// opened or read is reported to messages and the built-in palette given.
 Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages);
+
+/// The palette of a colour file open at its start: a GIMP palette when its
+/// first line says so, else a colormap. One that cannot be read is reported
+/// to messages (naming path) and the built-in palette given.
+Palette PaletteOfColourFile(FILE* file, const char* path, const MessageSink& messages);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/colour_test_support.h"
 
@@ -130,6 +131,34 @@ TEST(Colouring, PlacesStayOnTheCycleForAnyPosition) {
   }
   EXPECT_EQ(PlaceOnCycle(1e15 + 0.5, kColourCycle).t, 0.5);
   EXPECT_EQ(PlaceOnCycle(-1e18, kColourCycle).entry, 80);  // -1e18 = -8333333333333334 x 120 + 80
+}
+
+TEST(Colouring, PlacesAreFloorAndRemainderOfQ) {
+  // The definition, i = floor(q), entry = i mod 120 taken non-negative,
+  // t = q - i, against the place found: on both sides of zero, of whole
+  // numbers, and of 2^52, where the place stops being found in integers.
+  std::vector<double> qs = {0x1p52,  -0x1p52, 0x1p52 - 1, -0x1p52 + 1, 0x1p52 - 0.5, -0x1p52 + 0.5, 0x1p53,
+                            -0x1p53, 1e-300,  -1e-300,    0.5,         -0.5,         119.5,         -119.5};
+  for (double q = -1000; q <= 1000; q += 0.37) qs.push_back(q);
+  for (int n = -3; n <= 3; ++n)
+    qs.insert(qs.end(), {std::nextafter(120.0 * n, -1e9), std::nextafter(120.0 * n, 1e9)});
+  for (double q : qs) {
+    const double i = std::floor(q);
+    double entry = std::fmod(i, 120.0);
+    if (entry < 0) entry += 120;
+    const CyclePlace place = PlaceOnCycle(q, kColourCycle);
+    EXPECT_EQ(place.entry, static_cast<int>(entry)) << q;
+    EXPECT_EQ(place.t, q - i) << q;
+  }
+}
+
+TEST(Colouring, MixingRoundsHalvesUp) {
+  for (int a : {0, 1, 127, 254, 255})
+    for (int b : {0, 1, 128, 255})
+      for (double t : {0.0, 0.25, 0.5, 1.0 / 3, 0.999, 1.0}) {
+        const double mixed = (1.0 - t) * a + t * b;
+        EXPECT_EQ(MixChannel(a, b, t), std::floor(mixed + 0.5)) << a << " " << b << " " << t;
+      }
 }
 
 TEST(Colouring, WholeSpeedAndOffsetKeepCycleAndHistogramOnPaletteEntries) {

@@ -90,9 +90,10 @@ void GalleryDuringARun(MainDialog& dialog, const QString& folder, const QString&
   gallery->close();
 }
 
-/// A viewer of a PNG the engine wrote, two rectangles deep, and its save
-/// dialog.
-void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const QString& savePath) {
+/// A viewer of a PNG the engine wrote, two rectangles deep, its save
+/// dialog, and the view in other colours from the colour panel.
+void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const QString& savePath,
+                         const QString& coloursPath) {
   QDir::setCurrent(folder);
   EngineSettings settings;
   settings.writePng = 1;
@@ -127,6 +128,14 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   save.show();
   QApplication::processEvents();
   Save(&save, savePath);
+  save.close();
+
+  viewer.UseGradient(QStringLiteral("ember"));
+  viewer.SetColourMode(ColourMode::kSmooth);
+  viewer.SetSpeed(0.5);
+  viewer.SetOffset(40);
+  QApplication::processEvents();
+  Save(&viewer, coloursPath);
 }
 
 }  // namespace
@@ -193,6 +202,6 @@ int main(int argc, char** argv) {
   GalleryDuringARun(dialog, QDir(work.path()).filePath("gallery"),
                     out.filePath("drovik-gallery-running.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
-                      out.filePath("drovik-save-picture.png"));
+                      out.filePath("drovik-save-picture.png"), out.filePath("drovik-viewer-colours.png"));
   return 0;
 }

@@ -60,13 +60,20 @@ std::shared_ptr<RenderedView> RenderWorker::Render(const Job& job) {
   view->frame = job.frame;
   const int32_t width = job.frame.width, height = job.frame.height;
   view->counts.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+  view->distances.resize(view->counts.size());
   const int32_t step = height / 100 > 0 ? height / 100 : 1;
   int32_t done = 0;
-  const bool whole = ComputePictureRows(
-      job.set, job.frame, machine_, RowOrder::kTopFirst, [&](int32_t row, const uint8_t* counts) {
+  // The distances cost a few per cent of the render, kept always so that a
+  // change to smooth colouring shows at once; their logarithms, which cost
+  // more than the escape of most pixels, are taken only when smooth
+  // colouring is chosen (Recolouring).
+  const bool whole = ComputePictureRowsWithDistances(
+      job.set, job.frame, machine_, RowOrder::kTopFirst,
+      [&](int32_t row, const uint8_t* counts, const double* distances) {
         if (cancel_.load(std::memory_order_relaxed)) return false;
-        memcpy(view->counts.data() + static_cast<size_t>(row) * static_cast<size_t>(width), counts,
-               static_cast<size_t>(width));
+        const size_t start = static_cast<size_t>(row) * static_cast<size_t>(width);
+        memcpy(view->counts.data() + start, counts, static_cast<size_t>(width));
+        memcpy(view->distances.data() + start, distances, static_cast<size_t>(width) * sizeof(double));
         if (++done % step == 0) {
           QMetaObject::invokeMethod(
               this, [this, serial = job.serial, done, height] { emit Progress(serial, done, height); },

@@ -18,12 +18,15 @@
 #include "engine/picture_rows.h"
 #include "engine/quadratic_map.h"
 
-/// The escape counts of one view, top row first.
+/// The escape counts of one view, top row first, and each pixel's squared
+/// distance at its count, so that smooth colouring needs no render of its
+/// own.
 struct RenderedView {
   uint64_t serial = 0;
   CoefficientSet set;
   PictureFrame frame;
   std::vector<uint8_t> counts;
+  std::vector<double> distances;
 };
 
 class RenderWorker : public QObject {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -16,14 +17,19 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <utility>
 
+#include "engine/chosen_palette.h"
+#include "engine/gradients.h"
 #include "engine/regular_file.h"
 #include "engine/run_log.h"
 #include "windowed/parameters/field_text.h"
+#include "windowed/pictures/colormap_save.h"
+#include "windowed/pictures/colour_panel.h"
 #include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
@@ -181,8 +187,8 @@ class ViewCanvas : public QWidget {
 };
 
 ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm, QWidget* parent)
-    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)), palette_(BuiltinPalette()),
-      clock_(SteadyNow) {
+    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)), chosenPalette_(BuiltinPalette()),
+      palette_(chosenPalette_), cycleRate_(kDefaultCycleRate), clock_(SteadyNow) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowIcon(ProgramIcon());
   // The bounds have a line of their own under the views, wrapped rather
@@ -218,7 +224,30 @@ ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm,
     progress_->hide();
     Tell(QStringLiteral("Not enough memory for a view of this size."));
   });
+  // The colour panel docks right of the views, so nothing else moves.
+  panel_ = new ColourPanel;
+  colourDock_ = new QDockWidget(QStringLiteral("Colours"), this);
+  colourDock_->setObjectName(QStringLiteral("colours"));
+  colourDock_->setWidget(panel_);
+  addDockWidget(Qt::RightDockWidgetArea, colourDock_);
+  connect(panel_, &ColourPanel::ModeChosen, this, &ViewerWindow::SetColourMode);
+  connect(panel_, &ColourPanel::GradientChosen, this, &ViewerWindow::UseGradient);
+  connect(panel_, &ColourPanel::ColourFileAsked, this, &ViewerWindow::ChooseColourFile);
+  connect(panel_, &ColourPanel::ReverseChosen, this, &ViewerWindow::SetReversed);
+  connect(panel_, &ColourPanel::OffsetChosen, this, &ViewerWindow::SetOffset);
+  connect(panel_, &ColourPanel::SpeedChosen, this, &ViewerWindow::SetSpeed);
+  connect(panel_, &ColourPanel::CyclingChosen, this, &ViewerWindow::SetCycling);
+  connect(panel_, &ColourPanel::RateChosen, this, &ViewerWindow::SetCycleRate);
+  // Each frame moves the offset by the time since the last one, so the rate
+  // holds however long a frame takes to colour.
+  cycleTimer_.setInterval(kCycleFrameMs);
+  connect(&cycleTimer_, &QTimer::timeout, this, [this] {
+    const double seconds = static_cast<double>(cycleClock_.nsecsElapsed()) / 1e9;
+    cycleClock_.restart();
+    AdvanceCycle(seconds);
+  });
   CreateActions();
+  ApplyColours();
   canvas_->setFocus();
 }
 
@@ -284,6 +313,22 @@ void ViewerWindow::CreateActions() {
   });
   builtinAction_ =
       colours->addAction(QStringLiteral("&Built-in Palette"), this, &ViewerWindow::UseBuiltinPalette);
+  colours->addSeparator();
+  QAction* panel = colourDock_->toggleViewAction();
+  panel->setText(QStringLiteral("Colour &Panel"));
+  colours->addAction(panel);
+  colourFileAction_ = colours->addAction(QStringLiteral("Colormap or &GIMP Palette..."), this,
+                                         &ViewerWindow::ChooseColourFile);
+  reverseAction_ = colours->addAction(QStringLiteral("&Reverse Palette"));
+  reverseAction_->setCheckable(true);
+  connect(reverseAction_, &QAction::toggled, this, &ViewerWindow::SetReversed);
+  cyclingAction_ = colours->addAction(QStringLiteral("Colour C&ycling"));
+  cyclingAction_->setCheckable(true);
+  cyclingAction_->setShortcut(QKeySequence(Qt::Key_Space));
+  connect(cyclingAction_, &QAction::toggled, this, &ViewerWindow::SetCycling);
+  colours->addSeparator();
+  savePaletteAction_ =
+      colours->addAction(QStringLiteral("Save Pa&lette..."), this, &ViewerWindow::SavePalette);
   QToolBar* tools = addToolBar(QStringLiteral("Viewer"));
   tools->setMovable(false);
   tools->addAction(backAction_);
@@ -301,6 +346,11 @@ void ViewerWindow::UpdateActions() {
   formAction_->setEnabled(map && !info_.code.empty());
   colormapAction_->setEnabled(map);
   builtinAction_->setEnabled(map);
+  colourFileAction_->setEnabled(map);
+  reverseAction_->setEnabled(map);
+  cyclingAction_->setEnabled(map);
+  savePaletteAction_->setEnabled(map);
+  panel_->setEnabled(map);
 }
 
 QSize ViewerWindow::CanvasSize() const { return canvas_->size(); }
@@ -330,14 +380,21 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
     boundsLabel_->setText(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
   } else {
     frame_ = Resized(info.text.frame, canvas_->width(), canvas_->height());
+    // A picture opens in its own colouring and colours.
+    colouring_ = info.text.colouring;
+    const std::optional<CycleColours> named = GradientOfName(info.text.paletteName);
+    if (named) paletteName_ = info.text.paletteName;
     if (info.text.palette) {
       // The picture carries its colours: its colormap file, wherever it is
       // or is not, is only their name.
-      palette_ = PaletteOf(*info.text.palette);
+      chosenPalette_ = PaletteOf(*info.text.palette);
       colormapPath_ = info.text.colormapPath;
+    } else if (named) {
+      chosenPalette_ = PaletteOf(*named);
     } else if (!info.text.colormapPath.empty()) {
       UseColormap(QFile::decodeName(info.text.colormapPath.c_str()));
     }
+    ApplyColours();
     Request(frame_);
     if (info.viewAssumed) {
       Tell(QStringLiteral("No info file for this bitmap: the default view is assumed."));
@@ -378,6 +435,8 @@ void ViewerWindow::Request(const PictureFrame& frame) {
 void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
   if (view->serial != renderer_.LastSerial()) return;
   shown_ = view;
+  recolouring_ = std::make_unique<Recolouring>(
+      KeptView{view->frame.width, view->frame.height, view->counts.data(), view->distances.data()});
   MakeImage();
   progress_->hide();
   canvas_->update();
@@ -385,20 +444,52 @@ void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
 }
 
 void ViewerWindow::MakeImage() {
-  // Palette indices as a bitmap stores them, coloured by a colour table:
-  // a new palette only needs the table.
-  if (shown_ == nullptr) return;
-  const int32_t width = shown_->frame.width, height = shown_->frame.height;
-  QImage indexed(width, height, QImage::Format_Indexed8);
-  for (int32_t row = 0; row < height; ++row) {
-    PaletteIndices(shown_->counts.data() + static_cast<size_t>(row) * width, width, indexed.scanLine(row));
+  // The kept counts coloured straight into the image's own pixels; an image
+  // of the same size is coloured over, so cycling allocates nothing.
+  if (shown_ == nullptr || recolouring_ == nullptr) return;
+  const QSize size(shown_->frame.width, shown_->frame.height);
+  if (image_.size() != size || image_.format() != QImage::Format_RGB32) {
+    image_ = QImage(size, QImage::Format_RGB32);
   }
-  QList<QRgb> table(kPaletteEntries);
-  for (int i = 0; i < kPaletteEntries; ++i) {
-    table[i] = qRgb(palette_[4 * i + 2], palette_[4 * i + 1], palette_[4 * i]);
+  static_assert(sizeof(QRgb) == sizeof(Rgb32));
+  recolouring_->Colour(palette_, colouring_, reinterpret_cast<Rgb32*>(image_.bits()),
+                       image_.bytesPerLine() / static_cast<ptrdiff_t>(sizeof(Rgb32)));
+}
+
+void ViewerWindow::ApplyColours() {
+  palette_ = chosenPalette_;
+  if (reversed_) {
+    CycleColours colours = ColoursOf(chosenPalette_);
+    std::reverse(colours.begin(), colours.end());
+    palette_ = PaletteOf(colours);
   }
-  indexed.setColorTable(table);
-  image_ = indexed.convertToFormat(QImage::Format_RGB32);
+  MakeImage();
+  canvas_->update();
+  panel_->ShowColouring(colouring_);
+  panel_->ShowPalette(ColoursOf(palette_), PaletteLabel(), reversed_);
+  panel_->ShowCycling(Cycling());
+  reverseAction_->setChecked(reversed_);
+  cyclingAction_->setChecked(Cycling());
+}
+
+void ViewerWindow::ChoosePalette(const Palette& palette, std::string colormapPath, std::string paletteName) {
+  chosenPalette_ = palette;
+  colormapPath_ = std::move(colormapPath);
+  paletteName_ = std::move(paletteName);
+  ApplyColours();
+  emit Recoloured();
+}
+
+QString ViewerWindow::PaletteLabel() const {
+  if (!colormapPath_.empty()) return QFileInfo(QFile::decodeName(colormapPath_.c_str())).fileName();
+  if (!paletteName_.empty()) return QString::fromStdString(paletteName_);
+  // A picture records its colours, not their name: colours that are a
+  // gradient's are shown by its name.
+  const CycleColours colours = ColoursOf(chosenPalette_);
+  for (std::string_view name : GradientNames()) {
+    if (GradientOfName(name) == colours) return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+  }
+  return QStringLiteral("the picture's own");
 }
 
 void ViewerWindow::ZoomToRectangle(const QRectF& rect) {
@@ -430,39 +521,120 @@ void ViewerWindow::UseColormap(const QString& path) {
       MessageSink sink;
       sink.screenLevel = 1;
       sink.screen = [&messages](const char* text) { messages += text; };
-      palette = ColormapPalette(file.get(), name.c_str(), sink);
+      palette = PaletteOfColourFile(file.get(), name.c_str(), sink);
     }
     const bool opened = file != nullptr;
     file.reset();
     QMetaObject::invokeMethod(
         this,
         [this, palette, name, messages, opened] {
-          if (opened) {
-            palette_ = palette;
-            colormapPath_ = name;
-          }
           if (!messages.empty()) Tell(QString::fromStdString(messages).trimmed());
-          MakeImage();
-          canvas_->update();
-          emit Recoloured();
+          if (opened) {
+            ChoosePalette(palette, name, {});
+          } else {
+            emit Recoloured();
+          }
         },
         Qt::QueuedConnection);
   });
 }
 
-void ViewerWindow::UseBuiltinPalette() {
-  palette_ = BuiltinPalette();
-  colormapPath_.clear();
-  MakeImage();
-  canvas_->update();
+void ViewerWindow::UseBuiltinPalette() { ChoosePalette(BuiltinPalette(), {}, {}); }
+
+void ViewerWindow::UseGradient(const QString& name) {
+  const std::string gradient = name.toStdString();
+  const std::optional<CycleColours> colours = GradientOfName(gradient);
+  if (!colours) return;
+  // The rainbow is the built-in palette, which needs no name.
+  ChoosePalette(PaletteOf(*colours), {}, gradient == kRainbowName ? std::string() : gradient);
+}
+
+void ViewerWindow::ChooseColourFile() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  const QString path = parts_.prompts.FilePath(this, kColourFileDialog);
+  if (!path.isEmpty()) UseColormap(path);
+}
+
+void ViewerWindow::SetReversed(bool reversed) {
+  if (reversed == reversed_) return;
+  reversed_ = reversed;
+  ApplyColours();
   emit Recoloured();
+}
+
+void ViewerWindow::SetColourMode(ColourMode mode) {
+  colouring_.mode = mode;
+  ApplyColours();
+  emit Recoloured();
+}
+
+void ViewerWindow::SetOffset(double offset) {
+  if (!std::isfinite(offset)) return;
+  colouring_.offset = offset;
+  ApplyColours();
+  emit Recoloured();
+}
+
+void ViewerWindow::SetSpeed(double speed) {
+  if (!(speed > 0) || !std::isfinite(speed)) return;
+  colouring_.speed = speed;
+  ApplyColours();
+  emit Recoloured();
+}
+
+void ViewerWindow::SetCycling(bool cycling) {
+  if (cycling == Cycling()) return;
+  if (cycling && info_.kind == PictureInfo::Kind::kMap) {
+    cycleClock_.start();
+    cycleTimer_.start();
+  } else {
+    cycleTimer_.stop();
+  }
+  panel_->ShowCycling(Cycling());
+  cyclingAction_->setChecked(Cycling());
+}
+
+void ViewerWindow::hideEvent(QHideEvent* event) {
+  SetCycling(false);
+  QMainWindow::hideEvent(event);
+}
+
+void ViewerWindow::SetCycleRate(double coloursPerSecond) {
+  if (coloursPerSecond > 0 && std::isfinite(coloursPerSecond)) cycleRate_ = coloursPerSecond;
+}
+
+void ViewerWindow::AdvanceCycle(double seconds) {
+  // Kept on the cycle, so that however long it runs the offset keeps its
+  // precision and the slider can show it.
+  double offset = std::fmod(colouring_.offset + cycleRate_ * seconds, static_cast<double>(kColourCycle));
+  if (offset < 0) offset += kColourCycle;
+  SetOffset(offset);
+}
+
+void ViewerWindow::SavePalette() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  const QString path = parts_.prompts.FilePath(this, kSavePaletteDialog);
+  if (path.isEmpty()) return;
+  if (SavePaletteTo(path)) {
+    Tell(QStringLiteral("Saved the palette to %1.").arg(path));
+  } else {
+    Tell(QStringLiteral("Could not write %1: nothing was written.").arg(path));
+  }
+}
+
+bool ViewerWindow::SavePaletteTo(const QString& path) {
+  return SaveColormap(QFile::encodeName(path).toStdString(), ColoursOf(palette_));
 }
 
 void ViewerWindow::SavePicture() {
   if (info_.kind != PictureInfo::Kind::kMap) return;
   PictureText view = info_.text;
   view.frame = frame_;
-  view.colormapPath = colormapPath_;
+  // The colours and colouring shown. Reversed colours have no file or name
+  // that gives them: the Palette text alone holds them.
+  view.colouring = colouring_;
+  view.colormapPath = reversed_ ? std::string() : colormapPath_;
+  view.paletteName = reversed_ ? std::string() : paletteName_;
   SavePictureDialog dialog(view, palette_, parts_.prompts, this);
   dialog.UseChoices(parts_.saveChoices);
   dialog.exec();

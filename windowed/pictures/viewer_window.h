@@ -1,15 +1,19 @@
 // The viewer: one picture, rendered again at the window's size, and deeper
 // views of it with the mouse (drag a rectangle, the wheel, the middle
 // button) and the keys (arrows, Backspace). Each view renders on a worker
-// thread; the escape counts are kept, so another colormap recolours at once.
+// thread; the escape counts and distances are kept, so other colours (a
+// colormap, a gradient, another mode, offset or speed, the offset cycling)
+// show at once, without a render.
 // Under the views a line shows their bounds; the status bar below shows
 // passing messages on the left and the point under the cursor on the right.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointF>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -21,10 +25,13 @@
 #include "windowed/pictures/job_thread.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_window_parts.h"
+#include "windowed/pictures/recolouring.h"
 #include "windowed/pictures/render_worker.h"
 #include "windowed/pictures/view_history.h"
 
+class ColourPanel;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QProgressBar;
 class ViewCanvas;
@@ -38,6 +45,8 @@ constexpr double kArrowPan = 0.125;
 constexpr double kSmallestZoomDrag = 8;
 /// How long a message stays in the status bar.
 constexpr int kMessageMs = 8000;
+/// Milliseconds between the frames of colour cycling, at most.
+constexpr int kCycleFrameMs = 15;
 
 class ViewerWindow : public QMainWindow {
   Q_OBJECT
@@ -65,7 +74,13 @@ class ViewerWindow : public QMainWindow {
   QSize CanvasSize() const;
   /// Resizes the window so that its views are size pixels.
   void ResizeCanvas(const QSize& size);
+  /// The palette in force (reversed when Reverse is on).
   const Palette& CurrentPalette() const { return palette_; }
+  /// The colouring in force: mode, speed and offset.
+  const Colouring& CurrentColouring() const { return colouring_; }
+  /// The colour panel beside the views, and the dock that holds it.
+  ColourPanel* Panel() const { return panel_; }
+  QDockWidget* ColourDock() const { return colourDock_; }
   /// The texts under the views: the point under the cursor (in the status
   /// bar, right of its messages), and the bounds (in a line of their own).
   QString PointText() const;
@@ -90,6 +105,30 @@ class ViewerWindow : public QMainWindow {
   /// The colours: a colormap file (read on the worker) or the built-in palette.
   void UseColormap(const QString& path);
   void UseBuiltinPalette();
+  /// A named gradient (GradientNames); an unknown name changes nothing.
+  void UseGradient(const QString& name);
+  /// Asks for a colormap or GIMP palette file and uses it.
+  void ChooseColourFile();
+  /// The palette in force runs from entry 119 down to 0.
+  void SetReversed(bool reversed);
+  void SetColourMode(ColourMode mode);
+  void SetOffset(double offset);
+  /// A speed that is not above 0 (or not finite) changes nothing.
+  void SetSpeed(double speed);
+  /// Starts or stops the offset moving at the cycle rate.
+  void SetCycling(bool cycling);
+  bool Cycling() const { return cycleTimer_.isActive(); }
+  /// Colours a second the offset moves by when cycling (above 0).
+  void SetCycleRate(double coloursPerSecond);
+  double CycleRate() const { return cycleRate_; }
+  /// Moves the offset as seconds of cycling do: by the rate times seconds,
+  /// taken onto the cycle (0 to 120).
+  void AdvanceCycle(double seconds);
+  /// "Save Palette...": asks for a file and writes the palette in force to it.
+  void SavePalette();
+  /// Writes the palette in force as a colormap file at path, whole or not
+  /// at all; false when it could not.
+  bool SavePaletteTo(const QString& path);
   void SavePicture();
   void UseViewInForm();
   /// Shows the point under pixel position (column, row) in the status bar.
@@ -98,10 +137,15 @@ class ViewerWindow : public QMainWindow {
  signals:
   /// A rendered view is shown.
   void ViewShown();
-  /// The palette changed (a colormap file read, or the built-in one).
+  /// The colours changed: the palette, the colouring, or a step of cycling.
   void Recoloured();
   /// The file is known; Info() says what it is.
   void Opened();
+
+ protected:
+  /// A window hidden or closed (it is kept, not deleted) stops cycling, so
+  /// no unseen window colours frames.
+  void hideEvent(QHideEvent* event) override;
 
  private:
   friend class ViewCanvas;
@@ -114,6 +158,13 @@ class ViewerWindow : public QMainWindow {
   void Take(const std::shared_ptr<const RenderedView>& view);
   void CanvasResized(const QSize& size);
   void MakeImage();
+  /// The palette in force from the one chosen, the image coloured again,
+  /// the panel and the menu told.
+  void ApplyColours();
+  /// A palette chosen, as the user named it (a colormap path, a gradient).
+  void ChoosePalette(const Palette& palette, std::string colormapPath, std::string paletteName);
+  /// The name the panel shows for the palette chosen.
+  QString PaletteLabel() const;
   void UpdateActions();
   /// A passing message in the status bar, gone after kMessageMs.
   void Tell(const QString& message);
@@ -126,8 +177,17 @@ class ViewerWindow : public QMainWindow {
   PictureFrame frame_;
   std::shared_ptr<const RenderedView> shown_;
   QImage image_;
-  Palette palette_;
+  /// Colours shown_ again; made with it, as it points into its arrays.
+  std::unique_ptr<Recolouring> recolouring_;
+  Palette chosenPalette_;  ///< as chosen: a file's, a gradient, the picture's own
+  bool reversed_ = false;
+  Palette palette_;  ///< in force: the chosen one, reversed when asked
+  Colouring colouring_;
   std::string colormapPath_;
+  std::string paletteName_;  ///< the gradient chosen; empty for none or the rainbow
+  double cycleRate_;
+  QTimer cycleTimer_;
+  QElapsedTimer cycleClock_;
   std::string sourcePath_;  ///< the file shown, as the system names it; empty for a map's text
   ViewHistory history_;
   Clock clock_;
@@ -141,6 +201,12 @@ class ViewerWindow : public QMainWindow {
   QAction* formAction_ = nullptr;
   QAction* colormapAction_ = nullptr;
   QAction* builtinAction_ = nullptr;
+  QAction* cyclingAction_ = nullptr;
+  QAction* reverseAction_ = nullptr;
+  QAction* colourFileAction_ = nullptr;
+  QAction* savePaletteAction_ = nullptr;
+  ColourPanel* panel_;
+  QDockWidget* colourDock_;
   RenderWorker renderer_;
   JobThread files_;  // last: ended first, while the window still takes its results
 };

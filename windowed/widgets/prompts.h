@@ -18,6 +18,9 @@ inline constexpr FileDialogKind kLoadParameterSetDialog = {false, "kvp",
 inline constexpr FileDialogKind kOutputFileDialog = {true, "bmp", "Bitmaps (*.bmp);;All Files (*)"};
 inline constexpr FileDialogKind kColormapFileDialog = {false, "map", "Colormaps (*.map);;All Files (*)"};
 inline constexpr FileDialogKind kSavePictureDialog = {true, "png", "PNG Pictures (*.png);;All Files (*)"};
+inline constexpr FileDialogKind kColourFileDialog = {
+    false, "map", "Colour Files (*.map *.gpl);;Colormaps (*.map);;GIMP Palettes (*.gpl);;All Files (*)"};
+inline constexpr FileDialogKind kSavePaletteDialog = {true, "map", "Colormaps (*.map);;All Files (*)"};
 
 class Prompts {
  public:

@@ -1,0 +1,268 @@
+// The colour panel drives the viewer's colours: each control changes the
+// colouring or palette in force and the picture shown follows at once, from
+// the counts kept (no render). Space starts and stops the cycling, which
+// moves the offset at the chosen rate. A saved picture carries the colouring
+// and palette shown, ombrith renders it again from the file, and a viewer of
+// it opens in them; a saved palette reads back as the colours in force.
+#include "windowed/pictures/colour_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/chosen_palette.h"
+#include "engine/gradients.h"
+#include "engine/letter_code.h"
+#include "engine/png_reader.h"
+#include "windowed/app/windowed_app.h"
+#include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/pictures/viewer_window.h"
+#include "windowed/test_support/gui_test_support.h"
+
+namespace {
+
+constexpr int kLongWait = 120000;
+const QSize kCanvas(320, 240);
+
+/// A viewer of an accepted set, its first view drawn kCanvas pixels.
+struct OpenViewer {
+  OpenViewer() : viewer(Map(), TestPictureParts()) {
+    viewer.show();
+    viewer.ResizeCanvas(kCanvas);
+  }
+  static PictureText Map() {
+    PictureText text;
+    text.set = DecodeLetters("UIESNULXLARA", 12);
+    text.frame = PictureFrame{-1.5, 2.5, 1, -2, 640, 480};
+    return text;
+  }
+  bool Ready() const {
+    return viewer.CanvasSize() == kCanvas && viewer.Shown() != nullptr &&
+           viewer.Shown()->frame.width == kCanvas.width() && viewer.Shown()->frame.height == kCanvas.height();
+  }
+  ViewerWindow viewer;
+};
+
+/// The viewer's kept view coloured by palette and colouring, apart from the
+/// viewer's own colouring.
+QImage Expected(const ViewerWindow& viewer, const Palette& palette, const Colouring& colouring) {
+  const RenderedView& shown = *viewer.Shown();
+  QImage image(shown.frame.width, shown.frame.height, QImage::Format_RGB32);
+  Recolouring(KeptView{shown.frame.width, shown.frame.height, shown.counts.data(), shown.distances.data()})
+      .Colour(palette, colouring, reinterpret_cast<Rgb32*>(image.bits()), image.bytesPerLine() / 4);
+  return image;
+}
+
+/// The user picks entry index of box.
+void Pick(QComboBox* box, int index) {
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+CycleColours Reversed(CycleColours colours) {
+  std::reverse(colours.begin(), colours.end());
+  return colours;
+}
+
+/// What a PNG's text chunks say of it.
+PictureText TextOf(const QString& path) {
+  FILE* in = fopen(QFile::encodeName(path).constData(), "rb");
+  if (in == nullptr) return {};
+  const PngTextResult png = ReadPicturePng(in);
+  fclose(in);
+  return ParsePictureChunks(png.text).text.value_or(PictureText{});
+}
+
+class ColourPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { CancelPendingActions(); }
+
+  void EachControlDrivesTheColoursWithoutRendering() {
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    const auto kept = open.viewer.Shown();
+    ColourPanel* panel = open.viewer.Panel();
+    QVERIFY(open.viewer.ColourDock()->isVisible());
+    QCOMPARE(open.viewer.CurrentColouring(), Colouring{});
+    QCOMPARE(panel->PaletteBox()->currentText(), QStringLiteral("rainbow"));
+
+    Pick(panel->ModeBox(), panel->ModeBox()->findText(QStringLiteral("Histogram")));
+    QCOMPARE(open.viewer.CurrentColouring().mode, ColourMode::kHistogram);
+    const QString ocean = QStringLiteral("ocean");
+    Pick(panel->PaletteBox(), panel->PaletteBox()->findText(ocean));
+    QCOMPARE(ColoursOf(open.viewer.CurrentPalette()), *GradientOfName("ocean"));
+    panel->ReverseBox()->click();
+    QCOMPARE(ColoursOf(open.viewer.CurrentPalette()), Reversed(*GradientOfName("ocean")));
+    panel->OffsetSlider()->setValue(305);
+    panel->SpeedSlider()->setValue(25);
+    const Colouring chosen{ColourMode::kHistogram, 2.5, 30.5};
+    QCOMPARE(open.viewer.CurrentColouring(), chosen);
+    QCOMPARE(open.viewer.ShownImage(),
+             Expected(open.viewer, PaletteOf(Reversed(*GradientOfName("ocean"))), chosen));
+
+    // Smooth: each pixel between two colours, by its distance.
+    Pick(panel->ModeBox(), panel->ModeBox()->findText(QStringLiteral("Smooth")));
+    const Colouring smooth{ColourMode::kSmooth, 2.5, 30.5};
+    QCOMPARE(open.viewer.CurrentColouring(), smooth);
+    QCOMPARE(open.viewer.ShownImage(),
+             Expected(open.viewer, PaletteOf(Reversed(*GradientOfName("ocean"))), smooth));
+    QVERIFY(open.viewer.ShownImage() != Expected(open.viewer, open.viewer.CurrentPalette(), chosen));
+
+    // The menu's Reverse and the panel's are one; the built-in palette takes
+    // the rainbow's place in the list.
+    QCOMPARE(panel->ReverseBox()->isChecked(), true);
+    open.viewer.SetReversed(false);
+    QCOMPARE(panel->ReverseBox()->isChecked(), false);
+    open.viewer.UseBuiltinPalette();
+    QCOMPARE(panel->PaletteBox()->currentText(), QStringLiteral("rainbow"));
+    QCOMPARE(open.viewer.ShownImage(), Expected(open.viewer, BuiltinPalette(), smooth));
+    QCOMPARE(open.viewer.Shown(), kept);  // never rendered again
+  }
+
+  void AColourFileFromThePanelShowsByItsName() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    const QString gpl = folder.Path("two.gpl");
+    QFile file(gpl);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("GIMP Palette\nName: two\n255 0 0 red\n0 0 255 blue\n");
+    file.close();
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    QSignalSpy recoloured(&open.viewer, &ViewerWindow::Recoloured);
+    prompts.paths.push_back(gpl);
+    open.viewer.Panel()->ColourFileButton()->click();
+    QVERIFY(recoloured.wait(kLongWait));
+    QCOMPARE(prompts.fileDialogs.back(), &kColourFileDialog);
+    FILE* in = fopen(QFile::encodeName(gpl).constData(), "rb");
+    const Palette two = PaletteOfColourFile(in, "two.gpl", MessageSink{});
+    fclose(in);
+    QVERIFY(two != BuiltinPalette());
+    QCOMPARE(open.viewer.CurrentPalette(), two);
+    QCOMPARE(open.viewer.Panel()->PaletteBox()->currentText(), QStringLiteral("two.gpl"));
+  }
+
+  void SpaceStartsAndStopsCyclingWhichMovesTheOffsetAtTheRate() {
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    ColourPanel* panel = open.viewer.Panel();
+    panel->RateBox()->setValue(10);
+    QCOMPARE(open.viewer.CycleRate(), 10.0);
+    open.viewer.AdvanceCycle(0.25);
+    QCOMPARE(open.viewer.CurrentColouring().offset, 2.5);
+    open.viewer.AdvanceCycle(12);  // 120 colours on: the same place on the cycle
+    QCOMPARE(open.viewer.CurrentColouring().offset, 2.5);
+    QCOMPARE(open.viewer.ShownImage(),
+             Expected(open.viewer, BuiltinPalette(), Colouring{ColourMode::kCycle, 1, 2.5}));
+
+    QTest::keyClick(open.viewer.Canvas(), Qt::Key_Space);
+    QVERIFY(open.viewer.Cycling());
+    QVERIFY(panel->CycleButton()->isChecked());
+    // The offset moves on by itself while cycling.
+    QTRY_VERIFY_WITH_TIMEOUT(open.viewer.CurrentColouring().offset != 2.5, kLongWait);
+    QTest::keyClick(open.viewer.Canvas(), Qt::Key_Space);
+    QVERIFY(!open.viewer.Cycling());
+    QVERIFY(!panel->CycleButton()->isChecked());
+    // The panel's button starts it as well.
+    panel->CycleButton()->click();
+    QVERIFY(open.viewer.Cycling());
+    panel->CycleButton()->click();
+    QVERIFY(!open.viewer.Cycling());
+    // A closed viewer (kept, not deleted) colours no more frames.
+    panel->CycleButton()->click();
+    QVERIFY(open.viewer.Cycling());
+    open.viewer.close();
+    QVERIFY(!open.viewer.Cycling());
+  }
+
+  void SavedPictureCarriesTheColoursShownAndOpensInThem_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("modeName");
+    QTest::newRow("histogram") << static_cast<int>(ColourMode::kHistogram) << QStringLiteral("Histogram");
+    QTest::newRow("smooth") << static_cast<int>(ColourMode::kSmooth) << QStringLiteral("Smooth");
+  }
+
+  void SavedPictureCarriesTheColoursShownAndOpensInThem() {
+    QFETCH(int, mode);
+    QFETCH(QString, modeName);
+    TestFolder folder;
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    open.viewer.UseGradient(QStringLiteral("ember"));
+    open.viewer.SetColourMode(static_cast<ColourMode>(mode));
+    open.viewer.SetSpeed(1.5);
+    open.viewer.SetOffset(7.25);
+    const Colouring shown = open.viewer.CurrentColouring();
+    const QString path = folder.Path("saved.png");
+    When([] { return qobject_cast<SavePictureDialog*>(QApplication::activeModalWidget()) != nullptr; },
+         [path] {
+           auto* dialog = qobject_cast<SavePictureDialog*>(QApplication::activeModalWidget());
+           dialog->SetPath(path);
+           dialog->Start();
+         });
+    open.viewer.SavePicture();
+    const PictureText text = TextOf(path);
+    QCOMPARE(text.colouring, shown);
+    QVERIFY(text.palette.has_value());
+    QCOMPARE(*text.palette, *GradientOfName("ember"));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), open.viewer.ShownImage());
+
+    // ombrith renders the same pixels from the file.
+    QProcess ombrith;
+    ombrith.setWorkingDirectory(QDir::currentPath());
+    ombrith.start(QStringLiteral(OMBRITH_PATH), {"--from", "saved.png", "/Oagain.png", "/S0"});
+    QVERIFY(ombrith.waitForFinished(kLongWait));
+    QCOMPARE(ombrith.exitCode(), 0);
+    QCOMPARE(QImage(folder.Path("again.png")).convertToFormat(QImage::Format_RGB32),
+             open.viewer.ShownImage());
+
+    // A viewer of the file starts in its colouring and colours, which the
+    // panel knows by their name.
+    ViewerWindow again(path, TestPictureParts());
+    again.show();
+    QTRY_VERIFY_WITH_TIMEOUT(again.Shown() != nullptr, kLongWait);
+    QCOMPARE(again.CurrentColouring(), shown);
+    QCOMPARE(again.CurrentPalette(), open.viewer.CurrentPalette());
+    QCOMPARE(again.Panel()->ModeBox()->currentText(), modeName);
+    QCOMPARE(again.Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
+  }
+
+  void SavedPaletteReadsBackAsTheColoursInForce() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    open.viewer.UseGradient(QStringLiteral("moss"));
+    open.viewer.SetReversed(true);
+    const QString path = folder.Path("moss.map");
+    prompts.paths.push_back(path);
+    open.viewer.SavePalette();
+    QCOMPARE(prompts.fileDialogs.back(), &kSavePaletteDialog);
+    QVERIFY2(open.viewer.statusBar()->currentMessage().contains("Saved"),
+             qPrintable(open.viewer.statusBar()->currentMessage()));
+    FILE* in = fopen(QFile::encodeName(path).constData(), "rb");
+    QVERIFY(in != nullptr);
+    const Palette saved = PaletteOfColourFile(in, "moss.map", MessageSink{});
+    fclose(in);
+    QCOMPARE(saved, open.viewer.CurrentPalette());
+    QCOMPARE(ColoursOf(saved), Reversed(*GradientOfName("moss")));
+  }
+};
+
+}  // namespace
+
+DROVIK_GUI_TEST_MAIN(ColourPanelTest)
+#include "colour_panel_test.moc"
