@@ -143,6 +143,18 @@ class ZoomVideos(ombrith_test.InFolder):
         self.assertGreater(psnr(self.decoded("long.mp4", 0), self.render()), 40)
         self.assertEqual(sorted(f for f in self.files() if "long" in f), ["long.mp4"])
 
+    def test_a_video_that_cannot_be_written_leaves_no_file(self):
+        self.start_picture()
+        before = self.files()
+        os.mkdir(self.path("taken.mp4.part"))  # where the video would be written
+        for name in ("nosuch/out.mp4", "taken.mp4"):
+            with self.subTest(name):
+                done = self.ombrith("--from", "start.png", "--video", name, "--zoom-to", END, "--seconds", "0.2",
+                                    "--fps", "10", "/S0")
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertIn(b"could not write", done.stderr)
+                self.assertEqual(self.files(), sorted(before + ["taken.mp4.part"]))
+
     def test_bad_values_are_refused_naming_the_option_and_nothing_is_written(self):
         self.start_picture()
         before = self.files()

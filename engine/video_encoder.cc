@@ -18,6 +18,12 @@ namespace {
 /// which a difference is hard to see, and VP9's constant-quality level
 /// that looks the same.
 constexpr int kH264Quality = 18;
+/// x264's speed against size. Fractal detail is close to noise, which the
+/// slower presets spend many times the time on for a file a little smaller
+/// (640x360, 300 frames: medium 28 s, superfast 3.5 s, ultrafast 1.3 s and
+/// a third larger, its frames as close to the pictures), and the encoder
+/// must keep up with the renderer on the same cores.
+constexpr const char* kH264Preset = "ultrafast";
 constexpr int kVp9Quality = 24;
 /// Bytes the muxer gathers before a write to the stream.
 constexpr int kIoBufferSize = 1 << 16;
@@ -157,6 +163,7 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
   AVDictionary* options = nullptr;
   if (mp4) {
     av_dict_set_int(&options, "crf", kH264Quality, 0);
+    av_dict_set(&options, "preset", kH264Preset, 0);
   } else {
     // Constant quality: the level alone, no bit rate aimed at.
     av_dict_set_int(&options, "crf", kVp9Quality, 0);
