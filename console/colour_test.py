@@ -10,6 +10,7 @@ import struct
 import subprocess
 import unittest
 
+import numpy
 from PIL import Image
 
 import ombrith_test
@@ -90,7 +91,8 @@ class Colouring(ombrith_test.InFolder):
         for args, line in [
             (["--palette-offset", "0.5"], "needs --png"),
             (["--colour", "histogram", "--palette-speed", "2.5"], "needs --png"),
-            (["--png", "--colour", "smooth"], "--colour \"smooth\""),
+            (["--colour", "smooth"], "needs --png"),
+            (["--png", "--colour", "smoothly"], "--colour \"smoothly\""),
             (["--png", "--palette-speed", "-2"], "--palette-speed \"-2\""),
             (["--png", "--palette", "sunset"], "--palette \"sunset\""),
         ]:
@@ -114,7 +116,23 @@ class Colouring(ombrith_test.InFolder):
             self.assertEqual((read_shape, descr, fortran), (shape, "|u1", False), args)
             rows = matrix_rows(self.path(matrix))
             self.assertEqual(data, bytes(v for row in rows for v in row), args)
+            numpy.testing.assert_array_equal(numpy.load(self.path("counts.npy")), numpy.array(rows), args)
             self.assertNotIn("counts.npy.part", self.files())
+
+    def test_npy_of_smooth_colouring_holds_positions_within_a_count_of_it(self):
+        self.run_ok(*VIEW, "/X53,37", "--npy", "counts.npy", "/Obase.bmp")
+        self.run_ok(*VIEW, "/X53,37", "--png", "--colour", "smooth", "--npy", "p.npy", "/Osmooth.png")
+        counts = numpy.load(self.path("counts.npy"))
+        positions = numpy.load(self.path("p.npy"))
+        self.assertEqual((positions.dtype, positions.shape), (numpy.dtype("<f4"), (37, 53)))
+        self.assertTrue(numpy.all(positions >= counts) and numpy.all(positions <= counts + 1.0))
+        self.assertTrue(numpy.all(positions[counts == INSIDE] == INSIDE))
+        self.assertGreater(len(numpy.unique(positions - counts)), 100, "fractions, not whole counts")
+        # The picture is coloured by the positions (kept as doubles, stored here as floats).
+        builtin = palette_of(self.path("base.bmp"))
+        _mode, got = self.pixels("smooth.png")
+        expected = [colour(builtin, float(p)) for p in positions.ravel()]
+        self.assertLessEqual(max(abs(a - b) for g, e in zip(got, expected) for a, b in zip(g, e)), 2)
 
     def test_counts_that_cannot_be_written_are_reported_and_the_picture_kept(self):
         done = self.ombrith(*VIEW, "/X20,15", "/S1", "/Opic.bmp", "--npy", "no/such/folder/c.npy")
@@ -154,6 +172,8 @@ class Colouring(ombrith_test.InFolder):
             (["--colour", "histogram"], "histogram 1 0"),
             (["--palette-offset", "12.5", "--palette-speed", "0.3", "--palette", "dusk"], "cycle 0.3 12.5"),
             (["--colour", "histogram", "--aa", "2", "--palette-offset", "-1e-05"], "histogram 1 -1e-05"),
+            (["--colour", "smooth", "--palette", "ember", "--palette-speed", "0.5"], "smooth 0.5 0"),
+            (["--colour", "smooth", "--aa", "2"], "smooth 1 0"),
         ]:
             for name in self.files():
                 os.remove(self.path(name))

@@ -56,8 +56,9 @@ const char* const kLongOptionHelp[] = {
     "--from FILE   Render the map, view, size and colormap of a PNG written by\n",
     "              this program; other options change what it says\n",
     "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n",
-    "--colour MODE cycle (count mod 120, the default) or histogram (each colour\n",
-    "              covering about as much of the picture)\n",
+    "--colour MODE cycle (count mod 120, the default), smooth (no steps between\n",
+    "              counts; needs --png) or histogram (each colour covering\n",
+    "              about as much of the picture)\n",
     "--palette NAME\n",
     "              Colour with a named palette (listed below), not /C's\n",
     "--palette-speed X\n",
@@ -65,7 +66,8 @@ const char* const kLongOptionHelp[] = {
     "--palette-offset X\n",
     "              Palette entries added to every position (0); a speed or an\n",
     "              offset that is not whole blends two colours and needs --png\n",
-    "--npy FILE    Also write the escape counts as a NumPy .npy array\n",
+    "--npy FILE    Also write the escape counts (uint8), or with --colour smooth\n",
+    "              the positions (float32), as a NumPy .npy array\n",
     "--video OUT   With --from: a video zooming from the picture's view to\n",
     "              --zoom-to's; OUT ends in .mp4 (H.264) or .webm (VP9)\n",
     "--zoom-to l,r,t,b or x,y,width\n",
@@ -105,8 +107,8 @@ bool ReadColouringOption(const std::string& name, const std::string& value, Engi
                          ParsedCommand& parsed) {
   if (name == "--colour") {
     const std::optional<ColourMode> mode = ColourModeOfName(value);
-    if (!mode || !ColourModeDrawn(*mode)) {
-      parsed.error = "--colour \"" + value + "\": needs cycle or histogram";
+    if (!mode) {
+      parsed.error = "--colour \"" + value + "\": needs cycle, smooth or histogram";
       return false;
     }
     s.colouring.mode = *mode;

@@ -2,40 +2,38 @@
 
 #include <cstring>
 
-#include "engine/count_colours.h"
+#include "engine/coloured_rows.h"
 #include "engine/letter_code.h"
-#include "engine/picture_rows.h"
-#include "engine/png_picture.h"
-#include "engine/smoothing.h"
+#include "engine/picture_text.h"
 
 FrameRender ColouredFrames(const EngineSettings& s, const Palette& palette) {
-  const CoefficientSet set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+  PictureText text;
+  text.set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+  text.smoothing = s.smoothing;
+  text.colouring = s.colouring;
   const RenderMachine machine = RenderMachine::Of(s);
-  const Colouring colouring = s.colouring;
-  const int32_t smoothing = s.smoothing;
   return [=](const PictureFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel) {
-    // The same steps as the PNG writer: the grid (with smoothing, the sample
-    // grid), each count's colour over it, then the rows.
-    PictureText text;
-    text.frame = frame;
-    text.smoothing = smoothing;
-    const PictureFrame grid = RenderedGrid(text);
-    const CountColours colours = CountColoursOf(palette, colouring, CountPositionsOf(colouring, set, grid, machine));
+    // The rows a PNG of this view stores, through the one path every picture
+    // takes; a picture of palette indices becomes the colours of its entries,
+    // as its PNG palette shows them.
+    PictureText view = text;
+    view.frame = frame;
+    const bool storedRgb = StoredAsRgb(view);
     const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
     rgb.resize(rowBytes * static_cast<size_t>(frame.height));
-    if (smoothing == 0) {
-      return ComputePictureRows(set, grid, machine, RowOrder::kTopFirst, [&](int32_t row, const uint8_t* counts) {
-        if (cancel) return false;
-        RgbOfCounts(colours, counts, frame.width, rgb.data() + rowBytes * static_cast<size_t>(row));
-        return true;
-      });
-    }
-    SampleAverager averager(frame.width, smoothing, colours.colour);
-    return ComputePictureRows(set, grid, machine, RowOrder::kTopFirst, [&](int32_t sampleRow, const uint8_t* counts) {
+    return ComputeColouredRows(view, palette, machine, [&](int32_t row, const uint8_t* pixels) {
       if (cancel) return false;
-      averager.AddRow(counts);
-      if (sampleRow % smoothing == smoothing - 1)
-        averager.TakeRow(rgb.data() + rowBytes * static_cast<size_t>(sampleRow / smoothing));
+      uint8_t* out = rgb.data() + rowBytes * static_cast<size_t>(row);
+      if (storedRgb) {
+        memcpy(out, pixels, rowBytes);
+        return true;
+      }
+      for (int32_t x = 0; x < frame.width; ++x) {
+        const uint8_t* entry = &palette[static_cast<size_t>(pixels[x]) * 4];  // blue, green, red
+        out[3 * x] = entry[2];
+        out[3 * x + 1] = entry[1];
+        out[3 * x + 2] = entry[0];
+      }
       return true;
     });
   };

@@ -7,6 +7,7 @@
 #include "engine/zoom_video.h"
 
 /// Renders frames of the map s.specificCode names with palette, s.colouring
-/// and s.smoothing, on s's kernel and threads. A histogram colouring looks
-/// at each frame's own counts, as a picture of that view would.
+/// and s.smoothing, on s's kernel and threads: each frame the pixels a PNG
+/// of its view holds. A histogram colouring looks at each frame's own
+/// samples, as a picture of that view would.
 FrameRender ColouredFrames(const EngineSettings& s, const Palette& palette);

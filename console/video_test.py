@@ -73,7 +73,8 @@ class ZoomVideos(ombrith_test.InFolder):
 
     def test_first_and_last_frames_are_the_renders_of_the_two_views(self):
         self.start_picture()
-        for name, aa in (("zoom.mp4", []), ("zoom.webm", []), ("aa3.mp4", ["--aa", "3"])):
+        for name, aa in (("zoom.mp4", []), ("zoom.webm", []), ("aa3.mp4", ["--aa", "3"]),
+                         ("smooth.mp4", ["--colour", "smooth"])):
             with self.subTest(name):
                 self.run_ok("--from", "start.png", *aa, "--video", name, "--zoom-to", END,
                             "--seconds", "1", "--fps", "10", "/S0")

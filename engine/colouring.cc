@@ -37,8 +37,6 @@ std::optional<ColourMode> ColourModeOfName(std::string_view name) {
   return std::nullopt;
 }
 
-bool ColourModeDrawn(ColourMode mode) { return mode != ColourMode::kSmooth; }
-
 std::string ColouringText(const Colouring& colouring) {
   return std::string(ColourModeName(colouring.mode)) + " " + ShortestDecimalText(colouring.speed) + " " +
          ShortestDecimalText(colouring.offset);
@@ -51,7 +49,7 @@ std::optional<Colouring> ParseColouringText(const std::string& text) {
   const std::optional<ColourMode> mode = ColourModeOfName(std::string_view(text).substr(0, first));
   const std::optional<double> speed = ParseDecimalNumber(text.substr(first + 1, second - first - 1));
   const std::optional<double> offset = ParseDecimalNumber(text.substr(second + 1));
-  if (!mode || !ColourModeDrawn(*mode) || !speed || !(*speed > 0) || !offset) return std::nullopt;
+  if (!mode || !speed || !(*speed > 0) || !offset) return std::nullopt;
   return Colouring{*mode, *speed, *offset};
 }
 
@@ -70,36 +68,4 @@ CountPositions CyclePositions() {
   CountPositions positions;
   for (int n = 0; n <= kStepCap; ++n) positions[n] = n;
   return positions;
-}
-
-CyclePlace PlaceOnCycle(double q, int length) {
-  if (!std::isfinite(q)) return CyclePlace{};
-  const double i = std::floor(q);
-  // fmod of a whole double is exact, and |result| < length, so the entry
-  // converts to int without overflow however large q is.
-  double entry = std::fmod(i, static_cast<double>(length));
-  if (entry < 0) entry += length;
-  return CyclePlace{static_cast<int>(entry), q - i};
-}
-
-CyclePlace PlaceOfPosition(double p, const Colouring& colouring) {
-  const double scaled = p * colouring.speed;
-  return PlaceOnCycle(scaled + colouring.offset, kColourCycle);
-}
-
-uint8_t MixChannel(uint8_t a, uint8_t b, double t) {
-  // 0 <= t <= 1 keeps the sum within [0, 255.5], so the floor is 0 to 255.
-  const double mixed = (1.0 - t) * a + t * b;
-  return static_cast<uint8_t>(std::floor(mixed + 0.5));
-}
-
-Rgb ColourAtPlace(const Rgb* colours, int length, const CyclePlace& place) {
-  const Rgb& from = colours[place.entry];
-  const Rgb& to = colours[(place.entry + 1) % length];
-  return Rgb{MixChannel(from.red, to.red, place.t), MixChannel(from.green, to.green, place.t),
-             MixChannel(from.blue, to.blue, place.t)};
-}
-
-Rgb ColourOfPosition(const CycleColours& colours, const Colouring& colouring, double p) {
-  return ColourAtPlace(colours.data(), kColourCycle, PlaceOfPosition(p, colouring));
 }

@@ -160,12 +160,13 @@ TEST(Colouring, ModeNamesReadBack) {
 
 }  // namespace
 
-TEST(ColouringText, ReadsBackAsTheSameDoublesAndRefusesWhatCannotBeDrawn) {
+TEST(ColouringText, ReadsBackAsTheSameDoublesAndRefusesWhatIsNotOne) {
   const Colouring round[] = {
       {ColourMode::kHistogram, 1.5, 30.0},
       {ColourMode::kCycle, 0.1, -1e-300},
       {ColourMode::kCycle, 1.0 / 3.0, 2.0 / 3.0 * 1e17},
       {ColourMode::kHistogram, 5e-324, -0.0},
+      {ColourMode::kSmooth, 1.5, 30.0},
   };
   for (const Colouring& c : round) {
     const std::string text = ColouringText(c);
@@ -176,7 +177,7 @@ TEST(ColouringText, ReadsBackAsTheSameDoublesAndRefusesWhatCannotBeDrawn) {
   }
   EXPECT_EQ(ColouringText({ColourMode::kHistogram, 1.5, 30.0}), "histogram 1.5 30");
   for (const char* bad :
-       {"", "cycle", "cycle 1", "cycle 1 0 0", "cycle  1 0", "smooth 1 0", "cycle 0 0", "cycle -1 0",
+       {"", "cycle", "cycle 1", "cycle 1 0 0", "cycle  1 0", "smoothe 1 0", "cycle 0 0", "cycle -1 0",
         "cycle 1 nan", "cycle inf 0", "cycle 1 0x10", "Cycle 1 0", "cycle 1 +1", "cycle 1 1e400"}) {
     EXPECT_FALSE(ParseColouringText(bad)) << bad;
   }

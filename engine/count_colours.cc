@@ -22,11 +22,22 @@ CountPositions CountPositionsOf(const Colouring& colouring, const CoefficientSet
                                 const PictureFrame& frame, const RenderMachine& machine) {
   if (colouring.mode != ColourMode::kHistogram) return CyclePositions();
   CountHistogram histogram(std::max(frame.width, 0), std::max(frame.height, 0));
-  ComputePictureRows(set, frame, machine, RowOrder::kTopFirst, [&](int32_t row, const uint8_t* counts) {
-    if (histogram.SamplesRow(row)) histogram.AddRow(counts);
-    return true;
-  });
+  ComputeSampleRows(set, frame, machine, static_cast<int32_t>(histogram.step()),
+                    [&](int32_t, const uint8_t* samples) {
+                      histogram.AddSampleRow(samples);
+                      return true;
+                    });
   return histogram.Positions();
+}
+
+void RgbOfPositions(const CycleColours& colours, const Colouring& colouring, const double* positions,
+                    int32_t width, uint8_t* rgb) {
+  for (int32_t c = 0; c < width; ++c) {
+    const Rgb colour = ColourOfPosition(colours, colouring, positions[c]);
+    rgb[3 * c] = colour.red;
+    rgb[3 * c + 1] = colour.green;
+    rgb[3 * c + 2] = colour.blue;
+  }
 }
 
 void IndicesOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* indices) {

@@ -34,10 +34,16 @@ CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
 
 /// The positions of a colouring whose positions depend on the count alone
 /// (cycle, histogram) for set rendered over frame (the rendered grid: with
-/// smoothing, the sample grid). Histogram renders the picture once before
-/// for its samples, keeping one row at a time.
+/// smoothing, the sample grid). Histogram renders the grid's samples first
+/// (CountHistogram), a row of them at a time; smooth positions depend on
+/// each pixel and are left at the cycle's.
 CountPositions CountPositionsOf(const Colouring& colouring, const CoefficientSet& set,
                                 const PictureFrame& frame, const RenderMachine& machine);
+
+/// The colours of width positions under colouring: 3 x width bytes, red,
+/// green, blue, each ColourOfPosition.
+void RgbOfPositions(const CycleColours& colours, const Colouring& colouring, const double* positions,
+                    int32_t width, uint8_t* rgb);
 
 /// The palette indices of width counts.
 void IndicesOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* indices);

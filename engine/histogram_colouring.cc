@@ -41,6 +41,11 @@ void CountHistogram::AddRow(const uint8_t* counts) {
   }
 }
 
+void CountHistogram::AddSampleRow(const uint8_t* samples) {
+  const int64_t columns = CeilDiv(width_, step_);
+  for (int64_t i = 0; i < columns; ++i) ++samplesOfCount_[samples[i] < kStepCap ? samples[i] : kStepCap];
+}
+
 CountPositions CountHistogram::Positions() const {
   uint64_t escaped = 0;
   for (int n = 0; n < kStepCap; ++n) escaped += samplesOfCount_[n];

@@ -33,6 +33,9 @@ class CountHistogram {
   /// Adds the samples of one row of width counts (0 to kStepCap); call it
   /// for each row that SamplesRow.
   void AddRow(const uint8_t* counts);
+  /// Adds one row of samples alone, ceil(width / step) counts (as
+  /// ComputeSampleRows gives them).
+  void AddSampleRow(const uint8_t* samples);
 
   /// The positions: for n < kStepCap, floor(119 x C(n)), C(n) the share of
   /// escaped samples with count at most n; kStepCap for the inside. With no

@@ -40,6 +40,18 @@ bool ComputePictureRows(const CoefficientSet& set, const PictureFrame& frame, co
 bool ComputePictureRowsWithDistances(const CoefficientSet& set, const PictureFrame& frame,
                                      const RenderMachine& machine, RowOrder order,
                                      const DistanceRowDeliver& deliver);
+/// ComputePictureRowsWithDistances with each squared distance already made
+/// the pixel's smooth position (SmoothPosition), on the thread that
+/// rendered it: deliver's third argument holds positions.
+bool ComputeSmoothPositionRows(const CoefficientSet& set, const PictureFrame& frame,
+                               const RenderMachine& machine, RowOrder order, const DistanceRowDeliver& deliver);
+/// The counts of frame's samples, the pixels (c x step, r x step), computed
+/// at the very points the whole frame has them: ceil(width / step) counts a
+/// row, rows from the top, deliver getting the sample row's number. For
+/// colourings that look over the whole picture before its first row is
+/// written, at a fraction of its cost. A step below 1 is taken as 1.
+bool ComputeSampleRows(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine,
+                       int32_t step, const RowDeliver& deliver);
 /// What each byte of a picture in memory holds: the escape count (0 to 128),
 /// or the palette index that a bitmap stores (count mod 120).
 enum class PixelValues { kEscapeCounts, kPaletteIndices };

@@ -238,7 +238,7 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
       text.colouring = *read;
     } else {
       warnings.push_back("Colouring text " + Quoted(*colouring) +
-                         " is not a mode (cycle or histogram), a speed above 0 and an offset: passed over");
+                         " is not a mode (cycle, smooth or histogram), a speed above 0 and an offset: passed over");
     }
   }
   if (const std::string* seed = Find(chunks, kSeedKey)) {

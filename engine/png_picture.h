@@ -8,13 +8,9 @@
 #include <functional>
 
 #include "engine/bitmap.h"
+#include "engine/coloured_rows.h"
 #include "engine/picture_rows.h"
 #include "engine/picture_text.h"
-
-/// Called with each row of escape counts as it is rendered (the rendered
-/// grid's rows: with smoothing, the sample rows), from the top; false stops
-/// the picture.
-using CountsRendered = std::function<bool(int32_t row, const uint8_t* counts)>;
 
 /// Called after each output row is written (rows counted from the top);
 /// false stops the picture.
@@ -26,12 +22,9 @@ using RowWritten = std::function<bool(int32_t row)>;
 /// indices, or RGB when the colouring blends palette entries; 1 to 8 writes
 /// RGB, each pixel the mean in linear light of the colours of its smoothing
 /// x smoothing samples of the picture rendered at that many times the size.
-/// countsRendered, when given, sees every rendered row's counts. Memory stays a few rows whatever the height.
+/// The pixels are ComputeColouredRows'; samplesRendered, when given, sees
+/// every rendered row first. Memory stays a few rows whatever the height.
 /// True when the file is complete; false when a write failed or rowWritten stopped it (the caller removes the
 /// file).
 bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
-                     const RowWritten& rowWritten, const CountsRendered& countsRendered = {});
-
-/// The grid a picture of text is rendered on: its frame, or with smoothing
-/// the frame at smoothing times the width and the height.
-PictureFrame RenderedGrid(const PictureText& text);
+                     const RowWritten& rowWritten, const SamplesRendered& samplesRendered = {});

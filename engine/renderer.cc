@@ -11,10 +11,10 @@
 #include "engine/buffered_writer.h"
 #include "engine/chosen_palette.h"
 #include "engine/count_colours.h"
-#include "engine/counts_file.h"
 #include "engine/gradients.h"
 #include "engine/letter_code.h"
 #include "engine/matrix.h"
+#include "engine/npy_file.h"
 #include "engine/output_names.h"
 #include "engine/picture_file.h"
 #include "engine/picture_rows.h"
@@ -28,7 +28,7 @@ namespace {
 /// matrix's text. Returns false as soon as the stream reports a write error.
 bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
                const Palette& palette, PictureFile& out, bool matrix, std::optional<int32_t>& lastCount,
-               CountsFile& countsFile) {
+               NpyFile& valuesFile) {
   const int32_t width = s.width > 0 ? s.width : 0;
   CountColours colours;
   if (!matrix) {
@@ -41,7 +41,7 @@ bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const Message
   size_t used = 0;
   const auto deliver = [&](int32_t r, const uint8_t* counts) {
     if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
-    countsFile.Row(r, counts);
+    valuesFile.Row(r, counts);
     size_t length = rowBytes;
     if (matrix) {
       length = FormatMatrixRow(counts, width, row.data());
@@ -84,19 +84,23 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
 /// Writes the PNG's rows from the top, with a progress dot where one is
 /// due. Returns false as soon as a write fails.
 bool WritePngRows(const EngineSettings& s, const PictureText& text, const MessageSink& messages,
-                  const Palette& palette, PictureFile& out, CountsFile& countsFile) {
+                  const Palette& palette, PictureFile& out, NpyFile& valuesFile) {
   const auto rowWritten = [&](int32_t r) {
     if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
     out.CheckStream();
     return out.ok();
   };
-  const auto countsRendered = [&](int32_t r, const uint8_t* counts) {
-    countsFile.Row(r, counts);
+  const auto samplesRendered = [&](int32_t r, const uint8_t* counts, const double* positions) {
+    if (positions != nullptr) {
+      valuesFile.PositionsRow(positions);
+    } else {
+      valuesFile.Row(r, counts);
+    }
     return true;
   };
   const bool complete =
       WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s), rowWritten,
-                      countsFile.writing() ? CountsRendered(countsRendered) : CountsRendered());
+                      valuesFile.writing() ? SamplesRendered(samplesRendered) : SamplesRendered());
   out.CheckStream();
   if (!complete) out.Fail(EIO);
   return out.ok();
@@ -135,16 +139,19 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // disk: reported, removed and not counted, and a random run goes on.
   bool written = false;
   const int64_t grid = png ? std::max(s.smoothing, 1) : 1;  // with smoothing, the sample grid
-  CountsFile countsFile(s.npyPath, s.height * grid, s.width * grid, messages);
+  // Smooth colouring keeps each sample's position, the rest its count.
+  const NpyWriter::Values values =
+      s.colouring.mode == ColourMode::kSmooth ? NpyWriter::Values::kPositions : NpyWriter::Values::kCounts;
+  NpyFile valuesFile(s.npyPath, s.height * grid, s.width * grid, values, messages);
   try {
-    written = png ? WritePngRows(s, text, messages, palette, out, countsFile)
-                  : WriteRows(s, set, messages, palette, out, matrix, lastCount, countsFile);
+    written = png ? WritePngRows(s, text, messages, palette, out, valuesFile)
+                  : WriteRows(s, set, messages, palette, out, matrix, lastCount, valuesFile);
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
   }
   messages.Send("\n", kNormal);
   if (!(out.Finish() && written)) return false;
-  countsFile.Finish();  // reported when it fails; the picture stands
+  valuesFile.Finish();  // reported when it fails; the picture stands
   return true;
 }
 

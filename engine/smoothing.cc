@@ -301,8 +301,19 @@ uint8_t SrgbOfLinear(double linear) {
   return static_cast<uint8_t>(std::min(std::floor(c * kFullScale + 0.5), kFullScale));
 }
 
+namespace {
+
+std::array<double, 256> LightOfEachValue() {
+  std::array<double, 256> light;
+  for (int v = 0; v < 256; ++v) light[v] = LinearOfSrgb(static_cast<uint8_t>(v));
+  return light;
+}
+
+}  // namespace
+
 SampleAverager::SampleAverager(int32_t width, int32_t samples, const Palette& palette)
-    : width_(width), samples_(samples), sums_(static_cast<size_t>(width) * 3, 0.0) {
+    : width_(width), samples_(samples), lightOfValue_(LightOfEachValue()),
+      sums_(static_cast<size_t>(width) * 3, 0.0) {
   for (int count = 0; count <= kStepCap; ++count) {
     const uint8_t* entry = &palette[static_cast<size_t>(count % kColourCycle) * 4];  // blue, green, red
     light_[count] = {LinearOfSrgb(entry[2]), LinearOfSrgb(entry[1]), LinearOfSrgb(entry[0])};
@@ -311,7 +322,8 @@ SampleAverager::SampleAverager(int32_t width, int32_t samples, const Palette& pa
 
 SampleAverager::SampleAverager(int32_t width, int32_t samples,
                                const std::array<Rgb, kStepCap + 1>& colourOfCount)
-    : width_(width), samples_(samples), sums_(static_cast<size_t>(width) * 3, 0.0) {
+    : width_(width), samples_(samples), lightOfValue_(LightOfEachValue()),
+      sums_(static_cast<size_t>(width) * 3, 0.0) {
   for (int count = 0; count <= kStepCap; ++count) {
     const Rgb& c = colourOfCount[count];
     light_[count] = {LinearOfSrgb(c.red), LinearOfSrgb(c.green), LinearOfSrgb(c.blue)};
@@ -327,6 +339,18 @@ void SampleAverager::AddRow(const uint8_t* counts) {
       sum[0] += light[0];
       sum[1] += light[1];
       sum[2] += light[2];
+    }
+  }
+}
+
+void SampleAverager::AddRgbRow(const uint8_t* rgb) {
+  for (int32_t x = 0; x < width_; ++x) {
+    double* sum = &sums_[static_cast<size_t>(x) * 3];
+    const uint8_t* samples = rgb + static_cast<size_t>(x) * samples_ * 3;
+    for (int32_t i = 0; i < samples_; ++i) {
+      sum[0] += lightOfValue_[samples[3 * i]];
+      sum[1] += lightOfValue_[samples[3 * i + 1]];
+      sum[2] += lightOfValue_[samples[3 * i + 2]];
     }
   }
 }

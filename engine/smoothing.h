@@ -30,6 +30,9 @@ class SampleAverager {
 
   /// Adds one row of width x samples escape counts, the next from the top.
   void AddRow(const uint8_t* counts);
+  /// Adds one row of width x samples colours given directly, 3 bytes each:
+  /// red, green, blue (for colourings where each sample has its own).
+  void AddRgbRow(const uint8_t* rgb);
   /// The output row of the rows added since the last take: 3 x width bytes,
   /// red, green, blue. Starts the next row.
   void TakeRow(uint8_t* rgb);
@@ -39,5 +42,7 @@ class SampleAverager {
   int32_t samples_;
   /// Linear light of each escape count's colour: red, green, blue.
   std::array<std::array<double, 3>, kStepCap + 1> light_;
+  /// Linear light of each 8-bit value, for colours given directly.
+  std::array<double, 256> lightOfValue_;
   std::vector<double> sums_;  ///< 3 x width running sums
 };

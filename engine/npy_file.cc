@@ -1,4 +1,4 @@
-#include "engine/counts_file.h"
+#include "engine/npy_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,12 +7,13 @@
 
 namespace {
 
-/// Ends the name the counts are written under until they are whole.
+/// Ends the name the values are written under until they are whole.
 constexpr const char* kPartSuffix = ".part";
 
 }  // namespace
 
-CountsFile::CountsFile(const std::string& name, int64_t height, int64_t width, const MessageSink& messages)
+NpyFile::NpyFile(const std::string& name, int64_t height, int64_t width, NpyWriter::Values values,
+                 const MessageSink& messages)
     : name_(name), partName_(name + kPartSuffix), messages_(messages) {
   if (name_.empty()) return;
   stream_ = fopen(partName_.c_str(), "wb");
@@ -20,16 +21,23 @@ CountsFile::CountsFile(const std::string& name, int64_t height, int64_t width, c
     ReportWriteFailure(messages_, name_.c_str(), errno);
     return;
   }
-  writer_.emplace(stream_, height, width, NpyWriter::Values::kCounts);
+  writer_.emplace(stream_, height, width, values);
+  if (values == NpyWriter::Values::kPositions) narrowed_.resize(static_cast<size_t>(width > 0 ? width : 0));
 }
 
-CountsFile::~CountsFile() { Abandon(); }
+NpyFile::~NpyFile() { Abandon(); }
 
-void CountsFile::Row(int64_t row, const uint8_t* counts) {
+void NpyFile::Row(int64_t row, const uint8_t* counts) {
   if (writing()) writer_->WriteRowAt(row, counts);
 }
 
-bool CountsFile::Finish() {
+void NpyFile::PositionsRow(const double* positions) {
+  if (!writing()) return;
+  for (size_t c = 0; c < narrowed_.size(); ++c) narrowed_[c] = static_cast<float>(positions[c]);
+  writer_->WriteRow(narrowed_.data());
+}
+
+bool NpyFile::Finish() {
   if (name_.empty()) return true;
   if (stream_ == nullptr) return false;  // reported when it would not open
   bool whole = writer_->Finish();
@@ -42,7 +50,7 @@ bool CountsFile::Finish() {
   return false;
 }
 
-void CountsFile::Abandon() {
+void NpyFile::Abandon() {
   if (stream_ == nullptr) return;
   fclose(stream_);
   stream_ = nullptr;
