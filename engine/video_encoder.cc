@@ -151,6 +151,10 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
   p.codec->width = shape.width;
   p.codec->height = shape.height;
   p.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+  // x264 on one thread: the renderer keeps the other cores busy, and frame
+  // threads of its own only fought it for them (1280x720: 1.9 times the
+  // render alone, against 1.4). VP9's rows take a thread per core.
+  p.codec->thread_count = mp4 ? 1 : 0;
   p.codec->time_base = av_inv_q(rate);
   p.codec->framerate = rate;
   // The colours as the conversion below makes them, said in the stream so
@@ -169,8 +173,10 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
     av_dict_set_int(&options, "crf", kVp9Quality, 0);
     av_dict_set(&options, "b", "0", 0);
     av_dict_set(&options, "row-mt", "1", 0);
-    av_dict_set(&options, "deadline", "good", 0);
-    av_dict_set(&options, "cpu-used", "4", 0);
+    // The fastest speed: at 640x360 a third of the time of "good" at speed
+    // 4 for a file of the same size and closeness.
+    av_dict_set(&options, "deadline", "realtime", 0);
+    av_dict_set(&options, "cpu-used", "8", 0);
   }
   code = avcodec_open2(p.codec, encoder, &options);
   av_dict_free(&options);
