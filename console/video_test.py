@@ -1,6 +1,7 @@
 """End-to-end tests of zoom videos: frames counted and decoded by FFmpeg's
 own tools (ffprobe, ffmpeg) and compared with ombrith's renders of the same
-views; parts joined by the concat demuxer; a video stopped by Ctrl-C; and
+views; parts joined by the concat demuxer; a video stopped by Ctrl-C or a
+key; one that cannot be written; and
 the values refused.
 """
 import math
@@ -8,6 +9,7 @@ import os
 import re
 import signal
 import subprocess
+import termios
 import unittest
 
 from PIL import Image
@@ -31,7 +33,7 @@ def psnr(a, b):
     return math.inf if error == 0 else 10 * math.log10(255 ** 2 / error)
 
 
-class ZoomVideos(ombrith_test.InFolder):
+class ZoomVideos(ombrith_test.OnTerminal):
     def ombrith(self, *args):
         return subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=600, start_new_session=True)
@@ -143,6 +145,19 @@ class ZoomVideos(ombrith_test.InFolder):
         self.assertEqual(self.frame_count("long.mp4")[0], made)
         self.assertGreater(psnr(self.decoded("long.mp4", 0), self.render()), 40)
         self.assertEqual(sorted(f for f in self.files() if "long" in f), ["long.mp4"])
+
+    def test_a_key_on_the_terminal_stops_the_video_and_the_terminal_is_put_back(self):
+        self.start_picture()
+        process, master, slave, before = self.on_terminal(
+            [OMBRITH, "--from", "start.png", "--video", "key.mp4", "--zoom-to", END, "--seconds", "100000", "/S1"])
+        self.read_until(master, rb"frame \d+ of 3000000")
+        os.write(master, b"q")
+        text = self.read_until(master, rb"stopped: key\.mp4 holds frames 0 to \d+ of 0 to 2999999\r?\n",
+                                   self.RUN_END_SECONDS)
+        self.assertEqual(process.wait(timeout=300), 0)
+        self.assertEqual(termios.tcgetattr(slave), before)
+        made = int(re.search(r"holds frames 0 to (\d+) of", text).group(1)) + 1
+        self.assertEqual(self.frame_count("key.mp4")[0], made)
 
     def test_a_video_that_cannot_be_written_leaves_no_file(self):
         self.start_picture()
