@@ -134,6 +134,16 @@ class Colouring(ombrith_test.InFolder):
         expected = [colour(builtin, float(p)) for p in positions.ravel()]
         self.assertLessEqual(max(abs(a - b) for g, e in zip(got, expected) for a, b in zip(g, e)), 2)
 
+    def test_a_random_run_keeps_the_values_of_each_picture(self):
+        self.run_ok("/N2", "--seed", "7", "/S0", "/X24,18", "--npy", "c.npy")
+        codes = sorted(n[:-4] for n in self.files() if n.endswith(".BMP"))
+        self.assertEqual(len(codes), 2)
+        self.assertEqual(sorted(n for n in self.files() if "npy" in n), ["c.%s.npy" % c for c in codes])
+        for code in codes:
+            with Image.open(self.path(code + ".BMP")) as image:
+                indices = numpy.array(image)
+            numpy.testing.assert_array_equal(numpy.load(self.path("c.%s.npy" % code)) % CYCLE, indices)
+
     def test_counts_that_cannot_be_written_are_reported_and_the_picture_kept(self):
         done = self.ombrith(*VIEW, "/X20,15", "/S1", "/Opic.bmp", "--npy", "no/such/folder/c.npy")
         self.assertEqual(done.returncode, 0, done.stderr)

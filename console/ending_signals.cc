@@ -12,7 +12,7 @@
 /// signal's own status (and a core dump where the signal asks for one).
 void EndBySignal(int signalNumber) {
   RestoreTerminal();
-  RemoveUnfinishedPicture();
+  RemoveUnfinishedFiles();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
 }

@@ -8,8 +8,8 @@
 /// write failure. Ctrl-C (SIGINT), SIGTERM, SIGHUP, Ctrl-\ (SIGQUIT), a
 /// closed pipe on standard output (SIGPIPE), a CPU limit (SIGXCPU), alarms
 /// and the user signals still end the program, by the same signal, but first
-/// the terminal is put back and the picture being written, if any, is
-/// removed. A signal that the program was started with ignored stays ignored.
+/// the terminal is put back and the files being written (a picture, its raw
+/// values), if any, are removed. A signal that the program was started with ignored stays ignored.
 void InstallEndingSignalHandlers();
 
 /// Installs handler for signalNumber unless the signal is ignored, which, as
@@ -18,6 +18,6 @@ void InstallEndingSignalHandlers();
 /// reaches only the foreground.
 void CatchUnlessIgnored(int signalNumber, void (*handler)(int));
 
-/// Puts the terminal back, removes the picture being written, if any, and
+/// Puts the terminal back, removes the files being written, if any, and
 /// ends the program by signalNumber. Async-signal-safe: for handlers.
 void EndBySignal(int signalNumber);

@@ -123,5 +123,35 @@ class SourceKept(FromInput):
             os.replace(self.path(name), self.path("picture"))
 
 
+class FramedFind(FromInput):
+    run_ok = SourceKept.run_ok
+
+    def test_a_framed_find_records_its_view_and_renders_it_again(self):
+        out = self.run_ok("--png", "--frame", "auto", "/R+", "/N2", "--seed", "7", "/X96,64", "/I+", "/S1")
+        finds = sorted(name for name in self.files() if re.fullmatch(r"[A-Y]{12}\.PNG", name))
+        self.assertEqual(len(finds), 2, out)
+        for name in finds:
+            with Image.open(self.path(name)) as find:
+                find.load()
+                view, pixels = find.text["View"], find.tobytes()
+                float(find.text["Lyapunov"])
+            left, right, top, bottom = (float(v) for v in view.split(","))
+            self.assertNotEqual((left, right, top, bottom), (-5, 5, 5, -5), name)
+            # Square pixels: the view has the picture's 96:64.
+            self.assertAlmostEqual((right - left) / (top - bottom), 1.5, delta=0.01)
+            info = self.read(name[:-3] + "TXT").decode()
+            self.assertIn("Left = %g\nRight = %g\nTop = %g\nBottom = %g\n" % (left, right, top, bottom), info)
+            self.run_ok("--from", name, "/Oagain.png", "/S0")
+            with Image.open(self.path("again.png")) as again:
+                again.load()
+                self.assertEqual((again.text["View"], again.tobytes()), (view, pixels), name)
+
+    def test_a_map_with_no_slow_region_keeps_the_view(self):
+        # x' = 1.2 + 1.2 x*x, y' = 0: every pixel escapes within a few steps.
+        self.run_ok("--png", "--frame", "auto", "/FYMYMMMMMMMMM", "/X64,48", "/B-3,4,2,-1", "/S0")
+        with Image.open(self.path("YMYMMMMMMMMM.PNG")) as kept:
+            self.assertEqual((kept.text["View"], kept.text["Lyapunov"]), ("-3,4,2,-1", "nan"))
+
+
 if __name__ == "__main__":
     unittest.main()

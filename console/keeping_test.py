@@ -28,6 +28,29 @@ def rgb(path):
         return image.convert("RGB").tobytes()
 
 
+def lyapunov_of(code):
+    """The finite-time Lyapunov exponent of the orbit of (0, 0) under the map
+    of code, worked out here: the orbit stepped in the program's order until
+    x*x + y*y is above 1e6 (at most 1000 steps), a tangent vector from (1, 0)
+    pushed through each step's Jacobian, the mean of the logs of its growth."""
+    a = [(ord(letter) - ord("M")) * 0.1 for letter in code]
+    x = y = 0.0
+    vx, vy, logs, steps = 1.0, 0.0, 0.0, 0
+    while steps < 1000:
+        jacobian = (2 * a[2] * x + a[3] * y + a[1], a[3] * x + 2 * a[5] * y + a[4],
+                    2 * a[8] * x + a[9] * y + a[7], a[9] * x + 2 * a[11] * y + a[10])
+        x, y = ((a[3] * y + a[2] * x + a[1]) * x + (a[5] * y + a[4]) * y + a[0],
+                (a[9] * y + a[8] * x + a[7]) * x + (a[11] * y + a[10]) * y + a[6])
+        steps += 1
+        wx, wy = jacobian[0] * vx + jacobian[1] * vy, jacobian[2] * vx + jacobian[3] * vy
+        growth = math.hypot(wx, wy)
+        logs += math.log(growth)
+        vx, vy = wx / growth, wy / growth
+        if x * x + y * y > 1e6:
+            break
+    return logs / steps
+
+
 def text_of(path):
     with Image.open(path) as image:
         image.load()
@@ -114,6 +137,7 @@ class PngPictures(KeepingAFind):
             }
             if colormap:
                 expected["Colormap"] = CHROMA
+            self.assertAlmostEqual(float(text.pop("Lyapunov")), lyapunov_of(CODE), delta=1e-12)
             self.assertEqual(text, expected, "a specific run has no seed")
 
     def test_random_run_with_a_seed_renders_again_from_each_picture(self):

@@ -77,6 +77,8 @@ const char* const kLongOptionHelp[] = {
     "--ease        Start and end the zoom gently, not at a constant rate\n",
     "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n",
     "              that join into it without encoding again\n",
+    "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
+    "              a preview of the view /B gives, at the picture's aspect\n",
     "--help        Print this text\n",
     "--version     Print the program's name and version\n",
 };
@@ -237,7 +239,7 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     hasValue = true;
   }
   const bool takesValue = name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" ||
-                          IsColouringOption(name) || IsVideoOption(name);
+                          name == "--frame" || IsColouringOption(name) || IsVideoOption(name);
   if (name == "--help" || name == "--version" || name == "--png" || name == "--ease") {
     if (hasValue) {
       parsed.error = name + " takes no value";
@@ -279,6 +281,12 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     if (!ReadColouringOption(name, value, s, asked, parsed)) return LongStep::kRefused;
   } else if (IsVideoOption(name)) {
     if (!ReadVideoOption(name, value, parsed)) return LongStep::kRefused;
+  } else if (name == "--frame") {
+    if (value != "auto") {
+      parsed.error = "--frame \"" + value + "\": needs auto";
+      return LongStep::kRefused;
+    }
+    s.autoFrame = true;
   } else if (name == "--npy") {
     if (value.empty()) {
       parsed.error = "--npy needs a file name";

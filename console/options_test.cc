@@ -148,8 +148,8 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
   for (const char* option :
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
-        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--video OUT",
-        "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B"}) {
+        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto",
+        "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -229,6 +229,8 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--frames", "3"}, "--frames \"3\""},
       {{"--seconds", "nan"}, "--seconds \"nan\": needs a decimal number above 0"},
       {{"--fps", "-30"}, "--fps \"-30\""},
+      {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
+      {{"--frame"}, "--frame needs a value"},
   };
   for (const Case& c : cases) {
     engine.settings = EngineSettings{};
@@ -255,12 +257,13 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   engine.settings.palette = CycleColours{};  // as --from gives a picture's own colours
   engine.settings.useColormap = true;
   ASSERT_TRUE(Parse({"--png", "--colour", "histogram", "--palette-speed", "0.1", "--palette-offset", "-30",
-                     "--palette", "dusk", "--npy", "c.npy"}));
+                     "--palette", "dusk", "--npy", "c.npy", "--frame=auto"}));
   EXPECT_EQ(s.colouring, (Colouring{ColourMode::kHistogram, 0.1, -30.0}));
   EXPECT_EQ(s.paletteName, "dusk");
   EXPECT_FALSE(s.palette) << "a named palette recolours a picture";
   EXPECT_FALSE(s.useColormap);
   EXPECT_EQ(s.npyPath, "c.npy");
+  EXPECT_TRUE(s.autoFrame);
 
   // C takes the next argument whatever it is, a long option too.
   engine.settings = EngineSettings{};

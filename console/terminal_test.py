@@ -50,8 +50,16 @@ class KilledMidPicture(OnTerminal):
             self.assertEqual(process.wait(timeout=60), -number, number)
             self.assertEqual([f for f in self.files() if f.endswith(".BMP")], [], number)
 
+    def test_raw_values_cut_short_by_an_ending_signal_are_removed(self):
+        process, master, slave, before = self.on_terminal([OMBRITH, "/X16000,16000", "--npy", "v.npy"])
+        self.read_until(master, rb"Each '\.' is 10% Complete:")
+        self.wait_until(lambda: any(f.endswith(".npy.part") for f in self.files()), "the raw values file")
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(timeout=60), -signal.SIGTERM)
+        self.assertEqual([f for f in self.files() if ".npy" in f or f.endswith(".BMP")], [])
+
     def test_sigint_finishes_the_picture_then_ends_with_the_terminal_as_before(self):
-        process, master, slave, before, text = self.in_mid_picture("/X6000,4500")
+        process, master, slave, before, text = self.in_mid_picture("/X16000,16000")
         self.assert_picture_unfinished(text)
         process.send_signal(signal.SIGINT)
         text += self.read_until(master, rb"Done\.\r?\n", self.RUN_END_SECONDS)

@@ -14,6 +14,27 @@ struct Escape {
   double squaredDistance = 0;
 };
 
+/// The escape iteration with each step shown: from (x, y), while escaped
+/// does not hold for x*x + y*y and fewer than cap steps are taken, one step
+/// of the map, then visit(x, y) with the point it reached. The test comes
+/// before every step, the first included. Returns the steps taken and the
+/// x*x + y*y of the point after them. Pixels (EscapeOf), orbits shown point
+/// by point and the exponent of the search's orbit all step here, so each
+/// sees the very doubles a picture is made of.
+template <typename Escaped, typename Visit>
+inline Escape StepUntilEscaped(const CoefficientSet& set, double x, double y, int cap, Escaped escaped,
+                               Visit&& visit) {
+  int count = 0;
+  double squaredDistance = x * x + y * y;
+  while (!escaped(squaredDistance)) {
+    StepPoint(set, x, y);
+    visit(x, y);
+    squaredDistance = x * x + y * y;
+    if (++count >= cap) break;
+  }
+  return {count, squaredDistance};
+}
+
 /// Steps of the map from (x, y) before x*x + y*y reaches the escape limit,
 /// at most kStepCap. The test comes before every step, the first included; a
 /// sum of exactly the limit stops, a NaN sum never does. With KeepsDistance,
@@ -23,15 +44,11 @@ struct Escape {
 /// the inside a position of its own).
 template <bool KeepsDistance>
 inline Escape EscapeOf(const CoefficientSet& set, double x, double y) {
-  int count = 0;
-  double squaredDistance = x * x + y * y;
-  while (!PixelEscaped(squaredDistance)) {
-    StepPoint(set, x, y);
-    squaredDistance = x * x + y * y;
-    if (++count >= kStepCap) break;
-  }
-  if constexpr (KeepsDistance) return {count, squaredDistance};
-  return {count, 0};
+  const Escape escape = StepUntilEscaped(
+      set, x, y, kStepCap, [](double squaredDistance) { return PixelEscaped(squaredDistance); },
+      [](double, double) {});
+  if constexpr (KeepsDistance) return escape;
+  return {escape.count, 0};
 }
 
 /// The escape count alone: EscapeOf without the distance.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 #include "engine/picture_file.h"
 
@@ -21,6 +22,9 @@ NpyFile::NpyFile(const std::string& name, int64_t height, int64_t width, NpyWrit
     ReportWriteFailure(messages_, name_.c_str(), errno);
     return;
   }
+  struct stat info {};
+  if (fstat(fileno(stream_), &info) == 0 && S_ISREG(info.st_mode))
+    unfinished_.Mark(partName_, info.st_dev, info.st_ino);
   writer_.emplace(stream_, height, width, values);
   if (values == NpyWriter::Values::kPositions) narrowed_.resize(static_cast<size_t>(width > 0 ? width : 0));
 }
@@ -44,9 +48,13 @@ bool NpyFile::Finish() {
   const int writeError = errno != 0 ? errno : EIO;
   whole = fclose(stream_) == 0 && whole;
   stream_ = nullptr;
-  if (whole && rename(partName_.c_str(), name_.c_str()) == 0) return true;
+  if (whole && rename(partName_.c_str(), name_.c_str()) == 0) {
+    unfinished_.Clear();
+    return true;
+  }
   ReportWriteFailure(messages_, name_.c_str(), whole ? errno : writeError);
   remove(partName_.c_str());
+  unfinished_.Clear();
   return false;
 }
 
@@ -55,4 +63,5 @@ void NpyFile::Abandon() {
   fclose(stream_);
   stream_ = nullptr;
   remove(partName_.c_str());
+  unfinished_.Clear();
 }

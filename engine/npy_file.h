@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/npy_writer.h"
+#include "engine/picture_file.h"
 #include "engine/run_log.h"
 
 class NpyFile {
@@ -45,4 +46,5 @@ class NpyFile {
   FILE* stream_ = nullptr;
   std::optional<NpyWriter> writer_;
   std::vector<float> narrowed_;  ///< one row of positions as stored
+  UnfinishedMark unfinished_;    ///< the part file, for a signal that ends the program
 };

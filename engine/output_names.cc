@@ -13,12 +13,31 @@ const char* PictureExtension(const EngineSettings& s) {
   return s.writeMatrix ? "MAT" : s.writePng ? "PNG" : "BMP";
 }
 
+/// True when a run names each picture by its code: a random run that may
+/// write more than one.
+bool NamesPicturesByCode(const EngineSettings& s) { return s.randomMode == RandomMode::kOn && s.countLimit != 1; }
+
 }  // namespace
 
 std::string ImageFileName(const CoefficientSet& set, const EngineSettings& s) {
-  const bool codeNamed = (s.randomMode == RandomMode::kOn && s.countLimit != 1) || s.outputName.empty();
+  const bool codeNamed = NamesPicturesByCode(s) || s.outputName.empty();
   const char* extension = PictureExtension(s);
   return AwayFromSource(codeNamed ? CodeName(set, extension) : s.outputName, set, s, extension);
+}
+
+std::string NpyFileName(const CoefficientSet& set, const EngineSettings& s, bool randomRun) {
+  if (s.npyPath.empty()) return {};
+  std::string name = s.npyPath;
+  if (randomRun && s.countLimit != 1) {
+    const size_t slash = name.rfind('/');
+    const size_t dot = name.rfind('.');
+    // A dot that starts the last part of the name (".npy") is no extension.
+    const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+    std::string code = EncodeLetters(set).text;  // "CODE.": the dot goes first here
+    code.pop_back();
+    name.insert(extension ? dot : name.size(), "." + code);
+  }
+  return AwayFromSource(name, set, s, "npy");
 }
 
 std::string InfoFileName(const CoefficientSet& set, const EngineSettings& s) {

@@ -13,6 +13,12 @@
 /// source picture: see AwayFromSource.
 std::string ImageFileName(const CoefficientSet& set, const EngineSettings& settings);
 
+/// The name of set's raw values file (--npy), empty when none is asked for:
+/// the name given, or in a random run that may write more than one picture
+/// that name with the code before its extension ("counts.CODE.npy"), so that
+/// no picture's values replace another's. Never the source picture.
+std::string NpyFileName(const CoefficientSet& set, const EngineSettings& settings, bool randomRun);
+
 /// The info file's name: the letter code and TXT, never the source picture.
 std::string InfoFileName(const CoefficientSet& set, const EngineSettings& settings);
 

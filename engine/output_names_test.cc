@@ -44,6 +44,29 @@ TEST_F(OutputNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
   }
 }
 
+TEST_F(OutputNames, RawValuesOfARunOfManyPicturesCarryEachCode) {
+  const CoefficientSet zero;
+  const struct {
+    const char* npyPath;
+    bool randomRun;
+    int32_t countLimit;
+    const char* expected;
+  } cases[] = {
+      {"", true, -1, ""},
+      {"counts.npy", false, -1, "counts.npy"},
+      {"counts.npy", true, 1, "counts.npy"},
+      {"counts.npy", true, -1, "counts.MMMMMMMMMMMM.npy"},
+      {"out/v2.1/counts", true, 3, "out/v2.1/counts.MMMMMMMMMMMM"},
+      {"out/.npy", true, 3, "out/.npy.MMMMMMMMMMMM"},
+      {"a.b.npy", true, 0, "a.b.MMMMMMMMMMMM.npy"},
+  };
+  for (const auto& c : cases) {
+    settings.npyPath = c.npyPath;
+    settings.countLimit = c.countLimit;
+    EXPECT_EQ(NpyFileName(zero, settings, c.randomRun), c.expected) << c.npyPath << " " << c.countLimit;
+  }
+}
+
 TEST_F(OutputNames, LongestOutputNameIsKeptWhole) {
   const std::string longName(kOutputNameSize - 1, 'n');
   settings.outputName = CutText(longName + "cut", kOutputNameSize - 1);

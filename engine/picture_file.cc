@@ -10,16 +10,18 @@ namespace {
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
 
-/// The picture being written, for RemoveUnfinishedPicture: plain memory that
-/// a signal handler may read, published by the flag (a lock-free atomic).
+/// The files being written, for RemoveUnfinishedFiles: plain memory that a
+/// signal handler may read, each published by its state (a lock-free
+/// atomic): free, being filled, or marked.
+enum SlotState : int { kFree, kFilling, kMarked };
 struct Unfinished {
   char name[4096];
   dev_t device;
   ino_t inode;
+  std::atomic<int> state;
 };
-Unfinished unfinished{};
-std::atomic<bool> unfinishedSet{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+Unfinished unfinished[kMostUnfinishedFiles]{};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
@@ -36,9 +38,34 @@ bool StillOurs(const char* name, dev_t device, ino_t inode) {
   return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device && info.st_ino == inode;
 }
 
-void RemoveUnfinishedPicture() {
-  if (!unfinishedSet.exchange(false, std::memory_order_acquire)) return;
-  if (StillOurs(unfinished.name, unfinished.device, unfinished.inode)) unlink(unfinished.name);
+void UnfinishedMark::Mark(const std::string& name, dev_t device, ino_t inode) {
+  Clear();
+  if (name.size() >= sizeof unfinished[0].name) return;
+  for (int i = 0; i < kMostUnfinishedFiles; ++i) {
+    int free = kFree;
+    if (!unfinished[i].state.compare_exchange_strong(free, kFilling, std::memory_order_acquire)) continue;
+    name.copy(unfinished[i].name, name.size());
+    unfinished[i].name[name.size()] = '\0';
+    unfinished[i].device = device;
+    unfinished[i].inode = inode;
+    unfinished[i].state.store(kMarked, std::memory_order_release);
+    slot_ = i;
+    return;
+  }
+}
+
+void UnfinishedMark::Clear() {
+  if (slot_ < 0) return;
+  unfinished[slot_].state.store(kFree, std::memory_order_release);
+  slot_ = -1;
+}
+
+void RemoveUnfinishedFiles() {
+  for (Unfinished& file : unfinished) {
+    int marked = kMarked;
+    if (!file.state.compare_exchange_strong(marked, kFree, std::memory_order_acquire)) continue;
+    if (StillOurs(file.name, file.device, file.inode)) unlink(file.name);
+  }
 }
 
 PictureFile::PictureFile(const char* name, const MessageSink& messages) : name_(name), messages_(messages) {
@@ -54,20 +81,13 @@ PictureFile::PictureFile(const char* name, const MessageSink& messages) : name_(
     regular_ = true;
     device_ = info.st_dev;
     inode_ = info.st_ino;
-    if (name_.size() < sizeof unfinished.name) {
-      name_.copy(unfinished.name, name_.size());
-      unfinished.name[name_.size()] = '\0';
-      unfinished.device = device_;
-      unfinished.inode = inode_;
-      unfinishedSet.store(true, std::memory_order_release);
-    }
+    unfinished_.Mark(name_, device_, inode_);
   }
   CheckStream();
 }
 
 PictureFile::~PictureFile() {
   if (stream_ != nullptr) fclose(stream_);
-  unfinishedSet.store(false, std::memory_order_release);
 }
 
 void PictureFile::CheckStream() {
@@ -83,12 +103,12 @@ bool PictureFile::Finish() {
   if (fclose(stream_) != 0 && error_ == 0) error_ = ErrnoOr(EIO);
   stream_ = nullptr;
   if (error_ == 0) {
-    unfinishedSet.store(false, std::memory_order_release);
+    unfinished_.Clear();
     return true;
   }
   Report();
   RemoveIfOurs();
-  unfinishedSet.store(false, std::memory_order_release);
+  unfinished_.Clear();
   return false;
 }
 

@@ -8,6 +8,29 @@
 
 #include "engine/run_log.h"
 
+/// Files that can be marked unfinished at once.
+constexpr int kMostUnfinishedFiles = 4;
+
+/// Marks a regular file being written, so that RemoveUnfinishedFiles removes
+/// it while it is marked; unmarked by Clear or when destroyed. At most
+/// kMostUnfinishedFiles are marked at once (a picture and its raw values);
+/// a file beyond, or with a name too long to keep, is not marked.
+class UnfinishedMark {
+ public:
+  UnfinishedMark() = default;
+  ~UnfinishedMark() { Clear(); }
+  UnfinishedMark(const UnfinishedMark&) = delete;
+  UnfinishedMark& operator=(const UnfinishedMark&) = delete;
+
+  /// Marks name, the regular file on device and inode (replacing any mark).
+  void Mark(const std::string& name, dev_t device, ino_t inode);
+  /// The file is finished, renamed or removed: nothing to remove any more.
+  void Clear();
+
+ private:
+  int slot_ = -1;
+};
+
 class PictureFile {
  public:
   /// Creates name for writing (truncating it); a failure is reported to
@@ -42,12 +65,14 @@ class PictureFile {
   bool regular_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+  UnfinishedMark unfinished_;
 };
 
-/// Removes the picture being written, if it is a regular file this process
-/// created, so that a program ended by a signal leaves no cut-off picture.
-/// Async-signal-safe: meant for a handler of a signal that ends the program.
-void RemoveUnfinishedPicture();
+/// Removes every file marked unfinished that is still the regular file this
+/// process created, so that a program ended by a signal leaves no cut-off
+/// picture or raw values. Async-signal-safe: meant for a handler of a signal
+/// that ends the program.
+void RemoveUnfinishedFiles();
 
 /// Reports that name could not be written: "Error: could not write NAME -
 /// reason" at the normal level.

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "engine/colouring.h"
 #include "engine/letter_code.h"
+#include "engine/lyapunov.h"
 #include "engine/whole_number.h"
 
 namespace {
@@ -114,6 +116,18 @@ std::string ColouringOptions(const Colouring& colouring) {
   return options;
 }
 
+/// A Lyapunov text: the shortest decimal, or kUndefinedText for NaN.
+constexpr const char* kUndefinedText = "nan";
+
+std::string LyapunovText(double exponent) {
+  return std::isnan(exponent) ? kUndefinedText : ShortestDecimalText(exponent);
+}
+
+std::optional<double> ParseLyapunovText(const std::string& text) {
+  if (text == kUndefinedText) return std::numeric_limits<double>::quiet_NaN();
+  return ParseDecimalNumber(text);
+}
+
 }  // namespace
 
 std::optional<std::string> ExactLetters(const CoefficientSet& set) {
@@ -156,6 +170,7 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
   if (text.colouring != Colouring{}) chunks.emplace_back(kColouringKey, ColouringText(text.colouring));
   if (text.smoothing > 0) chunks.emplace_back(kSmoothingKey, std::to_string(text.smoothing));
   if (text.seed) chunks.emplace_back(kSeedKey, std::to_string(*text.seed));
+  chunks.emplace_back(kLyapunovKey, LyapunovText(LyapunovExponent(text.set)));
   if (!text.software.empty()) chunks.emplace_back(kSoftwareKey, text.software);
   if (letters) chunks.emplace_back(kCommentKey, RenderCommand(text));
   return chunks;
@@ -248,6 +263,11 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
     } else {
       warnings.push_back("Seed text " + Quoted(*seed) + " is not a number from 0 to 4294967295: passed over");
     }
+  }
+  if (const std::string* lyapunov = Find(chunks, kLyapunovKey)) {
+    text.lyapunov = ParseLyapunovText(*lyapunov);
+    if (!text.lyapunov)
+      warnings.push_back("Lyapunov text " + Quoted(*lyapunov) + " is not a number: passed over");
   }
   if (const std::string* software = Find(chunks, kSoftwareKey)) text.software = *software;
   return {text, {}, std::move(warnings)};

@@ -22,6 +22,7 @@ inline constexpr const char* kPaletteKey = "Palette";
 inline constexpr const char* kSmoothingKey = "Smoothing";
 inline constexpr const char* kColouringKey = "Colouring";
 inline constexpr const char* kSeedKey = "Seed";
+inline constexpr const char* kLyapunovKey = "Lyapunov";
 inline constexpr const char* kSoftwareKey = "Software";
 inline constexpr const char* kCommentKey = "Comment";
 
@@ -49,12 +50,17 @@ struct PictureText {
   /// Palette text holds the colours); empty: none named.
   std::string paletteName;
   std::string software;  ///< "ombrith 1.6.0"
+  /// The map's LyapunovExponent as a picture's Lyapunov text gave it (NaN
+  /// for "nan"); none when it had none. Only read: a picture written gets
+  /// the exponent of its set, whatever this holds.
+  std::optional<double> lyapunov;
 };
 
 /// The text chunks of a picture, in the order they are written: Map (when the
 /// set has exact letters), View, Size, Colormap (when not built in), Palette
 /// (when known), Colouring (when not the default cycle 1 0), Smoothing (when
-/// smoothed), Seed (when from a random run),
+/// smoothed), Seed (when from a random run), Lyapunov (the set's
+/// LyapunovExponent as its shortest decimal, or "nan" where none is defined),
 /// Software and Comment, a whole command line that renders the same pixels.
 /// The View holds the bounds as they were given, an infinite one or a NaN
 /// included, so that it reads back to the same picture.

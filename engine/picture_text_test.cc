@@ -9,6 +9,8 @@
 
 #include "engine/colour_test_support.h"
 #include "engine/letter_code.h"
+#include "engine/lyapunov.h"
+#include "engine/whole_number.h"
 
 namespace {
 
@@ -81,7 +83,31 @@ TEST(PictureChunks, ReadBackToTheSameMapViewAndSizeBitForBit) {
   EXPECT_EQ(back.text->software, "ombrith 9.9");
   EXPECT_EQ(back.text->palette, text.palette);
   EXPECT_EQ(back.text->smoothing, 3);
+  ASSERT_TRUE(back.text->lyapunov);
+  EXPECT_EQ(*back.text->lyapunov, LyapunovExponent(text.set)) << "the shortest decimal reads back exactly";
   EXPECT_TRUE(back.warnings.empty());
+}
+
+TEST(PictureChunks, LyapunovIsTheSetsExponentOrNanWhereItHasNone) {
+  PictureText text = Sample();
+  text.lyapunov = 99.0;  // what a picture was read with is not written again
+  const std::vector<TextChunk> chunks = PictureChunks(text);
+  const std::string* written = nullptr;
+  for (const TextChunk& chunk : chunks)
+    if (chunk.first == "Lyapunov") written = &chunk.second;
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(*written, ShortestDecimalText(LyapunovExponent(text.set)));
+  // Every Jacobian of the zero map is zero: no exponent, written "nan".
+  text.set = SetOfLetters("MMMMMMMMMMMM");
+  const PictureTextResult back = ParsePictureChunks(PictureChunks(text));
+  ASSERT_TRUE(back.text && back.text->lyapunov);
+  EXPECT_TRUE(std::isnan(*back.text->lyapunov));
+  EXPECT_TRUE(back.warnings.empty());
+  // An older picture has no Lyapunov text, and reads without one.
+  const PictureTextResult older = ParsePictureChunks(SampleWith("Lyapunov", nullptr));
+  ASSERT_TRUE(older.text);
+  EXPECT_FALSE(older.text->lyapunov);
+  EXPECT_TRUE(older.warnings.empty());
 }
 
 TEST(PictureChunks, AViewThatIsNotFiniteReadsBackAsTheOptionGaveIt) {
@@ -152,6 +178,9 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
       {"Smoothing", "0", "Smoothing text \"0\" is not a number from 1 to 8"},
       {"Smoothing", "two", "Smoothing text \"two\""},
       {"Palette", "ff0000", "Palette text \"ff0000\" is not 120 colours rrggbb"},
+      {"Lyapunov", "fast", "Lyapunov text \"fast\" is not a number: passed over"},
+      {"Lyapunov", "inf", "Lyapunov text \"inf\" is not a number"},
+      {"Lyapunov", " 0.5", "Lyapunov text \" 0.5\" is not a number"},
   };
   for (const Case& c : cases) {
     const PictureTextResult result = ParsePictureChunks(SampleWith(c.key, c.value));
@@ -164,6 +193,7 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
     EXPECT_EQ(result.text->seed, without.text->seed);
     EXPECT_EQ(result.text->smoothing, without.text->smoothing);
     EXPECT_EQ(result.text->palette, without.text->palette);
+    EXPECT_EQ(result.text->lyapunov, without.text->lyapunov);
     EXPECT_EQ(result.text->frame.width, 7680);
   }
   const PictureTextResult noPalette = ParsePictureChunks(SampleWith("Palette", nullptr));
@@ -176,18 +206,18 @@ TEST(PictureChunks, LeaveOutWhatDoesNotApply) {
   std::vector<std::string> keys;
   for (const TextChunk& chunk : PictureChunks(text)) keys.push_back(chunk.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"Map", "View", "Size", "Colormap", "Palette", "Smoothing", "Seed",
-                                            "Software", "Comment"}));
+                                            "Lyapunov", "Software", "Comment"}));
   text.colormapPath.clear();
   text.seed.reset();
   text.palette.reset();
   text.smoothing = 0;
   keys.clear();
   for (const TextChunk& chunk : PictureChunks(text)) keys.push_back(chunk.first);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Map", "View", "Size", "Software", "Comment"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"Map", "View", "Size", "Lyapunov", "Software", "Comment"}));
   text.set.a[0] = 1.3;  // no exact letters: nothing to render it again by
   keys.clear();
   for (const TextChunk& chunk : PictureChunks(text)) keys.push_back(chunk.first);
-  EXPECT_EQ(keys, (std::vector<std::string>{"View", "Size", "Software"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"View", "Size", "Lyapunov", "Software"}));
 }
 
 /// What sh makes of a command line: its arguments, one a line.
@@ -254,7 +284,7 @@ TEST(ParsePictureChunks, QuotesAtMostTheStartOfAHugeBadValue) {
   // A crafted file can carry a text of megabytes; the message stays a line,
   // whether the file is refused or the text passed over.
   const std::string huge(2 << 20, '9');
-  for (const char* key : {"Map", "View", "Size", "Seed", "Smoothing", "Palette"}) {
+  for (const char* key : {"Map", "View", "Size", "Seed", "Smoothing", "Palette", "Lyapunov"}) {
     const PictureTextResult result = ParsePictureChunks(SampleWith(key, huge.c_str()));
     const std::string message = result.text ? result.warnings.at(0) : result.problem;
     EXPECT_NE(message.find("\"" + std::string(60, '9') + "...\" is not"), std::string::npos)

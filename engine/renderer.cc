@@ -11,6 +11,7 @@
 #include "engine/buffered_writer.h"
 #include "engine/chosen_palette.h"
 #include "engine/count_colours.h"
+#include "engine/framing.h"
 #include "engine/gradients.h"
 #include "engine/letter_code.h"
 #include "engine/matrix.h"
@@ -142,7 +143,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // Smooth colouring keeps each sample's position, the rest its count.
   const NpyWriter::Values values =
       s.colouring.mode == ColourMode::kSmooth ? NpyWriter::Values::kPositions : NpyWriter::Values::kCounts;
-  NpyFile valuesFile(s.npyPath, s.height * grid, s.width * grid, values, messages);
+  NpyFile valuesFile(NpyFileName(set, s, origin.seed.has_value()), s.height * grid, s.width * grid, values, messages);
   try {
     written = png ? WritePngRows(s, text, messages, palette, out, valuesFile)
                   : WriteRows(s, set, messages, palette, out, matrix, lastCount, valuesFile);
@@ -156,6 +157,16 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
 }
 
 }  // namespace
+
+EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientSet& set) {
+  EngineSettings framed = settings;
+  const PictureFrame frame = FramedView(set, PictureFrame::Of(settings), RenderMachine::Of(settings));
+  framed.left = frame.left;
+  framed.right = frame.right;
+  framed.top = frame.top;
+  framed.bottom = frame.bottom;
+  return framed;
+}
 
 bool ProgressDotAt(int32_t row, int32_t height) {
   const int32_t step = height / 10;
@@ -242,7 +253,10 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
 
 bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
                    const PictureOrigin& origin) {
-  const RenderResult result = RenderPicture(settings, state.currentSet, messages, origin);
+  const RenderResult result =
+      settings.autoFrame
+          ? RenderPicture(FramedSettings(settings, state.currentSet), state.currentSet, messages, origin)
+          : RenderPicture(settings, state.currentSet, messages, origin);
   if (result.lastCount) state.iterationCount = *result.lastCount;
   if (result.written) ++state.fractalCount;
   return result.written;

@@ -42,7 +42,12 @@ struct PictureOrigin {
 RenderResult RenderPicture(const EngineSettings& settings, const CoefficientSet& set,
                            const MessageSink& messages, const PictureOrigin& origin = {});
 
-/// Renders state's current set, adds 1 to its fractalCount once the file is
+/// settings with the view framed on set's slow region (FramedView), for a
+/// run with autoFrame.
+EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientSet& set);
+
+/// Renders state's current set (in the view FramedSettings gives, when the
+/// settings ask for autoFrame), adds 1 to its fractalCount once the file is
 /// complete on disk and leaves its iterationCount at the last pixel's escape
 /// count. True when the picture was written.
 bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,

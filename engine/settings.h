@@ -86,6 +86,9 @@ struct EngineSettings {
   /// A named palette (engine/gradients) used when no colours are given
   /// directly and no colormap is; empty: the built-in one.
   std::string paletteName;
+  /// Each picture's view framed on its map's slow region (engine/framing),
+  /// found in a preview of the view rectangle; false: that rectangle itself.
+  bool autoFrame = false;
   /// A NumPy file that also receives the picture's raw counts; empty: none.
   std::string npyPath;
   /// A picture this run must never replace (the one it was started from);
