@@ -13,6 +13,7 @@
 #include "console/picture_source.h"
 #include "console/rank.h"
 #include "console/screen_batch.h"
+#include "console/video_run.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 
@@ -39,8 +40,8 @@ int Refuse(const std::string& what) {
 /// Reads the command line into the engine's settings. --from's picture gives
 /// the settings that every option then changes, whatever their order, so a
 /// quiet first pass finds it before the options are read for good. Returns
-/// the exit status when the program is to end here.
-std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
+/// the exit status when the program is to end here; parsed holds what was read.
+std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine, ParsedCommand& parsed) {
   const EngineSettings start = engine.settings;
   const ParsedCommand first = ParseCommandLine(argc, argv, engine, false);
   engine.settings = start;
@@ -48,7 +49,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
     const std::string problem = LoadPictureSettings(first.fromPath.c_str(), engine.settings);
     if (!problem.empty()) return Refuse("--from " + first.fromPath + ": " + problem);
   }
-  const ParsedCommand parsed = ParseCommandLine(argc, argv, engine);
+  parsed = ParseCommandLine(argc, argv, engine);
   if (parsed.outcome == CommandOutcome::kDone) return 0;
   if (parsed.outcome == CommandOutcome::kRefused) return Refuse(parsed.error);
   return std::nullopt;
@@ -84,7 +85,10 @@ int main(int argc, char** argv) {
   ScreenBatch screen(stdout);
   KeyWatch keys;
   Engine engine(ConsoleHooks(screen, keys));
-  if (const std::optional<int> status = ReadCommandLine(argc, argv, engine)) return *status;
+  ParsedCommand parsed;
+  if (const std::optional<int> status = ReadCommandLine(argc, argv, engine, parsed)) return *status;
+  // A video is made instead of a run, without the run's log.
+  if (!parsed.video.path.empty()) return RunZoomVideo(engine.settings, parsed.video, parsed.videoPlan, keys);
   if (!SizeAcceptable(engine.settings)) return 1;
   engine.BeginRun("OmbrithLog.txt", 0);
   RunAsAsked(engine);

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/gradients.h"
 #include "engine/run_log.h"
+#include "engine/video_encoder.h"
 #include "engine/whole_number.h"
 #include "program_version.h"
 
@@ -67,6 +68,15 @@ const char* const kLongOptionHelp[] = {
     "              offset that is not whole blends two colours and needs --png\n",
     "--npy FILE    Also write the escape counts (uint8), or with --colour smooth\n",
     "              the positions (float32), as a NumPy .npy array\n",
+    "--video OUT   With --from: a video zooming from the picture's view to\n",
+    "              --zoom-to's; OUT ends in .mp4 (H.264) or .webm (VP9)\n",
+    "--zoom-to l,r,t,b or x,y,width\n",
+    "              The view the video ends at (widened to the picture's aspect)\n",
+    "--seconds S   The video's length (10)\n",
+    "--fps F       Its frames a second (30); S x F rounded is its frame count\n",
+    "--ease        Start and end the zoom gently, not at a constant rate\n",
+    "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n",
+    "              that join into it without encoding again\n",
     "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
     "              a preview of the view /B gives, at the picture's aspect\n",
     "--min-score S With --png, a random run keeps only finds scoring at least S\n",
@@ -138,6 +148,71 @@ bool IsColouringOption(const std::string& name) {
   return name == "--colour" || name == "--palette" || name == "--palette-speed" || name == "--palette-offset";
 }
 
+bool IsVideoOption(const std::string& name) {
+  return name == "--video" || name == "--zoom-to" || name == "--seconds" || name == "--fps" || name == "--frames";
+}
+
+/// The numbers of text split at its commas, each a whole decimal number;
+/// none when one is not.
+std::optional<std::vector<double>> NumberList(const std::string& text) {
+  std::vector<double> numbers;
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::optional<double> number = ParseDecimalNumber(text.substr(start, comma - start));
+    if (!number) return std::nullopt;
+    numbers.push_back(*number);
+    if (comma == std::string::npos) return numbers;
+    start = comma + 1;
+  }
+}
+
+/// Reads the value of a video option into parsed.video; false, with
+/// parsed.error, for a value it does not take. The values are checked
+/// together, with the picture's view and size, once all are read.
+bool ReadVideoOption(const std::string& name, const std::string& value, ParsedCommand& parsed) {
+  VideoRequest& video = parsed.video;
+  if (name == "--video") {
+    if (!VideoKindOfName(value)) {
+      parsed.error = "--video \"" + value + "\": needs a file name ending in .mp4 or .webm";
+      return false;
+    }
+    video.path = value;
+    return true;
+  }
+  video.othersGiven = true;
+  if (name == "--zoom-to") {
+    const std::optional<std::vector<double>> numbers = NumberList(value);
+    const bool point = numbers && numbers->size() == 3 && (*numbers)[2] > 0;
+    const bool bounds =
+        numbers && numbers->size() == 4 && (*numbers)[1] > (*numbers)[0] && (*numbers)[2] > (*numbers)[3];
+    if (!point && !bounds) {
+      parsed.error = "--zoom-to \"" + value +
+                     "\": needs l,r,t,b with right above left and top above bottom, or x,y,width with a width "
+                     "above 0";
+      return false;
+    }
+    video.zoomTo = *numbers;
+  } else if (name == "--frames") {
+    const size_t colon = value.find(':');
+    uint64_t first = 0, last = 0;
+    if (colon == std::string::npos || !ParseWholeNumber(value.substr(0, colon), 0, kMostVideoFrames, first) ||
+        !ParseWholeNumber(value.substr(colon + 1), 0, kMostVideoFrames, last)) {
+      parsed.error = "--frames \"" + value + "\": needs first:last, two whole numbers of frames counted from 0";
+      return false;
+    }
+    video.frames = std::make_pair(static_cast<int64_t>(first), static_cast<int64_t>(last));
+  } else {
+    const std::optional<double> number = ParseDecimalNumber(value);
+    if (!number || !(*number > 0)) {
+      parsed.error = name + " \"" + value + "\": needs a decimal number above 0";
+      return false;
+    }
+    (name == "--seconds" ? video.seconds : video.fps) = *number;
+  }
+  return true;
+}
+
 /// A level option looks at one character: its code minus that of "0".
 int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
 
@@ -170,8 +245,9 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     hasValue = true;
   }
   const bool takesValue = name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" ||
-                          name == "--frame" || name == "--min-score" || IsColouringOption(name);
-  if (name == "--help" || name == "--version" || name == "--png") {
+                          name == "--frame" || name == "--min-score" || IsColouringOption(name) ||
+                          IsVideoOption(name);
+  if (name == "--help" || name == "--version" || name == "--png" || name == "--ease") {
     if (hasValue) {
       parsed.error = name + " takes no value";
       return LongStep::kRefused;
@@ -179,6 +255,10 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     if (name == "--png") {
       asked.png = true;
       s.writePng = true;
+    }
+    if (name == "--ease") {
+      parsed.video.ease = true;
+      parsed.video.othersGiven = true;
     }
     return name == "--help" ? LongStep::kHelp : name == "--version" ? LongStep::kVersion : LongStep::kRead;
   }
@@ -206,6 +286,8 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     s.seed = static_cast<int64_t>(number);
   } else if (IsColouringOption(name)) {
     if (!ReadColouringOption(name, value, s, asked, parsed)) return LongStep::kRefused;
+  } else if (IsVideoOption(name)) {
+    if (!ReadVideoOption(name, value, parsed)) return LongStep::kRefused;
   } else if (name == "--frame") {
     if (value != "auto") {
       parsed.error = "--frame \"" + value + "\": needs auto";
@@ -314,6 +396,13 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
     }
   }
   parsed.error = ConflictOf(s, asked, !parsed.fromPath.empty());
+  // The video is planned from the picture's view and size, which only the
+  // second pass has: the quiet one runs before --from is read.
+  if (parsed.error.empty() && speak) {
+    auto [plan, problem] = PlanVideo(s, parsed.video, !parsed.fromPath.empty());
+    if (plan) parsed.videoPlan = *plan;
+    parsed.error = problem;
+  }
   if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
   return parsed;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/video_request.h"
 #include "engine/engine.h"
 
 /// What a command line asks of the program.
@@ -18,6 +19,8 @@ struct ParsedCommand {
   CommandOutcome outcome = CommandOutcome::kRun;
   std::string fromPath;  ///< --from's picture, to be read before the options apply
   std::string error;     ///< for kRefused: one line, without "ombrith: " or a line end
+  VideoRequest video;    ///< --video and its options, as read
+  VideoPlan videoPlan;   ///< for kRun with a video: the views and frames, checked
 };
 
 /// Reads the options after the program name into engine's settings, over

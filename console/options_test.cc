@@ -148,7 +148,8 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
   for (const char* option :
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
-        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto"}) {
+        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto",
+        "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -213,6 +214,21 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"/M+", "--colour", "histogram"}, "/M+ writes a text matrix"},
       {{"/C", "c.map", "--palette", "moss"}, "--palette and /C both choose the colours"},
       {{"--npy="}, "--npy needs a file name"},
+      {{"--ease", "--from", "a.png"}, "need --video"},
+      {{"--video", "v.MP4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0"}, nullptr},
+      {{"--video", "v.mkv"}, "--video \"v.mkv\": needs a file name ending in .mp4 or .webm"},
+      {{"--video", "mp4"}, "--video \"mp4\""},
+      {{"--video", "v.mp4", "--zoom-to", "0,1,1,0"}, "--video needs --from"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA"}, "--video needs --zoom-to"},
+      {{"--ease=1"}, "--ease takes no value"},
+      {{"--zoom-to", "1,2,-3"}, "--zoom-to \"1,2,-3\""},
+      {{"--zoom-to", "1,2"}, "--zoom-to \"1,2\""},
+      {{"--zoom-to", "1,2,3,4,5"}, "--zoom-to \"1,2,3,4,5\""},
+      {{"--zoom-to", "1,,2,3"}, "--zoom-to \"1,,2,3\""},
+      {{"--frames", "-1:3"}, "--frames \"-1:3\""},
+      {{"--frames", "3"}, "--frames \"3\""},
+      {{"--seconds", "nan"}, "--seconds \"nan\": needs a decimal number above 0"},
+      {{"--fps", "-30"}, "--fps \"-30\""},
       {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
       {{"--frame"}, "--frame needs a value"},
   };
@@ -255,6 +271,33 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   EXPECT_EQ(parsed.outcome, CommandOutcome::kRun);
   EXPECT_EQ(parsed.fromPath, "");
   EXPECT_EQ(s.colormapPath, "--from");
+}
+
+TEST_F(OptionsTest, VideoOptionsPlanTheFramesFromThePicturesView) {
+  const ParsedCommand parsed =
+      ParseAll({"/FUIESNULXLARA", "--from", "a.png", "/X64,48", "/B-2,2,1.5,-1.5", "--video=v.webm", "--zoom-to",
+                "0,1,1,0", "--seconds", "2", "--fps", "12.5", "--ease", "--frames", "3:24"});
+  ASSERT_EQ(parsed.outcome, CommandOutcome::kRun) << parsed.error;
+  EXPECT_EQ(parsed.video.path, "v.webm");
+  EXPECT_TRUE(parsed.video.ease);
+  EXPECT_EQ(parsed.videoPlan.start, (ViewBounds{-2, 2, 1.5, -1.5}));
+  // Widened to 4:3 about its centre.
+  EXPECT_NEAR(parsed.videoPlan.end.left, -1.0 / 6, 1e-15);
+  EXPECT_NEAR(parsed.videoPlan.end.right, 7.0 / 6, 1e-15);
+  EXPECT_EQ(parsed.videoPlan.end.top, 1);
+  EXPECT_EQ(parsed.videoPlan.end.bottom, 0);
+  EXPECT_TRUE(parsed.videoPlan.widened);
+  EXPECT_EQ(parsed.videoPlan.count, 25);
+  EXPECT_EQ(parsed.videoPlan.first, 3);
+  EXPECT_EQ(parsed.videoPlan.last, 24);
+  EXPECT_EQ(s.width, 64) << "the other options keep their ways";
+
+  engine.settings = EngineSettings{};
+  const ParsedCommand point = ParseAll({"/FUIESNULXLARA", "--from", "a.png", "--video", "v.mp4", "--zoom-to",
+                                        "0.5,-0.25,0.5", "--frames", "3:300"});
+  EXPECT_EQ(point.outcome, CommandOutcome::kRefused);
+  EXPECT_EQ(point.error, "--frames 3:300: needs first:last with first <= last <= 299 (the video has 300 frames, "
+                         "counted from 0)");
 }
 
 TEST_F(OptionsTest, AQuietPassFindsTheSourcePictureWithoutAWord) {

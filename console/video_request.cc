@@ -1,0 +1,65 @@
+#include "console/video_request.h"
+
+#include <cmath>
+
+namespace {
+
+bool Finite(const ViewBounds& v) {
+  return std::isfinite(v.left) && std::isfinite(v.right) && std::isfinite(v.top) && std::isfinite(v.bottom) &&
+         std::isfinite(v.right - v.left) && std::isfinite(v.top - v.bottom);
+}
+
+bool Upright(const ViewBounds& v) { return v.right > v.left && v.top > v.bottom; }
+
+}  // namespace
+
+std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s, const VideoRequest& request,
+                                                           bool fromGiven) {
+  const auto refuse = [](std::string what) { return std::make_pair(std::optional<VideoPlan>(), std::move(what)); };
+  if (request.path.empty()) {
+    if (request.othersGiven) return refuse("--zoom-to, --seconds, --fps, --ease and --frames need --video");
+    return refuse({});
+  }
+  if (!fromGiven) return refuse("--video needs --from FILE: the picture the zoom starts from");
+  if (s.specificCode.empty()) return refuse("--video: the --from picture's map has no letter code");
+  if (request.zoomTo.empty()) return refuse("--video needs --zoom-to: the view the zoom ends at");
+  VideoPlan plan;
+  plan.start = ViewBounds{s.left, s.right, s.top, s.bottom};
+  if (!Finite(plan.start) || !Upright(plan.start))
+    return refuse("--video: the start view " + std::to_string(s.left) + "," + std::to_string(s.right) + "," +
+                  std::to_string(s.top) + "," + std::to_string(s.bottom) +
+                  " needs finite bounds with right above left and top above bottom");
+  if (s.width < 2 || s.height < 2 || s.width % 2 != 0 || s.height % 2 != 0)
+    return refuse("--video needs an even width and height of 2 or more (/Xw,h), as its colours are kept at "
+                  "half the size; the picture is " +
+                  std::to_string(s.width) + "x" + std::to_string(s.height));
+  const std::vector<double>& z = request.zoomTo;
+  FittedView end;
+  if (z.size() == 3) {
+    end.view = ViewAround(z[0], z[1], z[2], plan.start);
+  } else {
+    end = FitToAspect(ViewBounds{z[0], z[1], z[2], z[3]}, plan.start);
+  }
+  if (!Finite(end.view) || !Upright(end.view) || !std::isfinite(std::log((end.view.right - end.view.left) /
+                                                                         (plan.start.right - plan.start.left))))
+    return refuse("--zoom-to: the end view is beyond the numbers a picture can have");
+  plan.end = end.view;
+  plan.widened = end.widened;
+  const std::optional<int64_t> count = VideoFrameCount(request.seconds, request.fps);
+  if (!count)
+    return refuse("--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
+                  std::to_string(kMostVideoFrames));
+  plan.count = *count;
+  plan.first = 0;
+  plan.last = *count - 1;
+  if (request.frames) {
+    const auto [first, last] = *request.frames;
+    if (first > last || last >= *count)
+      return refuse("--frames " + std::to_string(first) + ":" + std::to_string(last) +
+                    ": needs first:last with first <= last <= " + std::to_string(*count - 1) + " (the video has " +
+                    std::to_string(*count) + " frames, counted from 0)");
+    plan.first = first;
+    plan.last = last;
+  }
+  return {plan, {}};
+}

@@ -1,0 +1,36 @@
+// What --video and the options beside it ask for: a zoom from the view of
+// the --from picture to another, as a video file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/settings.h"
+#include "engine/zoom_path.h"
+
+/// The video options as read, before they are checked together.
+struct VideoRequest {
+  std::string path;             ///< --video's file; empty: no video
+  std::vector<double> zoomTo;   ///< --zoom-to: l,r,t,b or x,y,width
+  double seconds = 10, fps = 30;
+  bool ease = false;
+  std::optional<std::pair<int64_t, int64_t>> frames;  ///< --frames A:B, counted from 0
+  bool othersGiven = false;     ///< any video option other than --video
+};
+
+/// The start and end views and the frames to make, from settings (the
+/// --from picture's view and size, changed by the options) and request.
+struct VideoPlan {
+  ViewBounds start, end;
+  bool widened = false;  ///< the --zoom-to view was widened to the start's aspect
+  int64_t count = 0, first = 0, last = 0;
+};
+
+/// The plan, or what is wrong with the request: one line naming the option
+/// ("--fps \"0\": needs a decimal number above 0"). Meant for a request whose
+/// values each read; fromGiven tells whether --from was.
+std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s, const VideoRequest& request,
+                                                           bool fromGiven);

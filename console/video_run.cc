@@ -1,0 +1,87 @@
+#include "console/video_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "console/video_frames.h"
+#include "engine/chosen_palette.h"
+#include "engine/zoom_video.h"
+
+namespace {
+
+/// "1:05" or "1:02:03".
+std::string Clock(double seconds) {
+  const long whole = std::lround(seconds);
+  char text[32];
+  if (whole >= 3600) {
+    snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  }
+  return text;
+}
+
+/// Seconds between two writes of the progress line: often enough to watch,
+/// seldom enough that standard error sent to a file stays short.
+constexpr double kProgressEverySeconds = 0.25;
+
+/// The progress line, written over itself: frame, share, speed, time left.
+void ShowProgress(const VideoProgress& p) {
+  const double rate = p.seconds > 0 ? static_cast<double>(p.done) / p.seconds : 0;
+  const double left = rate > 0 ? static_cast<double>(p.total - p.done) / rate : 0;
+  fprintf(stderr, "\rframe %lld of %lld, %3d%%, %.1f frames/s, %s left  ", static_cast<long long>(p.done),
+          static_cast<long long>(p.total), static_cast<int>(100 * p.done / p.total), rate, Clock(left).c_str());
+  fflush(stderr);
+}
+
+std::string Number(double value) {
+  char text[40];
+  snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+}  // namespace
+
+int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan, KeyWatch& keys) {
+  // Errors reach standard error whatever the screen level, as nothing else
+  // would say why no video came.
+  MessageSink messages;
+  messages.screenLevel = kNormal;
+  messages.screen = [](const char* text) { fputs(text, stderr); };
+  const bool showProgress = s.screenLevel >= kNormal;
+  double shownAt = -kProgressEverySeconds;
+  const auto progress = [&shownAt](const VideoProgress& p) {
+    if (p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
+    shownAt = p.seconds;
+    ShowProgress(p);
+  };
+  if (plan.widened)
+    fprintf(stderr, "ombrith: --zoom-to widened to the picture's aspect: %s,%s,%s,%s\n", Number(plan.end.left).c_str(),
+            Number(plan.end.right).c_str(), Number(plan.end.top).c_str(), Number(plan.end.bottom).c_str());
+  const ZoomFrames frames{plan.start, plan.end, s.width, s.height, plan.count, plan.first, plan.last, request.ease};
+  // The first look at the keys makes Ctrl-C a stop request, before any frame.
+  keys.StopRequested();
+  const ZoomVideoResult result = WriteZoomVideo(
+      request.path, request.fps, frames, ColouredFrames(s, ChosenPalette(s, messages)),
+      [&keys] { return keys.StopRequested(); },
+      showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
+      messages);
+  if (showProgress && result.encoded > 0) fputs("\n", stderr);
+  if (!result.error.empty()) return 1;
+  const long long first = plan.first, last = plan.first + result.encoded - 1;
+  if (result.stopped) {
+    if (result.encoded == 0) {
+      fprintf(stderr, "ombrith: stopped before the first frame: no video written\n");
+    } else {
+      fprintf(stderr, "ombrith: stopped: %s holds frames %lld to %lld of %lld to %lld\n", request.path.c_str(), first,
+              last, static_cast<long long>(plan.first), static_cast<long long>(plan.last));
+    }
+    return 0;
+  }
+  if (s.screenLevel >= kTesting)
+    fprintf(stderr, "ombrith: %s: frames %lld to %lld of %lld; rendering took %.2f s, encoding %.2f s\n",
+            request.path.c_str(), first, last, static_cast<long long>(plan.count), result.renderSeconds,
+            result.encodeSeconds);
+  return 0;
+}
