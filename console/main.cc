@@ -13,7 +13,7 @@
 #include "console/picture_source.h"
 #include "console/rank.h"
 #include "console/screen_batch.h"
-#include "console/video_run.h"
+#include "console/video_maker.h"
 #include "engine/engine.h"
 #include "engine/renderer.h"
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
   ParsedCommand parsed;
   if (const std::optional<int> status = ReadCommandLine(argc, argv, engine, parsed)) return *status;
   // A video is made instead of a run, without the run's log.
-  if (!parsed.video.path.empty()) return RunZoomVideo(engine.settings, parsed.video, parsed.videoPlan, keys);
+  if (!parsed.video.path.empty()) return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan, keys);
   if (!SizeAcceptable(engine.settings)) return 1;
   engine.BeginRun("OmbrithLog.txt", 0);
   RunAsAsked(engine);

@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/gradients.h"
 #include "engine/run_log.h"
-#include "engine/video_encoder.h"
+#include "engine/video_kind.h"
 #include "engine/whole_number.h"
 #include "program_version.h"
 

@@ -37,15 +37,6 @@ std::string AvText(int code) {
   return text;
 }
 
-std::string LowerExtension(const std::string& name) {
-  const size_t dot = name.rfind('.');
-  const size_t slash = name.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
-  std::string extension = name.substr(dot);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
 
 // The muxer writes through a stream the caller opened (so that the caller's
 // record of the file being written covers it). Each write is flushed at
@@ -72,12 +63,6 @@ int64_t SeekStream(void* opaque, int64_t offset, int whence) {
 
 }  // namespace
 
-std::optional<VideoKind> VideoKindOfName(const std::string& name) {
-  const std::string extension = LowerExtension(name);
-  if (extension == ".mp4") return VideoKind::kMp4H264;
-  if (extension == ".webm") return VideoKind::kWebmVp9;
-  return std::nullopt;
-}
 
 struct VideoEncoder::Parts {
   AVFormatContext* format = nullptr;

@@ -9,15 +9,7 @@
 #include <optional>
 #include <string>
 
-/// The kinds of video written, chosen by the file name's extension.
-enum class VideoKind {
-  kMp4H264,  ///< ".mp4": H.264 (libx264), its index at the front for streaming
-  kWebmVp9,  ///< ".webm": VP9 (libvpx-vp9)
-};
-
-/// The kind a file name asks for by its extension (either case); none for
-/// another one.
-std::optional<VideoKind> VideoKindOfName(const std::string& name);
+#include "engine/video_kind.h"
 
 /// What every frame of a video is.
 struct VideoShape {

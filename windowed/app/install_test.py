@@ -70,7 +70,21 @@ class Installed(unittest.TestCase):
                                       capture_output=True, text=True, timeout=60)
                 self.assertEqual(done.returncode, 0, done.stderr)
                 self.assertEqual(done.stdout, f"{name} {VERSION}\n")
-        self.assertEqual(sorted(os.listdir(self.prefix)), ["bin", "share"])  # no log, no picture
+        self.assertEqual(sorted(os.listdir(self.prefix)), ["bin", "libexec", "share"])  # no log, no picture
+
+    def test_installed_ombrith_makes_videos_through_its_helper(self):
+        # ombrith hands --video on to libexec/ombrith/ombrith-video, found from its own path.
+        self.assertEqual(os.listdir(self.path("libexec", "ombrith")), ["ombrith-video"])
+        work = tempfile.mkdtemp(prefix="ombrith_video_")
+        self.addCleanup(shutil.rmtree, work)
+        ombrith = self.path("bin", "ombrith")
+        for args in (["/FUIESNULXLARA", "/X64,48", "/S0", "--png", "/Ofind.png"],
+                     ["--from", "find.png", "/S0", "--video", "zoom.mp4", "--zoom-to", "0,0,1",
+                      "--seconds", "0.5", "--fps", "10"]):
+            done = subprocess.run([ombrith, *args], cwd=work, stdin=subprocess.DEVNULL,
+                                  capture_output=True, text=True, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertGreater(os.path.getsize(os.path.join(work, "zoom.mp4")), 0)
 
     def test_menu_entry_is_valid_and_names_the_installed_program_and_icon(self):
         entry_path = self.path("share", "applications", "drovik.desktop")

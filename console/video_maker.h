@@ -1,0 +1,22 @@
+// Where ombrith's videos are made. FFmpeg's libraries take longer to load
+// than most pictures take to render, so ombrith itself does not link them:
+// asked for a video, it hands its command line on to ombrith-video, the same
+// program with the encoder, installed beside it.
+#pragma once
+
+#include <string>
+
+#include "console/key_watch.h"
+#include "console/video_request.h"
+#include "engine/settings.h"
+
+/// Makes the video the command line argv asks for (request and plan, read
+/// into s). In ombrith: replaces the process by ombrith-video with the same
+/// argv, returning 1, said, only when that cannot be started; in
+/// ombrith-video: RunZoomVideo.
+int MakeAskedVideo(char** argv, const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan,
+                   KeyWatch& keys);
+
+/// The path of ombrith-video for the program at self: beside it (the build
+/// folder), or else in ../libexec/ombrith/ (installed).
+std::string VideoMakerPath(const std::string& self);
