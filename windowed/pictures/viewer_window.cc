@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "engine/chosen_palette.h"
+#include "engine/framing.h"
 #include "engine/gradients.h"
 #include "engine/regular_file.h"
 #include "engine/run_log.h"
@@ -306,6 +307,9 @@ void ViewerWindow::CreateActions() {
   view->addAction(QStringLiteral("Zoom &Out"), QKeySequence(Qt::Key_Minus), this, [this] {
     ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), 1 / kWheelZoom);
   });
+  view->addSeparator();
+  view->addAction(QStringLiteral("&Frame"), QKeySequence(Qt::Key_F), this, &ViewerWindow::FrameSlowRegion);
+  view->addAction(QStringLiteral("&Home"), QKeySequence(Qt::Key_H), this, &ViewerWindow::Home);
   QMenu* colours = menuBar()->addMenu(QStringLiteral("&Colours"));
   colormapAction_ = colours->addAction(QStringLiteral("&Colormap File..."), this, [this] {
     const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
@@ -503,6 +507,20 @@ void ViewerWindow::ZoomAt(const QPointF& point, double factor) {
 }
 
 void ViewerWindow::Pan(double dx, double dy) { Go(Panned(frame_, -dx, -dy), ViewHistory::Change::kPan); }
+
+PictureFrame ViewerWindow::HomeFrame() const {
+  return Resized(info_.text.frame, canvas_->width(), canvas_->height());
+}
+
+void ViewerWindow::Home() { Go(HomeFrame(), ViewHistory::Change::kOther); }
+
+void ViewerWindow::FrameSlowRegion() {
+  // The view ombrith's --frame auto picks, found in the picture's own view
+  // at the window's aspect; its bounds are rounded to short decimals, so
+  // fitted to the window's pixels again.
+  const PictureFrame framed = FramedView(info_.text.set, HomeFrame(), RenderMachine{});
+  Go(Resized(framed, canvas_->width(), canvas_->height()), ViewHistory::Change::kOther);
+}
 
 void ViewerWindow::Back() {
   const std::optional<PictureFrame> before = history_.Back();

@@ -102,6 +102,11 @@ class ViewerWindow : public QMainWindow {
   void ZoomAt(const QPointF& point, double factor);
   void Pan(double dx, double dy);
   void Back();
+  /// The picture's own view again, at the window's size (View > Home, H).
+  void Home();
+  /// The view framed on the map's slow region, as ombrith's --frame auto
+  /// frames a picture (View > Frame, F).
+  void FrameSlowRegion();
   /// The colours: a colormap file (read on the worker) or the built-in palette.
   void UseColormap(const QString& path);
   void UseBuiltinPalette();
@@ -154,6 +159,8 @@ class ViewerWindow : public QMainWindow {
   void CreateActions();
   void ShowInfo(const PictureInfo& info, const QImage& image);
   void Go(const PictureFrame& frame, ViewHistory::Change change);
+  /// The picture's own view at the canvas's size.
+  PictureFrame HomeFrame() const;
   void Request(const PictureFrame& frame);
   void Take(const std::shared_ptr<const RenderedView>& view);
   void CanvasResized(const QSize& size);

@@ -17,6 +17,7 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/framing.h"
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
 #include "engine/picture_rows.h"
@@ -24,6 +25,7 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/field_text.h"
+#include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_save.h"
 #include "windowed/pictures/save_picture_dialog.h"
@@ -116,6 +118,30 @@ class ViewerWindowTest : public QObject {
     QVERIFY(SameFrame(open.viewer.Frame(), first));
     QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, first), kLongWait);
     QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, first, BuiltinPalette()));
+  }
+
+  void FrameShowsTheSlowRegionAndHomeThePicturesOwnView() {
+    OpenViewer open("UIESNULXLARA");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    QVERIFY(QTest::qWaitForWindowActive(&open.viewer));
+    const PictureText picture = Map("UIESNULXLARA");
+    // Found in the picture's own view, fitted to the window.
+    const PictureFrame home = Resized(picture.frame, kCanvas.width(), kCanvas.height());
+    const PictureFrame slowRegion = FramedView(picture.set, home, RenderMachine{});
+    QTest::keyClick(open.Canvas(), Qt::Key_F);
+    const PictureFrame framed = open.viewer.Frame();
+    QVERIFY(SameFrame(framed, Resized(slowRegion, kCanvas.width(), kCanvas.height())));
+    QVERIFY(!SameFrame(framed, home));
+    // The longer bounds line under the view may take a line more and the view
+    // a few pixels less: wait for what it settles on.
+    QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, open.viewer.Frame()), kLongWait);
+    QTest::keyClick(open.Canvas(), Qt::Key_H);
+    const QSize canvas = open.viewer.CanvasSize();
+    QVERIFY(SameFrame(open.viewer.Frame(), Resized(picture.frame, canvas.width(), canvas.height())));
+    // Home is one step back.
+    open.viewer.Back();
+    QCOMPARE(open.viewer.Frame().left, framed.left);
+    QCOMPARE(open.viewer.Frame().right, framed.right);
   }
 
   void WheelKeepsThePointUnderTheCursorAndArrowsPan() {
