@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console_hooks.h"
@@ -14,6 +15,9 @@
 #include "console/rank.h"
 #include "console/screen_batch.h"
 #include "engine/engine.h"
+#include "engine/letter_code.h"
+#include "engine/neighbours.h"
+#include "engine/picture_text.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -40,7 +44,7 @@ int Refuse(const std::string& what) {
 /// the settings that every option then changes, whatever their order, so a
 /// quiet first pass finds it before the options are read for good. Returns
 /// the exit status when the program is to end here.
-std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
+std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine, bool& neighbours) {
   const EngineSettings start = engine.settings;
   const ParsedCommand first = ParseCommandLine(argc, argv, engine, false);
   engine.settings = start;
@@ -51,6 +55,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine) {
   const ParsedCommand parsed = ParseCommandLine(argc, argv, engine);
   if (parsed.outcome == CommandOutcome::kDone) return 0;
   if (parsed.outcome == CommandOutcome::kRefused) return Refuse(parsed.error);
+  neighbours = parsed.neighbours;
   return std::nullopt;
 }
 
@@ -68,6 +73,39 @@ void RunAsAsked(Engine& engine) {
   }
 }
 
+/// The map --neighbours starts from: the code --from's picture gives, or /F's
+/// when one follows; none unless it is twelve letters A to Y, as the maps
+/// one letter from it are then the only ones meant.
+std::optional<CoefficientSet> NeighboursCentre(const std::string& code) {
+  if (code.size() != 12) return std::nullopt;
+  for (const char c : code) {
+    if (!((c >= 'A' && c <= 'Y') || (c >= 'a' && c <= 'y'))) return std::nullopt;
+  }
+  return DecodeLetters(code.c_str(), code.size());
+}
+
+/// Renders each map one letter step from centre as a specific run renders
+/// its map, named by its exact letters: the code a specific run names a
+/// picture by writes two letters alike (F as E, G as F), and two neighbours
+/// would take one name. The written hook prints each name; a picture not
+/// written is a line on standard error and exit status 1. A key press or
+/// Ctrl-C ends the run between pictures.
+int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& keys) {
+  int status = 0;
+  for (const CoefficientSet& near : OneStepNeighbours(centre)) {
+    if (keys.StopRequested()) break;
+    const std::string code = ExactLetters(near).value_or(std::string());
+    engine.settings.specificCode = code;
+    engine.settings.outputName = code + ".PNG";
+    engine.RunSpecific();
+    if (engine.State().fractalCount == 0) {
+      fprintf(stderr, "ombrith: --neighbours: %s.PNG could not be written\n", code.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,11 +121,31 @@ int main(int argc, char** argv) {
   // end writes out whatever the engine sent last, the summary included.
   ScreenBatch screen(stdout);
   KeyWatch keys;
-  Engine engine(ConsoleHooks(screen, keys));
-  if (const std::optional<int> status = ReadCommandLine(argc, argv, engine)) return *status;
+  // --neighbours lists each picture written, one name a line, for scripts.
+  bool neighbours = false;
+  EngineHooks hooks = ConsoleHooks(screen, keys);
+  hooks.PictureWritten = [&screen, &neighbours](const char* name, const PictureText&) {
+    if (neighbours) screen.Add((std::string(name) + "\n").c_str());
+  };
+  Engine engine(std::move(hooks));
+  if (const std::optional<int> status = ReadCommandLine(argc, argv, engine, neighbours)) return *status;
+  std::optional<CoefficientSet> centre;
+  if (neighbours) {
+    centre = NeighboursCentre(engine.settings.specificCode);
+    if (!centre) return Refuse("--neighbours needs a map of twelve letters A to Y, not \"" +
+                               engine.settings.specificCode + "\"");
+    // Standard output holds the names alone; the log keeps the rest.
+    engine.settings.screenLevel = 0;
+    engine.settings.randomMode = RandomMode::kOff;
+  }
   if (!SizeAcceptable(engine.settings)) return 1;
   engine.BeginRun("OmbrithLog.txt", 0);
-  RunAsAsked(engine);
+  int status = 0;
+  if (centre) {
+    status = RenderNeighbours(engine, *centre, keys);
+  } else {
+    RunAsAsked(engine);
+  }
   engine.EndRun();
-  return 0;
+  return status;
 }
