@@ -148,7 +148,7 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
   for (const char* option :
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
-        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto"}) {
+        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto", "--neighbours"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -215,6 +215,11 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--npy="}, "--npy needs a file name"},
       {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
       {{"--frame"}, "--frame needs a value"},
+      {{"--from", "old.png", "--neighbours", "/R-", "/X160,120", "/FKJNXBNCBWHEQ"}, nullptr},
+      {{"--neighbours", "/FKJNXBNCBWHEQ", "--png"}, "--neighbours needs --from FILE"},
+      {{"/Oone", "--neighbours", "--from", "old.png"}, "/O gives them one name"},
+      {{"--neighbours", "--from", "old.png", "/R+"}, "/R+ asks for a random run"},
+      {{"/M+", "--from", "old.png", "--neighbours"}, "/M+ a text matrix"},
   };
   for (const Case& c : cases) {
     engine.settings = EngineSettings{};
