@@ -132,8 +132,9 @@ int main(int argc, char** argv) {
   std::optional<CoefficientSet> centre;
   if (neighbours) {
     centre = NeighboursCentre(engine.settings.specificCode);
-    if (!centre) return Refuse("--neighbours needs a map of twelve letters A to Y, not \"" +
-                               engine.settings.specificCode + "\"");
+    if (!centre)
+      return Refuse("--neighbours needs a map of twelve letters A to Y, not \"" +
+                    engine.settings.specificCode + "\"");
     // Standard output holds the names alone; the log keeps the rest.
     engine.settings.screenLevel = 0;
     engine.settings.randomMode = RandomMode::kOff;

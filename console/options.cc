@@ -251,7 +251,8 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
 std::string NeighboursConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
   if (!fromGiven) return "--neighbours needs --from FILE: the picture whose map they are near";
   if (s.writeMatrix) return "--neighbours writes PNG pictures, and /M+ a text matrix";
-  if (s.randomMode == RandomMode::kOn) return "--neighbours renders the maps near one, and /R+ asks for a random run";
+  if (s.randomMode == RandomMode::kOn)
+    return "--neighbours renders the maps near one, and /R+ asks for a random run";
   if (asked.outputName) return "--neighbours names each picture by its code, and /O gives them one name";
   if (!s.npyPath.empty()) return "--npy names one file, and --neighbours writes many pictures";
   if (s.autoFrame) return "--neighbours renders at the picture's view, and --frame auto frames each anew";

@@ -146,9 +146,9 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(ParseAll({"/S0", "--help"}).outcome, CommandOutcome::kDone);
   const std::string help = testing::internal::GetCapturedStdout();
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
-  for (const char* option :
-       {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
-        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto", "--neighbours"}) {
+  for (const char* option : {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version",
+                             "--colour MODE", "--palette NAME", "--palette-speed X", "--palette-offset X",
+                             "--npy FILE", "--frame auto", "--neighbours"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())

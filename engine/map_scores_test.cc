@@ -38,7 +38,8 @@ TEST(ScoreMaps, RanksBestFirstWithTheScoreOfEachMapsOwnRender) {
       EXPECT_FALSE(seen[entry.index]);
       seen[entry.index] = true;
       for (int c = 0; c < 12; ++c) EXPECT_EQ(entry.set.a[c], maps[entry.index].a[c]);
-      EXPECT_EQ(entry.score, ScoreOfRender(maps[entry.index], frame, RenderMachine{RenderKernel::kScalar, 1}));
+      EXPECT_EQ(entry.score,
+                ScoreOfRender(maps[entry.index], frame, RenderMachine{RenderKernel::kScalar, 1}));
       if (i > 0) {
         EXPECT_GE(ranked[i - 1].score, entry.score);
         if (ranked[i - 1].score == entry.score) {

@@ -37,6 +37,7 @@ std::vector<CoefficientSet> OneStepNeighbours(const CoefficientSet& centre) {
   std::vector<CoefficientSet> maps;
   const std::optional<LetterValues> values = LetterValuesOf(centre);
   if (!values) return maps;
+  maps.reserve(kMostNeighbours);
   for (int i = 0; i < 12; ++i) {
     for (const int32_t step : {-1, 1}) {
       const int32_t k = (*values)[i] + step;

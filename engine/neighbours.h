@@ -32,5 +32,7 @@ std::vector<CoefficientSet> OneStepNeighbours(const CoefficientSet& centre);
 /// up or down within A..Y, drawn by the engine's generator seeded with seed,
 /// so one seed always gives the same maps (the next seed, new ones). None of
 /// them is the centre, and no two are alike unless the draws keep repeating
-/// themselves. None for a centre without exact letters.
+/// themselves. Each is compared with those before it, so count is meant to
+/// be a window's worth, not thousands. None for a centre without exact
+/// letters.
 std::vector<CoefficientSet> RandomMutations(const CoefficientSet& centre, int32_t count, uint32_t seed);
