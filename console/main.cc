@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/console_hooks.h"
@@ -15,6 +16,9 @@
 #include "console/screen_batch.h"
 #include "console/video_maker.h"
 #include "engine/engine.h"
+#include "engine/letter_code.h"
+#include "engine/neighbours.h"
+#include "engine/picture_text.h"
 #include "engine/renderer.h"
 
 namespace {
@@ -69,6 +73,39 @@ void RunAsAsked(Engine& engine) {
   }
 }
 
+/// The map --neighbours starts from: the code --from's picture gives, or /F's
+/// when one follows; none unless it is twelve letters A to Y, as the maps
+/// one letter from it are then the only ones meant.
+std::optional<CoefficientSet> NeighboursCentre(const std::string& code) {
+  if (code.size() != 12) return std::nullopt;
+  for (const char c : code) {
+    if (!((c >= 'A' && c <= 'Y') || (c >= 'a' && c <= 'y'))) return std::nullopt;
+  }
+  return DecodeLetters(code.c_str(), code.size());
+}
+
+/// Renders each map one letter step from centre as a specific run renders
+/// its map, named by its exact letters: the code a specific run names a
+/// picture by writes two letters alike (F as E, G as F), and two neighbours
+/// would take one name. The written hook prints each name; a picture not
+/// written is a line on standard error and exit status 1. A key press or
+/// Ctrl-C ends the run between pictures.
+int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& keys) {
+  int status = 0;
+  for (const CoefficientSet& near : OneStepNeighbours(centre)) {
+    if (keys.StopRequested()) break;
+    const std::string code = ExactLetters(near).value_or(std::string());
+    engine.settings.specificCode = code;
+    engine.settings.outputName = code + ".PNG";
+    engine.RunSpecific();
+    if (engine.State().fractalCount == 0) {
+      fprintf(stderr, "ombrith: --neighbours: %s.PNG could not be written\n", code.c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,14 +121,36 @@ int main(int argc, char** argv) {
   // end writes out whatever the engine sent last, the summary included.
   ScreenBatch screen(stdout);
   KeyWatch keys;
-  Engine engine(ConsoleHooks(screen, keys));
+  // --neighbours lists each picture written, one name a line, for scripts.
+  bool neighbours = false;
+  EngineHooks hooks = ConsoleHooks(screen, keys);
+  hooks.PictureWritten = [&screen, &neighbours](const char* name, const PictureText&) {
+    if (neighbours) screen.Add((std::string(name) + "\n").c_str());
+  };
+  Engine engine(std::move(hooks));
   ParsedCommand parsed;
   if (const std::optional<int> status = ReadCommandLine(argc, argv, engine, parsed)) return *status;
   // A video is made instead of a run, without the run's log.
   if (!parsed.video.path.empty()) return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan, keys);
+  neighbours = parsed.neighbours;
+  std::optional<CoefficientSet> centre;
+  if (neighbours) {
+    centre = NeighboursCentre(engine.settings.specificCode);
+    if (!centre)
+      return Refuse("--neighbours needs a map of twelve letters A to Y, not \"" +
+                    engine.settings.specificCode + "\"");
+    // Standard output holds the names alone; the log keeps the rest.
+    engine.settings.screenLevel = 0;
+    engine.settings.randomMode = RandomMode::kOff;
+  }
   if (!SizeAcceptable(engine.settings)) return 1;
   engine.BeginRun("OmbrithLog.txt", 0);
-  RunAsAsked(engine);
+  int status = 0;
+  if (centre) {
+    status = RenderNeighbours(engine, *centre, keys);
+  } else {
+    RunAsAsked(engine);
+  }
   engine.EndRun();
-  return 0;
+  return status;
 }

@@ -81,6 +81,9 @@ const char* const kLongOptionHelp[] = {
     "              a preview of the view /B gives, at the picture's aspect\n",
     "--min-score S With --png, a random run keeps only finds scoring at least S\n",
     "              (0 to 100) and searches on until /N pictures are kept\n",
+    "--neighbours  With --from: write the maps one letter step from the picture's\n",
+    "              map (one coefficient up or down) as PNG pictures at its view,\n",
+    "              size and colours, each named by its code; print their names\n",
     "--rank FILE|FOLDER...\n",
     "              As the first option: print the PNG pictures of this program\n",
     "              best score first (score, Lyapunov, code, file), then end\n",
@@ -97,6 +100,8 @@ struct Asked {
   bool paletteName = false;
   bool colouring = false;  ///< --colour, --palette-speed or --palette-offset
   bool minScore = false;
+  bool outputName = false;  ///< /O
+  bool neighbours = false;
 };
 
 /// The palette names as --help lists them: "rainbow, ember, ...".
@@ -247,7 +252,8 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
   const bool takesValue = name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" ||
                           name == "--frame" || name == "--min-score" || IsColouringOption(name) ||
                           IsVideoOption(name);
-  if (name == "--help" || name == "--version" || name == "--png" || name == "--ease") {
+  if (name == "--help" || name == "--version" || name == "--png" || name == "--ease" ||
+      name == "--neighbours") {
     if (hasValue) {
       parsed.error = name + " takes no value";
       return LongStep::kRefused;
@@ -259,6 +265,10 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     if (name == "--ease") {
       parsed.video.ease = true;
       parsed.video.othersGiven = true;
+    }
+    if (name == "--neighbours") {
+      asked.neighbours = true;
+      parsed.neighbours = true;
     }
     return name == "--help" ? LongStep::kHelp : name == "--version" ? LongStep::kVersion : LongStep::kRead;
   }
@@ -318,10 +328,27 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
   return LongStep::kRead;
 }
 
+/// What --neighbours cannot be given with: it renders the maps near one
+/// picture's, each at that picture's view, as PNG pictures named by their
+/// codes.
+std::string NeighboursConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
+  if (!fromGiven) return "--neighbours needs --from FILE: the picture whose map they are near";
+  if (s.writeMatrix) return "--neighbours writes PNG pictures, and /M+ a text matrix";
+  if (s.randomMode == RandomMode::kOn)
+    return "--neighbours renders the maps near one, and /R+ asks for a random run";
+  if (asked.outputName) return "--neighbours names each picture by its code, and /O gives them one name";
+  if (!s.npyPath.empty()) return "--npy names one file, and --neighbours writes many pictures";
+  if (s.autoFrame) return "--neighbours renders at the picture's view, and --frame auto frames each anew";
+  return {};
+}
+
 /// The combinations of long options that cannot work, whatever their order.
 /// A smoothed picture given with --from may still become a text matrix: only
 /// --aa on the command line asks for smoothing.
 std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
+  if (asked.neighbours) {
+    if (std::string conflict = NeighboursConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
+  }
   if (asked.png && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
   if (asked.smoothing && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
   if (asked.smoothing && !s.writePng && !fromGiven) return "--aa needs --png";
@@ -376,6 +403,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
       case 'N': sscanf(value, "%d", &s.countLimit); break;
       case 'O':
         if (const std::optional<std::string> word = FirstWord(value)) s.outputName = *word;
+        asked.outputName = true;
         break;
       case 'R': s.randomMode = IsPlus(value) ? RandomMode::kOn : RandomMode::kOff; break;
       case 'S': s.screenLevel = LevelOf(value); break;

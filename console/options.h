@@ -18,6 +18,7 @@ enum class CommandOutcome {
 struct ParsedCommand {
   CommandOutcome outcome = CommandOutcome::kRun;
   std::string fromPath;  ///< --from's picture, to be read before the options apply
+  bool neighbours = false;  ///< --neighbours: the maps near --from's, not the map itself
   std::string error;     ///< for kRefused: one line, without "ombrith: " or a line end
   VideoRequest video;    ///< --video and its options, as read
   VideoPlan videoPlan;   ///< for kRun with a video: the views and frames, checked

@@ -149,7 +149,8 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   for (const char* option :
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
         "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto",
-        "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B"}) {
+        "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B",
+        "--neighbours"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -231,6 +232,11 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--fps", "-30"}, "--fps \"-30\""},
       {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
       {{"--frame"}, "--frame needs a value"},
+      {{"--from", "old.png", "--neighbours", "/R-", "/X160,120", "/FKJNXBNCBWHEQ"}, nullptr},
+      {{"--neighbours", "/FKJNXBNCBWHEQ", "--png"}, "--neighbours needs --from FILE"},
+      {{"/Oone", "--neighbours", "--from", "old.png"}, "/O gives them one name"},
+      {{"--neighbours", "--from", "old.png", "/R+"}, "/R+ asks for a random run"},
+      {{"/M+", "--from", "old.png", "--neighbours"}, "/M+ a text matrix"},
   };
   for (const Case& c : cases) {
     engine.settings = EngineSettings{};

@@ -1,5 +1,7 @@
 #include "engine/letter_code.h"
 
+#include <cmath>
+
 LetterCode EncodeLetters(const CoefficientSet& set) {
   LetterCode code{};
   for (int i = 0; i < 12; ++i) {
@@ -20,5 +22,23 @@ CoefficientSet DecodeLetters(const char* text, size_t length) {
     if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
     set.a[i] = CoefficientOf(c - 77);
   }
+  return set;
+}
+
+std::optional<LetterValues> LetterValuesOf(const CoefficientSet& set) {
+  LetterValues values;
+  for (int i = 0; i < 12; ++i) {
+    const double tenths = std::nearbyint(set.a[i] * 10.0);
+    if (!(tenths >= kLowestLetterValue && tenths <= kHighestLetterValue)) return std::nullopt;
+    const int32_t k = static_cast<int32_t>(tenths);
+    if (CoefficientOf(k) != set.a[i]) return std::nullopt;
+    values[i] = k;
+  }
+  return values;
+}
+
+CoefficientSet SetOfLetterValues(const LetterValues& values) {
+  CoefficientSet set;
+  for (int i = 0; i < 12; ++i) set.a[i] = CoefficientOf(values[i]);
   return set;
 }

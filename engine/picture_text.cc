@@ -15,9 +15,7 @@
 
 namespace {
 
-/// Letters of an exact code: "A" (-12) to "Y" (12), the values a draw makes.
-constexpr int kLowestLetterValue = -12;
-constexpr int kHighestLetterValue = 12;
+/// The letter of value 0: "A" is -12 and "Y" 12, the values a draw makes.
 constexpr char kZeroLetter = 'M';
 
 std::string NumbersText(const double* values, int count) {
@@ -138,14 +136,10 @@ std::optional<double> ParseLyapunovText(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> ExactLetters(const CoefficientSet& set) {
+  const std::optional<LetterValues> values = LetterValuesOf(set);
+  if (!values) return std::nullopt;
   std::string letters;
-  for (double a : set.a) {
-    const double tenths = std::nearbyint(a * 10.0);
-    if (!(tenths >= kLowestLetterValue && tenths <= kHighestLetterValue)) return std::nullopt;
-    const int k = static_cast<int>(tenths);
-    if (CoefficientOf(k) != a) return std::nullopt;
-    letters += static_cast<char>(kZeroLetter + k);
-  }
+  for (const int32_t k : *values) letters += static_cast<char>(kZeroLetter + k);
   return letters;
 }
 

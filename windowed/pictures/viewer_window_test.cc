@@ -375,7 +375,8 @@ class ViewerWindowTest : public QObject {
 
     ViewerWindow viewer(folder.Path("piped.png"), TestPictureParts());
     viewer.show();
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap && viewer.Shown() != nullptr,
+    // Until the window has its size, a view shown may be one it has left.
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap && Showing(viewer, viewer.Frame()),
                              kLongWait);
     QCOMPARE(viewer.CurrentPalette(), chroma);
     QCOMPARE(viewer.ShownImage(), EngineImage(picture.set, viewer.Frame(), chroma));
