@@ -170,7 +170,7 @@ class GalleryModel : public QAbstractListModel {
   /// An item's score; none while it is read, or when its file has none (or
   /// one that is no number, which could not be ordered).
   static std::optional<double> Score(const Item& item) {
-    if (item.thumbnail == nullptr || item.thumbnail->info.kind != PictureInfo::Kind::kMap) return std::nullopt;
+    if (item.thumbnail == nullptr) return std::nullopt;
     const std::optional<double>& score = item.thumbnail->info.text.score;
     return score && std::isfinite(*score) ? score : std::nullopt;
   }
