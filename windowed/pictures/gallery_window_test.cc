@@ -486,7 +486,9 @@ class GalleryWindowTest : public QObject {
     QVERIFY(star != nullptr);
     QVERIFY(star->isChecked());
     QCOMPARE(star->shortcut(), QKeySequence(Qt::Key_S));
-    star->trigger();
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->Canvas(), Qt::Key_S);
     QVERIFY(!later.IsStarred(row));
     QVERIFY(!star->isChecked());
     // The first gallery reads the file again when Favourites only is asked.
