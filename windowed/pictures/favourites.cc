@@ -114,7 +114,8 @@ bool Favourites::Set(const Favourite& favourite, bool starred) {
   if (!Load()) return false;
   if (favourite.path.empty() || favourite.path[0] != '/' || HoldsLineBreakOrTab(favourite.code) ||
       HoldsLineBreakOrTab(favourite.view) || HoldsLineBreakOrTab(favourite.path)) {
-    problem_ = "Cannot keep " + favourite.path + " as a favourite: its path or texts hold a tab or line break";
+    problem_ =
+        "Cannot keep " + favourite.path + " as a favourite: its path or texts hold a tab or line break";
     return false;
   }
   const auto found = std::find_if(favourites_.begin(), favourites_.end(),

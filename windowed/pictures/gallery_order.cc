@@ -18,10 +18,8 @@ bool ShownBefore(const OrderedPicture& a, const OrderedPicture& b, GalleryOrder 
       if (a.score.has_value() != b.score.has_value()) return a.score.has_value();
       if (a.score && *a.score != *b.score) return *a.score > *b.score;
       return NameBefore(a, b);
-    case GalleryOrder::kNewest:
-      return a.listed < b.listed;
-    case GalleryOrder::kName:
-      return NameBefore(a, b);
+    case GalleryOrder::kNewest: return a.listed < b.listed;
+    case GalleryOrder::kName: return NameBefore(a, b);
   }
   return false;
 }

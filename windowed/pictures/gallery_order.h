@@ -17,10 +17,10 @@ enum class GalleryOrder {
 
 /// What ordering and hiding look at of one picture.
 struct OrderedPicture {
-  std::string name;              ///< the file name
-  std::string path;              ///< breaks ties between equal names
-  size_t listed = 0;             ///< its place in the listing, newest first
-  std::optional<double> score;   ///< none for a picture without a Score text
+  std::string name;             ///< the file name
+  std::string path;             ///< breaks ties between equal names
+  size_t listed = 0;            ///< its place in the listing, newest first
+  std::optional<double> score;  ///< none for a picture without a Score text
   bool favourite = false;
 };
 

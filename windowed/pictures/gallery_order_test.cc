@@ -10,12 +10,9 @@ namespace {
 std::vector<OrderedPicture> Table() {
   // Listed newest first, as the worker gives them.
   return {
-      {"c.png", "/f/c.png", 0, 40.0, false},
-      {"a.png", "/f/a.png", 1, std::nullopt, true},
-      {"b.png", "/f/b.png", 2, 75.5, true},
-      {"d.png", "/f/d.png", 3, 40.0, false},
-      {"a.png", "/g/a.png", 4, 40.0, false},
-      {"e.bmp", "/f/e.bmp", 5, std::nullopt, false},
+      {"c.png", "/f/c.png", 0, 40.0, false}, {"a.png", "/f/a.png", 1, std::nullopt, true},
+      {"b.png", "/f/b.png", 2, 75.5, true},  {"d.png", "/f/d.png", 3, 40.0, false},
+      {"a.png", "/g/a.png", 4, 40.0, false}, {"e.bmp", "/f/e.bmp", 5, std::nullopt, false},
       {"z.png", "/f/z.png", 6, 0.0, true},
   };
 }

@@ -430,14 +430,17 @@ void GalleryWindow::ShowCounts() {
   }
   const int pending = model_->Pending();
   QString text = QStringLiteral("%1 pictures").arg(model_->rowCount());
-  if (filter_->rowCount() != model_->rowCount()) text += QStringLiteral(", %1 shown").arg(filter_->rowCount());
+  if (filter_->rowCount() != model_->rowCount())
+    text += QStringLiteral(", %1 shown").arg(filter_->rowCount());
   if (pending > 0) text += QStringLiteral(", %1 being read").arg(pending);
   statusBar()->showMessage(text);
 }
 
 int GalleryWindow::Count() const { return filter_->rowCount(); }
 QString GalleryWindow::Path(int row) const { return model_->At(SourceRow(*filter_, row)).path; }
-QString GalleryWindow::Caption(int row) const { return GalleryModel::Caption(model_->At(SourceRow(*filter_, row))); }
+QString GalleryWindow::Caption(int row) const {
+  return GalleryModel::Caption(model_->At(SourceRow(*filter_, row)));
+}
 QString GalleryWindow::Label(int row) const { return model_->Text(model_->At(SourceRow(*filter_, row))); }
 int GalleryWindow::Pending() const { return model_->Pending(); }
 
@@ -522,14 +525,13 @@ ViewerWindow* GalleryWindow::OpenViewer(int row) {
   star->setChecked(model_->IsStarred(path));
   connect(star, &QAction::triggered, this, [this, path, viewer, star](bool starred) {
     const int source = model_->Row(path);
-    const PictureInfo* info = source >= 0 && model_->At(source).thumbnail ? &model_->At(source).thumbnail->info
-                                                                          : &viewer->Info();
+    const PictureInfo* info =
+        source >= 0 && model_->At(source).thumbnail ? &model_->At(source).thumbnail->info : &viewer->Info();
     StarPath(path, starred, info);
     star->setChecked(model_->IsStarred(path));
   });
-  connect(this, &GalleryWindow::FavouritesChanged, star, [this, path, star] {
-    star->setChecked(model_->IsStarred(path));
-  });
+  connect(this, &GalleryWindow::FavouritesChanged, star,
+          [this, path, star] { star->setChecked(model_->IsStarred(path)); });
   viewer->AddPictureAction(star);
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   viewer->show();

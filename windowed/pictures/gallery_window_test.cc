@@ -5,17 +5,17 @@
 // thumbnails kept in the cache it is handed for the next gallery.
 #include "windowed/pictures/gallery_window.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QSlider>
 #include <cmath>
 #include <thread>
 
@@ -341,7 +341,8 @@ class GalleryWindowTest : public QObject {
     };
     // The file name first, where the exact code is not the name.
     // Then its score.
-    QVERIFY2(shown(exact, Qt::DisplayRole).startsWith(QStringLiteral("EFEFMMMMMMMM.PNG\nFGFGMMMMMMMM\n40 x 30\nScore ")),
+    QVERIFY2(shown(exact, Qt::DisplayRole)
+                 .startsWith(QStringLiteral("EFEFMMMMMMMM.PNG\nFGFGMMMMMMMM\n40 x 30\nScore ")),
              qPrintable(shown(exact, Qt::DisplayRole)));
     QVERIFY(shown(exact, Qt::ToolTipRole).startsWith(CaptionOf(gallery, exact)));
     // Cut, with an ellipsis; the tooltip has the whole caption, and the
@@ -402,7 +403,8 @@ class GalleryWindowTest : public QObject {
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     const auto restore = qScopeGuard([&] {
-      if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", oldData);
+      if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+      else qputenv("XDG_DATA_HOME", oldData);
     });
     QStringList pngs;
     for (const char* code : {"UIESNULXLARA", "PILLSOYJAJTB", "FGFGMMMMMMMM", "MMMMMMMMMMMM"})
@@ -425,9 +427,9 @@ class GalleryWindowTest : public QObject {
     QCOMPARE(gallery.Path(4), bitmap);
     for (int row = 0; row < 4; ++row) {
       const QString path = gallery.Path(row);
-      QVERIFY2(gallery.Label(row).endsWith(
-                   "\nScore " + QString::fromStdString(ScoreText(scores.value(path)))),
-               qPrintable(gallery.Label(row)));
+      QVERIFY2(
+          gallery.Label(row).endsWith("\nScore " + QString::fromStdString(ScoreText(scores.value(path)))),
+          qPrintable(gallery.Label(row)));
       if (row > 0) QVERIFY(scores.value(gallery.Path(row - 1)) >= scores.value(path));
     }
     QVERIFY(!gallery.Label(4).contains("Score"));
@@ -467,9 +469,9 @@ class GalleryWindowTest : public QObject {
     for (const TextChunk& chunk : PictureChunks(info.text))
       if (chunk.first == kViewKey) view = chunk.second;
     QVERIFY(!info.code.empty() && !view.empty());
-    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("%1\t%2\t%3\n")
-                                                    .arg(QString::fromStdString(info.code),
-                                                         QString::fromStdString(view), starred));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("%1\t%2\t%3\n")
+                 .arg(QString::fromStdString(info.code), QString::fromStdString(view), starred));
     gallery.FavouritesOnlyBox()->setChecked(true);
     QCOMPARE(gallery.Count(), 1);
     QCOMPARE(gallery.Path(0), starred);
