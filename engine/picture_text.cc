@@ -93,13 +93,6 @@ int HexValue(char c) {
   return -1;
 }
 
-/// A Score text: a decimal number from 0 to 100.
-std::optional<double> ParseScore(const std::string& text) {
-  const std::optional<double> number = ParseDecimalNumber(text);
-  if (!number || !(*number >= 0 && *number <= 100)) return std::nullopt;
-  return number;
-}
-
 PictureTextResult Refused(std::string problem) { return {std::nullopt, std::move(problem), {}}; }
 
 const std::string* Find(const std::vector<TextChunk>& chunks, const char* key) {
@@ -134,6 +127,12 @@ std::optional<double> ParseLyapunovText(const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<double> ParseScore(const std::string& text) {
+  const std::optional<double> number = ParseDecimalNumber(text);
+  if (!number || !(*number >= 0 && *number <= 100)) return std::nullopt;
+  return number;
+}
 
 std::optional<std::string> ExactLetters(const CoefficientSet& set) {
   const std::optional<LetterValues> values = LetterValuesOf(set);

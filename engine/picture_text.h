@@ -79,6 +79,10 @@ std::string PaletteText(const CycleColours& colours);
 /// is not 120 groups "rrggbb" separated by single spaces.
 std::optional<CycleColours> ParsePaletteText(const std::string& text);
 
+/// The number a Score text gives: a decimal number from 0 to 100; none for
+/// any other text.
+std::optional<double> ParseScore(const std::string& text);
+
 /// The command line that renders the picture's pixels again:
 /// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH", "--palette NAME",
 /// "--aa N" and the colouring options when they apply; arguments the shell would split or expand are quoted.

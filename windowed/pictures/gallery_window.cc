@@ -1,7 +1,10 @@
 #include "windowed/pictures/gallery_window.h"
 
 #include <QAbstractListModel>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,14 +12,22 @@
 #include <QHash>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
+#include <QSlider>
+#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <vector>
 
+#include "engine/picture_score.h"
 #include "windowed/widgets/program_icon.h"
 
 namespace {
@@ -24,10 +35,26 @@ namespace {
 /// Between two cells.
 constexpr int kCellSpacing = 8;
 
+/// The mark of a starred picture under its thumbnail.
+const QChar kStar(0x2605);
+
+/// The range of the "Hide below" floor: that of the scores.
+constexpr int kLowestScore = 0;
+constexpr int kHighestScore = 100;
+
+/// The View text of a picture of a map, as its PNG gives it; empty for one
+/// that names no map.
+std::string ViewText(const PictureInfo& info) {
+  if (info.kind != PictureInfo::Kind::kMap) return "";
+  for (const TextChunk& chunk : PictureChunks(info.text))
+    if (chunk.first == kViewKey) return chunk.second;
+  return "";
+}
+
 }  // namespace
 
 /// The gallery's pictures, newest first: listed at once, thumbnails as they
-/// come.
+/// come. GalleryFilter orders and hides them.
 class GalleryModel : public QAbstractListModel {
  public:
   struct Item {
@@ -55,7 +82,7 @@ class GalleryModel : public QAbstractListModel {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     Item& item = const_cast<Item&>(items_[static_cast<size_t>(index.row())]);
     switch (role) {
-      case Qt::DisplayRole: return Label(Caption(item));
+      case Qt::DisplayRole: return Label(Text(item));
       case Qt::ToolTipRole: return Caption(item) + QLatin1Char('\n') + QDir::toNativeSeparators(item.path);
       case Qt::DecorationRole: return Picture(item);
       case Qt::SizeHintRole: return cell_;
@@ -110,6 +137,44 @@ class GalleryModel : public QAbstractListModel {
 
   int Pending() const { return pending_; }
 
+  /// What ordering and hiding look at of row.
+  OrderedPicture Ordered(int row) const {
+    const Item& item = At(row);
+    OrderedPicture picture;
+    picture.name = QFileInfo(item.path).fileName().toStdString();
+    picture.path = item.path.toStdString();
+    picture.listed = static_cast<size_t>(row);
+    picture.score = Score(item);
+    picture.favourite = starred_.contains(item.path);
+    return picture;
+  }
+
+  bool IsStarred(const QString& path) const { return starred_.contains(path); }
+
+  /// Marks the pictures whose paths are in starred.
+  void SetStarred(const QSet<QString>& starred) {
+    starred_ = starred;
+    if (!items_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+  }
+
+  /// The caption, then the star and the score when there are.
+  QString Text(const Item& item) const {
+    QStringList marks;
+    if (starred_.contains(item.path)) marks << QString(kStar);
+    if (const std::optional<double> score = Score(item))
+      marks << QStringLiteral("Score %1").arg(QString::fromStdString(ScoreText(*score)));
+    const QString caption = Caption(item);
+    return marks.isEmpty() ? caption : caption + QLatin1Char('\n') + marks.join(QLatin1Char(' '));
+  }
+
+  /// An item's score; none while it is read, or when its file has none (or
+  /// one that is no number, which could not be ordered).
+  static std::optional<double> Score(const Item& item) {
+    if (item.thumbnail == nullptr) return std::nullopt;
+    const std::optional<double>& score = item.thumbnail->info.text.score;
+    return score && std::isfinite(*score) ? score : std::nullopt;
+  }
+
   static QString Caption(const Item& item) {
     const QString name = QFileInfo(item.path).fileName();
     if (item.thumbnail == nullptr) return name;
@@ -154,9 +219,10 @@ class GalleryModel : public QAbstractListModel {
     for (size_t row = 0; row < items_.size(); ++row) rows_.insert(items_[row].path, static_cast<int>(row));
   }
 
-  /// The most lines a caption has, the room around a cell's contents and
-  /// the room the style keeps either side of a label.
-  static constexpr int kLabelLines = 3;
+  /// The most lines a label has (a caption's three and the star and score),
+  /// the room around a cell's contents and the room the style keeps either
+  /// side of a label.
+  static constexpr int kLabelLines = 4;
   static constexpr int kCellMargin = 24;
   static constexpr int kTextMargin = 12;
 
@@ -168,16 +234,57 @@ class GalleryModel : public QAbstractListModel {
   QHash<QString, int> rows_;
   /// The items whose thumbnail is still being made.
   int pending_ = 0;
+  /// The paths of the favourites.
+  QSet<QString> starred_;
+};
+
+/// The gallery's pictures in the order chosen, without those hidden.
+class GalleryFilter : public QSortFilterProxyModel {
+ public:
+  GalleryFilter(QObject* parent, GalleryModel* model) : QSortFilterProxyModel(parent), model_(model) {
+    setSourceModel(model);
+    setDynamicSortFilter(true);
+    sort(0);
+  }
+
+  GalleryOrder Order() const { return order_; }
+  void SetOrder(GalleryOrder order) {
+    order_ = order;
+    invalidate();
+  }
+  void SetHideBelow(double floor) {
+    hideBelow_ = floor;
+    invalidate();
+  }
+  void SetFavouritesOnly(bool only) {
+    favouritesOnly_ = only;
+    invalidate();
+  }
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+    return ShownBefore(model_->Ordered(left.row()), model_->Ordered(right.row()), order_);
+  }
+  bool filterAcceptsRow(int row, const QModelIndex&) const override {
+    return IsShown(model_->Ordered(row), hideBelow_, favouritesOnly_);
+  }
+
+ private:
+  GalleryModel* const model_;
+  GalleryOrder order_ = GalleryOrder::kNewest;
+  double hideBelow_ = kLowestScore;
+  bool favouritesOnly_ = false;
 };
 
 GalleryWindow::GalleryWindow(const QString& folder, const PictureWindowParts& parts, UseInForm useInForm,
                              QWidget* parent)
-    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)),
+    : QMainWindow(parent), parts_(parts), useInForm_(std::move(useInForm)), favourites_(FavouritesPath()),
       worker_(kThumbnailEdge, parts.thumbnails, parts.writtenMaps) {
   setWindowIcon(ProgramIcon());
   list_ = new QListView;
   model_ = new GalleryModel(this, list_->fontMetrics());
-  list_->setModel(model_);
+  filter_ = new GalleryFilter(this, model_);
+  list_->setModel(filter_);
   list_->setViewMode(QListView::IconMode);
   list_->setIconSize(QSize(kThumbnailEdge, kThumbnailEdge));
   list_->setGridSize(model_->CellSize() + QSize(kCellSpacing, kCellSpacing));
@@ -201,16 +308,69 @@ GalleryWindow::GalleryWindow(const QString& folder, const PictureWindowParts& pa
   tools->setMovable(false);
   tools->addAction(QStringLiteral("&Open Folder..."), this, &GalleryWindow::ChooseFolder);
   tools->addAction(QStringLiteral("&Refresh"), this, [this] { OpenFolder(folder_); });
+  tools->addSeparator();
+  auto* orderLabel = new QLabel(QStringLiteral("S&ort:"));
+  orderBox_ = new QComboBox;
+  orderBox_->setObjectName(QStringLiteral("galleryOrder"));
+  // In the order of GalleryOrder.
+  orderBox_->addItems({QStringLiteral("Score"), QStringLiteral("Newest"), QStringLiteral("Name")});
+  orderBox_->setCurrentIndex(static_cast<int>(GalleryOrder::kNewest));
+  orderLabel->setBuddy(orderBox_);
+  tools->addWidget(orderLabel);
+  tools->addWidget(orderBox_);
+  tools->addSeparator();
+  auto* hideLabel = new QLabel(QStringLiteral("&Hide below:"));
+  hideBelow_ = new QSlider(Qt::Horizontal);
+  hideBelow_->setObjectName(QStringLiteral("hideBelow"));
+  hideBelow_->setRange(kLowestScore, kHighestScore);
+  hideBelow_->setFixedWidth(120);
+  hideBelow_->setToolTip(QStringLiteral("Hides the pictures scoring below this; those without a score stay"));
+  hideLabel->setBuddy(hideBelow_);
+  hideBelowValue_ = new QLabel;
+  // Wide enough for "100", so that the controls after it do not move.
+  hideBelowValue_->setMinimumWidth(hideBelowValue_->fontMetrics().horizontalAdvance(QStringLiteral("1000")));
+  hideBelowValue_->setNum(kLowestScore);
+  tools->addWidget(hideLabel);
+  tools->addWidget(hideBelow_);
+  tools->addWidget(hideBelowValue_);
+  tools->addSeparator();
+  favouritesOnly_ = new QCheckBox(QStringLiteral("&Favourites only"));
+  favouritesOnly_->setObjectName(QStringLiteral("favouritesOnly"));
+  tools->addWidget(favouritesOnly_);
+  connect(orderBox_, &QComboBox::activated, this,
+          [this](int index) { SetOrder(static_cast<GalleryOrder>(index)); });
+  connect(hideBelow_, &QSlider::valueChanged, this, [this](int floor) {
+    hideBelowValue_->setNum(floor);
+    filter_->SetHideBelow(floor);
+    ShowCounts();
+  });
+  connect(favouritesOnly_, &QCheckBox::toggled, this, [this](bool only) {
+    if (only) LoadFavourites();  // another window may have starred some
+    filter_->SetFavouritesOnly(only);
+    ShowCounts();
+  });
+  list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list_, &QWidget::customContextMenuRequested, this, &GalleryWindow::ShowContextMenu);
   const QSize grid = list_->gridSize();
   resize(5 * grid.width() + 40, 3 * grid.height() + 80);
 
   connect(&worker_, &ThumbnailWorker::Listed, this, &GalleryWindow::TakeListing);
   connect(&worker_, &ThumbnailWorker::Made, this, &GalleryWindow::TakeThumbnail);
   connect(list_, &QListView::activated, this, [this](const QModelIndex& index) { OpenViewer(index.row()); });
+  LoadFavourites();
   OpenFolder(folder);
 }
 
 GalleryWindow::~GalleryWindow() = default;
+
+namespace {
+
+/// The listed row of the row shown.
+int SourceRow(const QSortFilterProxyModel& filter, int row) {
+  return filter.mapToSource(filter.index(row, 0)).row();
+}
+
+}  // namespace
 
 void GalleryWindow::OpenFolder(const QString& folder) {
   folder_ = QDir(folder).absolutePath();
@@ -225,12 +385,15 @@ void GalleryWindow::TakeListing(quint64 listing, const QString&, const QList<Lis
   problem_ = problem;
   model_->Reset(files);
   for (const ListedFile& file : files) worker_.Make(file.path, false);
+  // Nothing is read yet: no score.
+  FollowDefaultOrder(false);
   ShowCounts();
   emit Listed();
 }
 
 void GalleryWindow::TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail) {
   if (!model_->Take(thumbnail)) return;  // of a folder left since
+  if (GalleryModel::Score(model_->At(model_->Row(thumbnail->path)))) FollowDefaultOrder(true);
   ShowCounts();
   emit ThumbnailShown(thumbnail->path);
 }
@@ -267,19 +430,109 @@ void GalleryWindow::ShowCounts() {
   }
   const int pending = model_->Pending();
   QString text = QStringLiteral("%1 pictures").arg(model_->rowCount());
+  if (filter_->rowCount() != model_->rowCount())
+    text += QStringLiteral(", %1 shown").arg(filter_->rowCount());
   if (pending > 0) text += QStringLiteral(", %1 being read").arg(pending);
   statusBar()->showMessage(text);
 }
 
-int GalleryWindow::Count() const { return model_->rowCount(); }
-QString GalleryWindow::Path(int row) const { return model_->At(row).path; }
-QString GalleryWindow::Caption(int row) const { return GalleryModel::Caption(model_->At(row)); }
+int GalleryWindow::Count() const { return filter_->rowCount(); }
+QString GalleryWindow::Path(int row) const { return model_->At(SourceRow(*filter_, row)).path; }
+QString GalleryWindow::Caption(int row) const {
+  return GalleryModel::Caption(model_->At(SourceRow(*filter_, row)));
+}
+QString GalleryWindow::Label(int row) const { return model_->Text(model_->At(SourceRow(*filter_, row))); }
 int GalleryWindow::Pending() const { return model_->Pending(); }
+
+GalleryOrder GalleryWindow::Order() const { return filter_->Order(); }
+
+void GalleryWindow::SetOrder(GalleryOrder order) {
+  orderChosen_ = true;
+  orderBox_->setCurrentIndex(static_cast<int>(order));
+  filter_->SetOrder(order);
+}
+
+void GalleryWindow::SetHideBelow(int floor) { hideBelow_->setValue(floor); }
+
+void GalleryWindow::SetFavouritesOnly(bool only) { favouritesOnly_->setChecked(only); }
+
+void GalleryWindow::FollowDefaultOrder(bool scored) {
+  if (orderChosen_) return;
+  const GalleryOrder order = scored ? GalleryOrder::kScore : GalleryOrder::kNewest;
+  if (order == filter_->Order()) return;
+  orderBox_->setCurrentIndex(static_cast<int>(order));
+  filter_->SetOrder(order);
+}
+
+void GalleryWindow::LoadFavourites() {
+  if (!favourites_.Load()) statusBar()->showMessage(QString::fromStdString(favourites_.Problem()));
+  QSet<QString> starred;
+  for (const Favourite& favourite : favourites_.All()) starred.insert(QString::fromStdString(favourite.path));
+  model_->SetStarred(starred);
+}
+
+bool GalleryWindow::IsStarred(int row) const { return model_->IsStarred(Path(row)); }
+
+bool GalleryWindow::SetStarred(int row, bool starred) {
+  if (row < 0 || row >= Count()) return false;
+  const GalleryModel::Item& item = model_->At(SourceRow(*filter_, row));
+  return StarPath(item.path, starred, item.thumbnail ? &item.thumbnail->info : nullptr);
+}
+
+bool GalleryWindow::StarPath(const QString& path, bool starred, const PictureInfo* info) {
+  Favourite favourite;
+  favourite.path = path.toStdString();
+  if (info != nullptr && info->kind == PictureInfo::Kind::kMap) {
+    favourite.code = info->code;
+    favourite.view = ViewText(*info);
+  }
+  const bool kept = favourites_.Set(favourite, starred);
+  if (!kept) statusBar()->showMessage(QString::fromStdString(favourites_.Problem()));
+  LoadFavourites();
+  emit FavouritesChanged();
+  if (kept) ShowCounts();
+  return kept;
+}
+
+void GalleryWindow::ShowContextMenu(const QPoint& position) {
+  const QModelIndex index = list_->indexAt(position);
+  if (!index.isValid()) return;
+  const int row = index.row();
+  const bool starred = IsStarred(row);
+  QMenu menu(this);
+  // Rows move as thumbnails come in while the menu is open: the picture is
+  // found again by its path.
+  const QString path = Path(row);
+  menu.addAction(starred ? QStringLiteral("Uns&tar") : QStringLiteral("S&tar"), this, [this, path, starred] {
+    const int source = model_->Row(path);
+    if (source < 0) return;
+    const GalleryModel::Item& item = model_->At(source);
+    StarPath(path, !starred, item.thumbnail ? &item.thumbnail->info : nullptr);
+  });
+  menu.exec(list_->viewport()->mapToGlobal(position));
+}
 
 ViewerWindow* GalleryWindow::OpenViewer(int row) {
   if (row < 0 || row >= Count()) return nullptr;
-  auto* viewer = new ViewerWindow(Path(row), parts_, useInForm_, this);
+  const QString path = Path(row);
+  auto* viewer = new ViewerWindow(path, parts_, useInForm_, this);
   viewer->setWindowFlag(Qt::Window);
+  // Its Star is the gallery's: kept in the same file, shown on both.
+  auto* star = new QAction(QStringLiteral("S&tar"), viewer);
+  star->setObjectName(QStringLiteral("starPicture"));
+  star->setCheckable(true);
+  star->setShortcut(QKeySequence(Qt::Key_S));
+  star->setChecked(model_->IsStarred(path));
+  connect(star, &QAction::triggered, this, [this, path, viewer, star](bool starred) {
+    const int source = model_->Row(path);
+    const PictureInfo* info =
+        source >= 0 && model_->At(source).thumbnail ? &model_->At(source).thumbnail->info : &viewer->Info();
+    StarPath(path, starred, info);
+    star->setChecked(model_->IsStarred(path));
+  });
+  connect(this, &GalleryWindow::FavouritesChanged, star,
+          [this, path, star] { star->setChecked(model_->IsStarred(path)); });
+  viewer->AddPictureAction(star);
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   viewer->show();
   return viewer;

@@ -1,20 +1,32 @@
-// The gallery: thumbnails of a folder's pictures, newest first, each with
-// its file name, exact code and size under it (a line cut short ends with an
-// ellipsis, and its tooltip gives it whole); an empty folder is said so. It fills in as the worker reads the
-// files, and a picture the engine finishes in that folder joins at the top.
-// A double click opens the picture in a viewer.
+// The gallery: thumbnails of a folder's pictures, each with its file name,
+// exact code and size under it, and its score and a star when it has them (a
+// line cut short ends with an ellipsis, and its tooltip gives it whole); an
+// empty folder is said so. It fills in as the worker reads the files, and a
+// picture the engine finishes in that folder joins at the top of the newest
+// first order. The pictures are shown by score, newest first or by name (by
+// score once one has a score, until the user chooses); those scoring under
+// the "Hide below" floor are hidden, and "Favourites only" hides those not
+// starred. A double click opens the picture in a viewer; a picture is
+// starred from its context menu or its viewer's, and the stars are kept per
+// user (favourites).
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
 #include <memory>
 
+#include "windowed/pictures/favourites.h"
+#include "windowed/pictures/gallery_order.h"
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/thumbnail_worker.h"
 #include "windowed/pictures/viewer_window.h"
 
+class GalleryFilter;
 class GalleryModel;
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QSlider;
 class QListView;
 class QStackedWidget;
 class QModelIndex;
@@ -37,12 +49,31 @@ class GalleryWindow : public QMainWindow {
   void OpenFolder(const QString& folder);
   QString Folder() const { return folder_; }
 
-  /// The pictures listed, newest first: their number, paths and captions,
-  /// and how many are still being read.
+  /// The pictures shown, in the order shown: their number, paths and
+  /// captions, the text under them (caption, then star and score), and how
+  /// many of all listed are still being read.
   int Count() const;
   QString Path(int row) const;
   QString Caption(int row) const;
+  QString Label(int row) const;
   int Pending() const;
+
+  /// The order shown, and the user's choice of it.
+  GalleryOrder Order() const;
+  void SetOrder(GalleryOrder order);
+  /// Pictures scoring below floor (0 to 100) are hidden.
+  void SetHideBelow(int floor);
+  /// Only starred pictures are shown.
+  void SetFavouritesOnly(bool only);
+  /// Whether the picture of row is starred; stars or unstars it, and keeps
+  /// that in the favourites file (false, and said in the status bar, when
+  /// the file cannot be read or written).
+  bool IsStarred(int row) const;
+  bool SetStarred(int row, bool starred);
+  /// The controls, for the tests.
+  QComboBox* OrderBox() const { return orderBox_; }
+  QSlider* HideBelowSlider() const { return hideBelow_; }
+  QCheckBox* FavouritesOnlyBox() const { return favouritesOnly_; }
   /// Opens the picture of row in a new viewer, which the gallery owns.
   ViewerWindow* OpenViewer(int row);
   /// A picture file is complete (its absolute path), as a run tells: one in
@@ -54,6 +85,8 @@ class GalleryWindow : public QMainWindow {
   void Listed();
   /// A thumbnail is shown (one of a folder left since is not).
   void ThumbnailShown(const QString& path);
+  /// A picture was starred or unstarred.
+  void FavouritesChanged();
 
  private:
   void TakeListing(quint64 listing, const QString& folder, const QList<ListedFile>& files,
@@ -61,6 +94,15 @@ class GalleryWindow : public QMainWindow {
   void TakeThumbnail(const std::shared_ptr<const Thumbnail>& thumbnail);
   void ChooseFolder();
   void ShowCounts();
+  /// Reads the favourites file again and marks the pictures it names.
+  void LoadFavourites();
+  /// Stars or unstars the picture at path; info, when known, gives its code
+  /// and view.
+  bool StarPath(const QString& path, bool starred, const PictureInfo* info);
+  /// Until the user chooses an order: by score once a picture read has
+  /// one (scored), else newest first.
+  void FollowDefaultOrder(bool scored);
+  void ShowContextMenu(const QPoint& position);
 
   QString folder_;
   /// The listing asked for last: only its answer is shown.
@@ -70,6 +112,13 @@ class GalleryWindow : public QMainWindow {
   UseInForm useInForm_;
   QString problem_;
   GalleryModel* model_;
+  GalleryFilter* filter_;
+  Favourites favourites_;
+  QComboBox* orderBox_;
+  QSlider* hideBelow_;
+  QLabel* hideBelowValue_;
+  QCheckBox* favouritesOnly_;
+  bool orderChosen_ = false;
   QListView* list_;
   /// Says why there is no picture, in the list's place.
   QLabel* empty_;

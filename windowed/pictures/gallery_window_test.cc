@@ -5,18 +5,24 @@
 // thumbnails kept in the cache it is handed for the next gallery.
 #include "windowed/pictures/gallery_window.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <cmath>
 #include <thread>
 
 #include "engine/hooks.h"
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
+#include "engine/picture_score.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/thumbnail_cache.h"
@@ -100,6 +106,9 @@ class GalleryWindowTest : public QObject {
     TestFolder folder;
     const QString first = RenderSmallPicture("UIESNULXLARA", true);
     GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    // The top of the newest first order; by score, each would go where its
+    // score puts it.
+    gallery.SetOrder(GalleryOrder::kNewest);
     gallery.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
     // Written on another thread, as a run does, and told through the hook
@@ -331,12 +340,15 @@ class GalleryWindowTest : public QObject {
       return QStringLiteral("(not listed)");
     };
     // The file name first, where the exact code is not the name.
-    QCOMPARE(shown(exact, Qt::DisplayRole), QStringLiteral("EFEFMMMMMMMM.PNG\nFGFGMMMMMMMM\n40 x 30"));
+    // Then its score.
+    QVERIFY2(shown(exact, Qt::DisplayRole)
+                 .startsWith(QStringLiteral("EFEFMMMMMMMM.PNG\nFGFGMMMMMMMM\n40 x 30\nScore ")),
+             qPrintable(shown(exact, Qt::DisplayRole)));
     QVERIFY(shown(exact, Qt::ToolTipRole).startsWith(CaptionOf(gallery, exact)));
     // Cut, with an ellipsis; the tooltip has the whole caption, and the
     // path.
     const QStringList lines = shown(longName, Qt::DisplayRole).split('\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[0].endsWith(QChar(0x2026)), qPrintable(lines[0]));
     QVERIFY2(QFileInfo(longName).fileName().startsWith(lines[0].chopped(1)), qPrintable(lines[0]));
     QCOMPARE(lines[1], QStringLiteral("UIESNULXLARA"));
@@ -383,6 +395,108 @@ class GalleryWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
     QVERIFY(!message->isVisible());
     QVERIFY(gallery.findChild<QListView*>()->isVisible());
+  }
+
+  void PicturesAreRankedByScoreHiddenBelowTheFloorAndStarred() {
+    TestFolder folder;
+    QTemporaryDir data;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const auto restore = qScopeGuard([&] {
+      if (oldData.isEmpty()) qunsetenv("XDG_DATA_HOME");
+      else qputenv("XDG_DATA_HOME", oldData);
+    });
+    QStringList pngs;
+    for (const char* code : {"UIESNULXLARA", "PILLSOYJAJTB", "FGFGMMMMMMMM", "MMMMMMMMMMMM"})
+      pngs << RenderSmallPicture(code, true);
+    const QString bitmap = RenderSmallPicture("AMTMNQXUPFXD", false);  // no score
+    // The scores, read apart from the gallery.
+    QHash<QString, double> scores;
+    for (const QString& png : pngs) {
+      const PictureInfo info = ReadPictureInfo(png.toStdString(), nullptr);
+      QVERIFY2(info.text.score.has_value(), qPrintable(png));
+      scores[png] = *info.text.score;
+    }
+
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 5), kLongWait);
+    // By score, as there are scores: highest first, the bitmap last.
+    QCOMPARE(gallery.Order(), GalleryOrder::kScore);
+    QCOMPARE(gallery.OrderBox()->currentText(), QStringLiteral("Score"));
+    QCOMPARE(gallery.Path(4), bitmap);
+    for (int row = 0; row < 4; ++row) {
+      const QString path = gallery.Path(row);
+      QVERIFY2(
+          gallery.Label(row).endsWith("\nScore " + QString::fromStdString(ScoreText(scores.value(path)))),
+          qPrintable(gallery.Label(row)));
+      if (row > 0) QVERIFY(scores.value(gallery.Path(row - 1)) >= scores.value(path));
+    }
+    QVERIFY(!gallery.Label(4).contains("Score"));
+    // By name, when chosen.
+    gallery.OrderBox()->setCurrentIndex(2);
+    emit gallery.OrderBox()->activated(2);
+    QCOMPARE(gallery.Order(), GalleryOrder::kName);
+    for (int row = 1; row < gallery.Count(); ++row)
+      QVERIFY(QFileInfo(gallery.Path(row - 1)).fileName() < QFileInfo(gallery.Path(row)).fileName());
+    gallery.SetOrder(GalleryOrder::kScore);
+
+    // The floor above the lowest score hides it, not the bitmap.
+    std::vector<double> sorted(scores.begin(), scores.end());
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY2(sorted[0] < sorted[3], "the pictures all score the same");
+    const int floor = static_cast<int>(std::floor(sorted[0])) + 1;
+    gallery.HideBelowSlider()->setValue(floor);
+    int above = 0;
+    for (double score : sorted) above += score >= floor ? 1 : 0;
+    QCOMPARE(gallery.Count(), above + 1);
+    for (int row = 0; row < gallery.Count(); ++row)
+      QVERIFY(gallery.Path(row) == bitmap || scores.value(gallery.Path(row)) >= floor);
+    QVERIFY2(gallery.statusBar()->currentMessage().contains(QStringLiteral("%1 shown").arg(above + 1)),
+             qPrintable(gallery.statusBar()->currentMessage()));
+    gallery.SetHideBelow(0);
+    QCOMPARE(gallery.Count(), 5);
+
+    // A star, kept in the user's favourites file.
+    const QString starred = gallery.Path(1);
+    QVERIFY(gallery.SetStarred(1, true));
+    QVERIFY(gallery.IsStarred(1));
+    QVERIFY2(gallery.Label(1).contains(QChar(0x2605)), qPrintable(gallery.Label(1)));
+    QFile file(data.filePath("drovik/favourites.tsv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const PictureInfo info = ReadPictureInfo(starred.toStdString(), nullptr);
+    std::string view;
+    for (const TextChunk& chunk : PictureChunks(info.text))
+      if (chunk.first == kViewKey) view = chunk.second;
+    QVERIFY(!info.code.empty() && !view.empty());
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             QStringLiteral("%1\t%2\t%3\n")
+                 .arg(QString::fromStdString(info.code), QString::fromStdString(view), starred));
+    gallery.FavouritesOnlyBox()->setChecked(true);
+    QCOMPARE(gallery.Count(), 1);
+    QCOMPARE(gallery.Path(0), starred);
+
+    // A gallery opened later (after a restart) shows it starred; its viewer
+    // unstars it with S, and both galleries' files agree.
+    GalleryWindow later(QDir::currentPath(), TestPictureParts());
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(later, 5), kLongWait);
+    int row = 0;
+    while (later.Path(row) != starred) ++row;
+    QVERIFY(later.IsStarred(row));
+    ViewerWindow* viewer = later.OpenViewer(row);
+    auto* star = viewer->findChild<QAction*>("starPicture");
+    QVERIFY(star != nullptr);
+    QVERIFY(star->isChecked());
+    QCOMPARE(star->shortcut(), QKeySequence(Qt::Key_S));
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    QTest::keyClick(viewer->Canvas(), Qt::Key_S);
+    QVERIFY(!later.IsStarred(row));
+    QVERIFY(!star->isChecked());
+    // The first gallery reads the file again when Favourites only is asked.
+    gallery.FavouritesOnlyBox()->setChecked(false);
+    gallery.FavouritesOnlyBox()->setChecked(true);
+    QCOMPARE(gallery.Count(), 0);
   }
 };
 

@@ -124,6 +124,9 @@ PictureInfo FromPng(FILE* in) {
     PictureInfo info;
     info.kind = PictureInfo::Kind::kImage;
     info.problem = parsed.problem;
+    // A picture of ours without an exact map is scored all the same.
+    for (const TextChunk& chunk : png.text)
+      if (chunk.first == kScoreKey) info.text.score = ParseScore(chunk.second);
     return info;
   }
   return MapInfo(*parsed.text);

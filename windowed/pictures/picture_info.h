@@ -19,7 +19,8 @@ struct PictureInfo {
     kUnreadable,  ///< broken or unreadable: problem says why
   };
   Kind kind = Kind::kUnreadable;
-  /// kMap: the map, view, size and colormap that render the picture.
+  /// kMap: the map, view, size and colormap that render the picture;
+  /// kImage: only its score, when a PNG of ours without a Map text has one.
   PictureText text;
   /// kMap: the twelve exact letters of the map; empty when it has none.
   std::string code;

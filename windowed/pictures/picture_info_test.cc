@@ -73,6 +73,15 @@ TEST_F(PictureInfoTest, PngWhoseViewIsNotFiniteIsAnImageThatCannotBeZoomed) {
   EXPECT_EQ(info.problem, "has a View that is not finite: it cannot be zoomed");
 }
 
+TEST_F(PictureInfoTest, PngWithoutAMapGivesItsScore) {
+  // G is no exact tenth: the picture has no Map text, but a Score.
+  const PictureInfo info = ReadPictureInfo(Render("GLXOYWZLBBBM", true, false, kView), nullptr);
+  EXPECT_EQ(info.kind, PictureInfo::Kind::kImage);
+  ASSERT_TRUE(info.text.score.has_value()) << info.problem;
+  EXPECT_GE(*info.text.score, 0);
+  EXPECT_LE(*info.text.score, 100);
+}
+
 TEST_F(PictureInfoTest, BitmapTakesItsCodeFromTheNameAndItsViewFromTheInfoFile) {
   const std::string withInfo = Render("UIESNULXLARA", false, true, kView);
   PictureInfo info = ReadPictureInfo(withInfo, nullptr);

@@ -288,8 +288,16 @@ ViewerWindow::ViewerWindow(const PictureText& text, const PictureWindowParts& pa
 
 ViewerWindow::~ViewerWindow() = default;
 
+void ViewerWindow::AddPictureAction(QAction* action) {
+  const QList<QAction*> actions = pictureMenu_->actions();
+  const auto separator =
+      std::find_if(actions.begin(), actions.end(), [](const QAction* item) { return item->isSeparator(); });
+  pictureMenu_->insertAction(separator == actions.end() ? nullptr : *separator, action);
+}
+
 void ViewerWindow::CreateActions() {
   QMenu* picture = menuBar()->addMenu(QStringLiteral("&Picture"));
+  pictureMenu_ = picture;
   saveAction_ = picture->addAction(QStringLiteral("&Save Picture..."), QKeySequence::Save, this,
                                    &ViewerWindow::SavePicture);
   formAction_ = picture->addAction(QStringLiteral("&Use in Form"), this, &ViewerWindow::UseViewInForm);

@@ -33,6 +33,7 @@ class ColourPanel;
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class ViewCanvas;
 
@@ -138,6 +139,9 @@ class ViewerWindow : public QMainWindow {
   void UseViewInForm();
   /// Shows the point under pixel position (column, row) in the status bar.
   void ShowPointAt(const QPointF& position);
+  /// Adds action to the Picture menu, above Close: what the window that
+  /// opened the viewer offers for its picture (the gallery's Star).
+  void AddPictureAction(QAction* action);
 
  signals:
   /// A rendered view is shown.
@@ -153,6 +157,8 @@ class ViewerWindow : public QMainWindow {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  /// The Picture menu, which AddPictureAction adds to.
+  QMenu* pictureMenu_ = nullptr;
   friend class ViewCanvas;
 
   ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm, QWidget* parent);

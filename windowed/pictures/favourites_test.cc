@@ -1,0 +1,124 @@
+// The favourites file: starred pictures read back by a new object, as after
+// a restart; lines that do not read passed over and kept; the user's data
+// folder found by the desktop's rule; a file that cannot be read not saved
+// over.
+#include "windowed/pictures/favourites.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <optional>
+
+#include "windowed/parameters/small_file.h"
+#include "windowed/test_support/scratch_folder_test.h"
+
+namespace {
+
+/// Sets an environment variable for one test, and puts it back after.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = getenv(name)) old_ = old;
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class FavouritesTest : public ScratchFolderTest {};
+
+TEST_F(FavouritesTest, StarredPicturesOutlastARestart) {
+  const ScopedVariable data("XDG_DATA_HOME", folder_.c_str());
+  ASSERT_EQ(FavouritesPath(), folder_ + "/drovik/favourites.tsv");
+  const Favourite first{"UIESNULXLARA", "-2,2,1.5,-1.5", "/pictures/UIESNULXLARA.PNG"};
+  const Favourite second{"", "", "/pictures/photo.jpg"};
+  const Favourite third{"PILLSOYJAJTB", "-1,1,1,-1", "/pictures/other PILLSOYJAJTB.PNG"};
+  {
+    Favourites favourites(FavouritesPath());
+    ASSERT_TRUE(favourites.Load());  // no file yet: none
+    EXPECT_TRUE(favourites.All().empty());
+    for (const Favourite& favourite : {first, second, third}) ASSERT_TRUE(favourites.Set(favourite, true));
+    ASSERT_TRUE(favourites.Set(second, false));
+    ASSERT_TRUE(favourites.Set(first, true));  // twice starred: once kept
+  }
+  Favourites restarted(FavouritesPath());
+  ASSERT_TRUE(restarted.Load());
+  ASSERT_EQ(restarted.All().size(), 2u);
+  EXPECT_EQ(FavouriteLine(restarted.All()[0]), FavouriteLine(first));
+  EXPECT_EQ(FavouriteLine(restarted.All()[1]), FavouriteLine(third));
+  EXPECT_TRUE(restarted.Has(third.path));
+  EXPECT_FALSE(restarted.Has(second.path));
+  const SmallFile file = ReadSmallFile(FavouritesPath(), 1000);
+  EXPECT_EQ(file.text,
+            "UIESNULXLARA\t-2,2,1.5,-1.5\t/pictures/UIESNULXLARA.PNG\n"
+            "PILLSOYJAJTB\t-1,1,1,-1\t/pictures/other PILLSOYJAJTB.PNG\n");
+}
+
+TEST_F(FavouritesTest, BadLinesArePassedOverAndKept) {
+  const std::string path = Write("favourites.tsv",
+                                 "A\tV\t/good/one.png\n"
+                                 "only\ttwo fields\n"
+                                 "too\tmany\tfields\t/x.png\n"
+                                 "C\tV\trelative/path.png\n"
+                                 "\n"
+                                 "A\tV\t/good/one.png\n"
+                                 "B\tW\t/good/two.png");  // no last line break
+  Favourites favourites(path);
+  ASSERT_TRUE(favourites.Load());
+  ASSERT_EQ(favourites.All().size(), 2u);
+  EXPECT_EQ(favourites.All()[0].path, "/good/one.png");
+  EXPECT_EQ(favourites.All()[1].code, "B");
+  EXPECT_EQ(favourites.BadLines().size(), 4u);  // the three bad ones and the repeat
+  // A save keeps the lines it could not read.
+  ASSERT_TRUE(favourites.Set({"D", "X", "/good/three.png"}, true));
+  Favourites again(path);
+  ASSERT_TRUE(again.Load());
+  EXPECT_EQ(again.All().size(), 3u);
+  EXPECT_EQ(again.BadLines(), favourites.BadLines());
+}
+
+TEST_F(FavouritesTest, AFileThatCannotBeReadIsNotSavedOver) {
+  // A folder in the file's place, and a file too large to be ours.
+  Favourites folder(folder_);
+  EXPECT_FALSE(folder.Load());
+  EXPECT_FALSE(folder.Set({"A", "V", "/a.png"}, true));
+  EXPECT_EQ(folder.Problem().rfind("Cannot read favourites " + folder_ + ": ", 0), 0u) << folder.Problem();
+
+  const std::string huge = Write("huge.tsv", std::string(17 * 1024 * 1024, 'x'));
+  Favourites large(huge);
+  EXPECT_FALSE(large.Set({"A", "V", "/a.png"}, true));
+  EXPECT_EQ(ReadSmallFile(huge, 18 * 1024 * 1024).text.size(), 17u * 1024 * 1024);
+
+  // A path holding a tab could not be read back: refused.
+  Favourites favourites(folder_ + "/f.tsv");
+  EXPECT_FALSE(favourites.Set({"A", "V", "/a\tb.png"}, true));
+  EXPECT_FALSE(favourites.Problem().empty());
+}
+
+TEST(UserDataFolderTest, FollowsTheDesktopsRule) {
+  const ScopedVariable home("HOME", "/home/someone");
+  {
+    const ScopedVariable data("XDG_DATA_HOME", "/data/here");
+    EXPECT_EQ(UserDataFolder(), "/data/here");
+  }
+  for (const char* ignored : {"relative/data", "", static_cast<const char*>(nullptr)}) {
+    const ScopedVariable data("XDG_DATA_HOME", ignored);
+    EXPECT_EQ(UserDataFolder(), "/home/someone/.local/share") << (ignored ? ignored : "(unset)");
+    EXPECT_EQ(FavouritesPath(), "/home/someone/.local/share/drovik/favourites.tsv");
+  }
+}
+
+}  // namespace
