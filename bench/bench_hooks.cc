@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/engine.h"
+
 const char* const kAcceptedSets[9] = {"EVXFOXJHWWNR", "NEPHIQPNFLCJ", "OVMAYDKDFCAX",
                                       "KJNXBNCBWHEQ", "UIESNULXLARA", "PNOFUYIXOETS",
                                       "PTIIXRELJCXO", "PILLSOYJAJTB", "MVYTMEVFDWJN"};
@@ -50,4 +52,18 @@ QuietInput::QuietInput() {
 QuietInput::~QuietInput() {
   for (int fd : ends_)
     if (fd >= 0) close(fd);
+}
+
+std::vector<std::string> RandomRunCodes(uint32_t seed, int32_t pictures) {
+  std::vector<std::string> found;
+  ScratchFolder folder;
+  EngineHooks hooks;
+  hooks.PictureWritten = [&](const char* name, const PictureText&) { found.emplace_back(name, 12); };
+  Engine engine(hooks);
+  engine.settings.screenLevel = 0;
+  engine.settings.countLimit = pictures;
+  engine.settings.width = engine.settings.height = 1;
+  engine.SeedRandom(seed);
+  engine.RunRandom();
+  return found;
 }

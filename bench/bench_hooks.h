@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 /// Accepted sets of seeded random runs, the fixed work of the benchmarks.
 extern const char* const kAcceptedSets[9];
@@ -22,6 +23,11 @@ class ScratchFolder {
  private:
   std::string path_, previous_;
 };
+
+/// The codes of the pictures of a random run seeded with seed, in order, from
+/// one quiet run of the search with pictures of one pixel (the search does
+/// not depend on the size).
+std::vector<std::string> RandomRunCodes(uint32_t seed, int32_t pictures);
 
 /// A pipe whose reading end a thread drains, as a terminal or a pager would.
 class DrainedPipe {

@@ -38,19 +38,7 @@ void FramedRandomRun(benchmark::State& state, bool framed) {
 
 /// The codes of that run's pictures, in order.
 const std::vector<std::string>& RunCodes() {
-  static const std::vector<std::string> codes = [] {
-    std::vector<std::string> found;
-    ScratchFolder folder;
-    EngineHooks hooks;
-    hooks.PictureWritten = [&](const char* name, const PictureText&) { found.emplace_back(name, 12); };
-    Engine engine(hooks);
-    engine.settings.screenLevel = 0;
-    engine.settings.countLimit = kPictures;
-    engine.settings.width = engine.settings.height = 1;
-    engine.SeedRandom(kSeed);
-    engine.RunRandom();
-    return found;
-  }();
+  static const std::vector<std::string> codes = RandomRunCodes(kSeed, kPictures);
   return codes;
 }
 

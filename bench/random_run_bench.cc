@@ -102,19 +102,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
 /// The codes of the run's pictures, in order, from one quiet run of the
 /// search with pictures of one pixel (the search does not depend on the size).
 const std::vector<std::string>& RunCodes() {
-  static const std::vector<std::string> codes = [] {
-    std::vector<std::string> found;
-    ScratchFolder folder;
-    EngineHooks hooks;
-    hooks.PictureWritten = [&](const char* name, const PictureText&) { found.emplace_back(name, 12); };
-    Engine engine(hooks);
-    engine.settings.screenLevel = 0;
-    engine.settings.countLimit = kPictures;
-    engine.settings.width = engine.settings.height = 1;
-    engine.SeedRandom(kSeed);
-    engine.RunRandom();
-    return found;
-  }();
+  static const std::vector<std::string> codes = RandomRunCodes(kSeed, kPictures);
   return codes;
 }
 

@@ -1,4 +1,5 @@
 #include "windowed/app/log_location.h"
+#include "windowed/test_support/environment_value.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 #include <gtest/gtest.h>
@@ -11,30 +12,6 @@
 #include <string>
 
 namespace {
-
-/// Sets or unsets an environment variable for the life of the object.
-class EnvironmentValue {
- public:
-  EnvironmentValue(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvironmentValue() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class LogLocationTest : public ScratchFolderTest {
  protected:

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "windowed/parameters/small_file.h"
+#include "windowed/parameters/user_folders.h"
 #include "windowed/parameters/whole_file.h"
 
 namespace {
@@ -20,34 +21,13 @@ constexpr size_t kMostFavouritesBytes = 16 * 1024 * 1024;
 
 constexpr const char* kProgramFolder = "drovik";
 
-std::string HomeFolder() {
-  const char* home = getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return home;
-  const passwd* user = getpwuid(getuid());
-  return user != nullptr && user->pw_dir != nullptr ? user->pw_dir : "";
-}
-
-/// Creates the folders above path that are missing, for the user alone.
-/// What cannot be created shows when the file is written.
-void MakeFoldersAbove(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    mkdir(path.substr(0, slash).c_str(), 0700);
-  }
-}
-
 bool HoldsLineBreakOrTab(const std::string& text) {
   return text.find_first_of("\t\r\n") != std::string::npos;
 }
 
 }  // namespace
 
-std::string UserDataFolder() {
-  const char* data = getenv("XDG_DATA_HOME");
-  // Relative paths are to be ignored, by the desktop's conventions.
-  if (data != nullptr && data[0] == '/') return data;
-  const std::string home = HomeFolder();
-  return home.empty() ? "" : home + "/.local/share";
-}
+std::string UserDataFolder() { return UserFolder("XDG_DATA_HOME", ".local/share"); }
 
 std::string FavouritesPath() {
   const std::string data = UserDataFolder();

@@ -10,38 +10,15 @@
 #include <optional>
 
 #include "windowed/parameters/small_file.h"
+#include "windowed/test_support/environment_value.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {
 
-/// Sets an environment variable for one test, and puts it back after.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value != nullptr) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class FavouritesTest : public ScratchFolderTest {};
 
 TEST_F(FavouritesTest, StarredPicturesOutlastARestart) {
-  const ScopedVariable data("XDG_DATA_HOME", folder_.c_str());
+  const EnvironmentValue data("XDG_DATA_HOME", folder_.c_str());
   ASSERT_EQ(FavouritesPath(), folder_ + "/drovik/favourites.tsv");
   const Favourite first{"UIESNULXLARA", "-2,2,1.5,-1.5", "/pictures/UIESNULXLARA.PNG"};
   const Favourite second{"", "", "/pictures/photo.jpg"};
@@ -109,13 +86,13 @@ TEST_F(FavouritesTest, AFileThatCannotBeReadIsNotSavedOver) {
 }
 
 TEST(UserDataFolderTest, FollowsTheDesktopsRule) {
-  const ScopedVariable home("HOME", "/home/someone");
+  const EnvironmentValue home("HOME", "/home/someone");
   {
-    const ScopedVariable data("XDG_DATA_HOME", "/data/here");
+    const EnvironmentValue data("XDG_DATA_HOME", "/data/here");
     EXPECT_EQ(UserDataFolder(), "/data/here");
   }
   for (const char* ignored : {"relative/data", "", static_cast<const char*>(nullptr)}) {
-    const ScopedVariable data("XDG_DATA_HOME", ignored);
+    const EnvironmentValue data("XDG_DATA_HOME", ignored);
     EXPECT_EQ(UserDataFolder(), "/home/someone/.local/share") << (ignored ? ignored : "(unset)");
     EXPECT_EQ(FavouritesPath(), "/home/someone/.local/share/drovik/favourites.tsv");
   }
