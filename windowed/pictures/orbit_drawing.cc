@@ -14,10 +14,10 @@ namespace {
 constexpr double kClipMargin = 4096;
 /// The first step's colour and the last's.
 constexpr QRgb kFirstStep = qRgb(255, 244, 160);
-constexpr QRgb kLastStep = qRgb(230, 20, 20);
+constexpr QRgb kLastStep = qRgb(255, 30, 30);
 /// Pen widths of a segment and of the dark edge under it, in pixels.
-constexpr double kLineWidth = 1.75;
-constexpr double kEdgeWidth = 3.75;
+constexpr double kLineWidth = 2;
+constexpr double kEdgeWidth = 4.5;
 constexpr double kDotRadius = 2.25;
 constexpr double kStartRadius = 5;
 
@@ -99,7 +99,7 @@ void DrawOrbit(QPainter& painter, const QPolygonF& path, const QSizeF& canvas) {
   const qsizetype steps = path.size() - 1;
   // The dark edges first, all of them, so no segment's edge covers
   // another's colour where they cross.
-  const QColor edge(0, 0, 0, 150);
+  const QColor edge(0, 0, 0, 190);
   for (int pass = 0; pass < 2; ++pass) {
     for (qsizetype i = 1; i < path.size(); ++i) {
       QPointF a = path[i - 1], b = path[i];

@@ -1,6 +1,7 @@
 // The viewer: one picture, rendered again at the window's size, and deeper
 // views of it with the mouse (drag a rectangle, the wheel, the middle
-// button) and the keys (arrows, Backspace). Each view renders on a worker
+// button, a button held to zoom on) and the keys (arrows, Backspace), and
+// the orbit of a point drawn over them (Ctrl+click). Each view renders on a worker
 // thread; the escape counts and distances are kept, so other colours (a
 // colormap, a gradient, another mode, offset or speed, the offset cycling)
 // show at once, without a render.
@@ -169,7 +170,7 @@ class ViewerWindow : public QMainWindow {
   QAction* OrbitAction() const { return orbitAction_; }
 
  signals:
-  /// A rendered view is shown.
+  /// A rendered view is shown (a held zoom's coarse frames too).
   void ViewShown();
   /// The colours changed: the palette, the colouring, or a step of cycling.
   void Recoloured();
