@@ -240,6 +240,27 @@ class ViewerMotionTest : public QObject {
     open.Release(Qt::LeftButton, QPointF(107, 93));
   }
 
+  void AHeldZoomWhoseReleaseIsLostEndsAtTheNextPressOrWhenHidden() {
+    OpenViewer open("PILLSOYJAJTB");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    const QPointF pointer(120, 80);
+    open.Press(Qt::LeftButton, pointer);
+    open.Pass(HeldZoom::kHoldTime);
+    QVERIFY(open.viewer.Moving());
+    // The release went elsewhere; the same button pressed again starts
+    // afresh, and its hold zooms again.
+    open.Press(Qt::LeftButton, pointer);
+    QVERIFY(!open.viewer.Moving());
+    const PictureFrame stopped = open.viewer.Frame();
+    open.Pass(Moment(100));
+    QVERIFY(SameFrame(open.viewer.Frame(), stopped));
+    open.Pass(HeldZoom::kHoldTime);
+    QVERIFY(open.viewer.Moving());
+    // A window hidden mid-zoom stops it.
+    open.viewer.hide();
+    QVERIFY(!open.viewer.Moving());
+  }
+
   void CoarseRenderIsTheEnginesRenderOfTheCoarsenedView() {
     RenderWorker worker;
     QSignalSpy rendered(&worker, &RenderWorker::Rendered);

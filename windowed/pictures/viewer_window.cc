@@ -152,6 +152,11 @@ class ViewCanvas : public QWidget {
   // are ignored.
   void mousePressEvent(QMouseEvent* event) override {
     viewer_->fastMotion_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    // A drag whose button is pressed again, or is no longer down, lost its
+    // release (to a window that took the mouse meanwhile): it ends here.
+    if (dragging_ != Drag::kNone && (event->button() == button_ || !event->buttons().testFlag(button_))) {
+      EndDrag();
+    }
     if (dragging_ != Drag::kNone || viewer_->shown_ == nullptr) return;
     pressed_ = event->position();
     button_ = event->button();
@@ -255,6 +260,15 @@ class ViewCanvas : public QWidget {
   QString message_ = QStringLiteral("Reading...");
   /// A held zoom started: the press is no rectangle.
   void HoldStarted() { band_.hide(); }
+  /// Ends the drag in progress, changing no view but the held zoom's.
+  void EndDrag() {
+    dragging_ = Drag::kNone;
+    band_.hide();
+    viewer_->EndHold();
+    panOffset_ = QPointF();
+    unsetCursor();
+    update();
+  }
 
  private:
   enum class Drag { kNone, kHeld, kOrbit, kPan };
@@ -724,6 +738,7 @@ void ViewerWindow::SetCycling(bool cycling) {
 
 void ViewerWindow::hideEvent(QHideEvent* event) {
   SetCycling(false);
+  EndHold();  // its button's release may never come
   QMainWindow::hideEvent(event);
 }
 

@@ -94,8 +94,8 @@ class ViewerWindow : public QMainWindow {
   /// The area the views are drawn in, which takes the mouse and the keys.
   QWidget* Canvas() const;
 
-  /// Where the Back history's times come from: a steady clock unless a test
-  /// puts another in.
+  /// Where the Back history's times and a held zoom's come from: a steady
+  /// clock unless a test puts another in.
   using Clock = std::function<ViewHistory::Moment()>;
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
