@@ -60,6 +60,7 @@ bool SameBounds(const PictureFrame& a, const PictureFrame& b) {
   return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
          a.width == b.width && a.height == b.height;
 }
+
 QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
 
 /// The steady clock in milliseconds: bursts of steps are told apart by it.
@@ -802,9 +803,7 @@ QString ViewerWindow::PointText() const {
   const int column = pixel->x(), row = pixel->y();
   const View view = View::Of(frame_);
   QString text = QStringLiteral("x %1  y %2").arg(Number(view.X(column)), Number(view.Y(row)));
-  if (shown_ != nullptr && shown_->frame.left == frame_.left && shown_->frame.top == frame_.top &&
-      shown_->frame.width == frame_.width && shown_->frame.height == frame_.height &&
-      shown_->frame.right == frame_.right && shown_->frame.bottom == frame_.bottom) {
+  if (shown_ != nullptr && SameBounds(shown_->frame, frame_)) {
     text +=
         QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);
   }
