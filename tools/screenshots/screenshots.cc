@@ -1,6 +1,7 @@
 // Takes the pictures of the README: the main dialog, the status window
 // during and after a run, the About box, the gallery during a run, a viewer
-// after two zooms and the save dialog. Run it on any Qt platform
+// after two zooms and the save dialog, a viewer during a held zoom and with
+// an orbit drawn. Run it on any Qt platform
 // (offscreen works) with an output folder; pictures are written there, and
 // the run's own picture files in a temporary folder.
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include "windowed/run/message_list.h"
 
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "engine/letter_code.h"
@@ -23,6 +26,7 @@
 #include "windowed/parameters/settings_copy.h"
 #include "windowed/pictures/gallery_window.h"
 #include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
@@ -138,6 +142,72 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   Save(&viewer, coloursPath);
 }
 
+/// A viewer of a map during a held zoom (a coarse frame, on a clock of
+/// its own so the frame is always the same), then with an orbit drawn: of
+/// the pixel nearest the centre whose point takes many steps to escape.
+void HeldZoomAndOrbit(const QString& heldPath, const QString& orbitPath) {
+  PictureText text;
+  text.set = DecodeLetters("UIESNULXLARA", 12);
+  text.frame = PictureFrame{-1.5, 2.5, 1, -2, 640, 480};
+  ViewerWindow viewer(text, App().PictureParts());
+  ViewHistory::Moment now{0};
+  viewer.SetClock([&now] { return now; });
+  viewer.show();
+  viewer.ResizeCanvas(QSize(640, 480));
+  const auto showing = [&viewer](const PictureFrame& frame) {
+    return viewer.Shown() != nullptr && viewer.Shown()->frame.left == frame.left &&
+           viewer.Shown()->frame.top == frame.top && viewer.Shown()->frame.width == frame.width &&
+           viewer.Shown()->frame.right == frame.right;
+  };
+  WaitFor([&] { return viewer.CanvasSize() == QSize(640, 480) && showing(viewer.Frame()); });
+  QWidget* canvas = viewer.Canvas();
+  // The pixel nearest to near whose point escapes after steps in [fewest, most].
+  const auto pixelNear = [&viewer](QPointF near, int fewest, int most) {
+    const PictureFrame frame = viewer.Shown()->frame;
+    const std::vector<uint8_t>& counts = viewer.Shown()->counts;
+    QPoint chosen = near.toPoint();
+    double nearest = 1e300;
+    for (int row = 0; row < frame.height; ++row) {
+      for (int column = 0; column < frame.width; ++column) {
+        const int count = counts[static_cast<size_t>(row) * frame.width + column];
+        const double away = std::hypot(column - near.x(), row - near.y());
+        if (count >= fewest && count <= most && away < nearest) {
+          nearest = away;
+          chosen = QPoint(column, row);
+        }
+      }
+    }
+    return QPointF(chosen) + QPointF(0.5, 0.5);
+  };
+  const QPointF pointer = pixelNear(QPointF(380, 200), kStepCap, kStepCap);
+  const auto send = [canvas](QEvent::Type type, const QPointF& at, Qt::MouseButton button,
+                             Qt::MouseButtons held) {
+    QMouseEvent event(type, at, canvas->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(canvas, &event);
+  };
+  send(QEvent::MouseButtonPress, pointer, Qt::LeftButton, Qt::LeftButton);
+  now += HeldZoom::kHoldTime;
+  viewer.StepMotion();
+  for (int step = 0; step < 60; ++step) {
+    now += ViewHistory::Moment(40);
+    viewer.StepMotion();
+  }
+  WaitFor([&] { return showing(Coarsened(viewer.Frame(), viewer.CoarseStep())); });
+  viewer.ShowPointAt(pointer);
+  QApplication::processEvents();  // the status bar laid out for the point's text
+  Save(&viewer, heldPath);
+  send(QEvent::MouseButtonRelease, pointer, Qt::LeftButton, Qt::NoButton);
+  WaitFor([&] { return showing(viewer.Frame()); });
+
+  viewer.Home();  // the whole orbit in sight
+  WaitFor([&] { return showing(viewer.Frame()); });
+  const QPointF at = pixelNear(QPointF(330, 240), 10, 14);
+  viewer.ShowOrbitAt(at);
+  viewer.ShowPointAt(at);
+  QApplication::processEvents();
+  Save(&viewer, orbitPath);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -203,5 +273,6 @@ int main(int argc, char** argv) {
                     out.filePath("drovik-gallery-running.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
                       out.filePath("drovik-save-picture.png"), out.filePath("drovik-viewer-colours.png"));
+  HeldZoomAndOrbit(out.filePath("drovik-viewer-held-zoom.png"), out.filePath("drovik-viewer-orbit.png"));
   return 0;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "windowed/pictures/view_geometry.h"
+
 RenderWorker::RenderWorker(const RenderMachine& machine, QObject* parent)
     : QObject(parent), machine_(machine), thread_([this] { Run(); }) {}
 
@@ -16,10 +18,10 @@ RenderWorker::~RenderWorker() {
   thread_.join();
 }
 
-uint64_t RenderWorker::Request(const CoefficientSet& set, const PictureFrame& frame) {
+uint64_t RenderWorker::Request(const CoefficientSet& set, const PictureFrame& frame, int32_t step) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    pending_ = Job{++serial_, set, frame};
+    pending_ = Job{++serial_, set, frame, step > 1 ? step : 1};
     cancel_ = true;
   }
   wake_.notify_one();
@@ -57,8 +59,9 @@ std::shared_ptr<RenderedView> RenderWorker::Render(const Job& job) {
   auto view = std::make_shared<RenderedView>();
   view->serial = job.serial;
   view->set = job.set;
-  view->frame = job.frame;
-  const int32_t width = job.frame.width, height = job.frame.height;
+  view->frame = Coarsened(job.frame, job.step);
+  view->step = job.step;
+  const int32_t width = view->frame.width, height = view->frame.height;
   view->counts.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
   view->distances.resize(view->counts.size());
   const int32_t step = height / 100 > 0 ? height / 100 : 1;
@@ -68,7 +71,7 @@ std::shared_ptr<RenderedView> RenderWorker::Render(const Job& job) {
   // more than the escape of most pixels, are taken only when smooth
   // colouring is chosen (Recolouring).
   const bool whole = ComputePictureRowsWithDistances(
-      job.set, job.frame, machine_, RowOrder::kTopFirst,
+      job.set, view->frame, machine_, RowOrder::kTopFirst,
       [&](int32_t row, const uint8_t* counts, const double* distances) {
         if (cancel_.load(std::memory_order_relaxed)) return false;
         const size_t start = static_cast<size_t>(row) * static_cast<size_t>(width);

@@ -24,7 +24,11 @@
 struct RenderedView {
   uint64_t serial = 0;
   CoefficientSet set;
+  /// The frame rendered: the one asked for, or its Coarsened frame.
   PictureFrame frame;
+  /// 1, or the step of a coarse render: frame is then the asked one's
+  /// Coarsened(step), each of its pixels standing for step x step.
+  int32_t step = 1;
   std::vector<uint8_t> counts;
   std::vector<double> distances;
 };
@@ -38,8 +42,10 @@ class RenderWorker : public QObject {
   ~RenderWorker() override;
 
   /// Starts rendering set over frame, cancelling the render in progress;
-  /// returns the request's serial, which its signals carry.
-  uint64_t Request(const CoefficientSet& set, const PictureFrame& frame);
+  /// returns the request's serial, which its signals carry. A step above 1
+  /// asks for a coarse render, of every step-th pixel (Coarsened): a frame
+  /// step x step times faster, shown enlarged while the view moves.
+  uint64_t Request(const CoefficientSet& set, const PictureFrame& frame, int32_t step = 1);
   /// The serial of the last request.
   uint64_t LastSerial() const { return serial_; }
 
@@ -56,6 +62,7 @@ class RenderWorker : public QObject {
     uint64_t serial;
     CoefficientSet set;
     PictureFrame frame;
+    int32_t step;
   };
   void Run();
   /// Renders job; none when it was cancelled.

@@ -77,6 +77,18 @@ PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height) {
   return resized;
 }
 
+PictureFrame Coarsened(const PictureFrame& frame, int32_t step) {
+  if (step <= 1) return frame;
+  PictureFrame coarse = frame;
+  coarse.width = frame.width / step + (frame.width % step != 0 ? 1 : 0);
+  coarse.height = frame.height / step + (frame.height % step != 0 ? 1 : 0);
+  const PlanePoint far =
+      PointAt(frame, static_cast<double>(coarse.width) * step, static_cast<double>(coarse.height) * step);
+  coarse.right = far.x;
+  coarse.bottom = far.y;
+  return coarse;
+}
+
 bool UsableFrame(const PictureFrame& frame) {
   if (frame.width < 1 || frame.height < 1) return false;
   for (double bound : {frame.left, frame.right, frame.top, frame.bottom}) {

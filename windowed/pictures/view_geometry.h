@@ -7,11 +7,7 @@
 #include <cstdint>
 
 #include "engine/escape.h"
-
-/// A point of the plane.
-struct PlanePoint {
-  double x, y;
-};
+#include "engine/orbit.h"  // PlanePoint
 
 /// The point at pixel position (column, row) of frame; whole numbers give the
 /// corners View::X and View::Y give.
@@ -39,6 +35,13 @@ PictureFrame Panned(const PictureFrame& frame, double columns, double rows);
 /// that shows all of frame's view (more of the plane along one side when the
 /// aspects differ). The very same frame when the size is unchanged.
 PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height);
+
+/// The frame that renders every step-th pixel of frame (step >= 1): ceil(width
+/// / step) x ceil(height / step) pixels from frame's top-left corner, each
+/// step pixels of frame wide and high, so it reaches a little past frame's
+/// right and bottom when step does not divide its size. For frames shown
+/// while the view moves, enlarged step times.
+PictureFrame Coarsened(const PictureFrame& frame, int32_t step);
 
 /// True when the frame can be rendered and its pixels are distinct points:
 /// a size of at least one pixel, finite bounds in order, and neighbouring

@@ -71,6 +71,37 @@ TEST(ViewGeometryTest, WheelZoomKeepsThePointUnderTheCursorAndScales) {
   }
 }
 
+TEST(ViewGeometryTest, CoarsenedFrameSamplesEveryStepthPixelCornerAndCoversTheFrame) {
+  struct Case {
+    PictureFrame frame;
+    int32_t step, width, height;
+  };
+  const Case cases[] = {
+      {Frame(-5, 5, 5, -5, 1280, 960), 2, 640, 480},
+      {Frame(-5, 5, 5, -5, 1280, 960), 4, 320, 240},
+      {Frame(-1.5, 2.5, 1, -2, 321, 243), 4, 81, 61},  // the last block reaches past the frame
+      {Frame(0.1, 0.3, 0.7, 0.2, 300, 200), 1, 300, 200},
+  };
+  for (const Case& c : cases) {
+    const PictureFrame coarse = Coarsened(c.frame, c.step);
+    EXPECT_EQ(coarse.width, c.width);
+    EXPECT_EQ(coarse.height, c.height);
+    const View fine = View::Of(c.frame), sampled = View::Of(coarse);
+    // Each coarse pixel's corner is every step-th corner of the frame, to
+    // rounding, and the coarse frame covers the whole of it.
+    const double pixel = (c.frame.right - c.frame.left) / c.frame.width;
+    for (int32_t i : {0, 1, c.width / 2, c.width - 1}) {
+      EXPECT_NEAR(sampled.X(i), fine.X(i * c.step), pixel * 1e-9);
+    }
+    for (int32_t i : {0, 1, c.height - 1}) EXPECT_NEAR(sampled.Y(i), fine.Y(i * c.step), pixel * 1e-9);
+    EXPECT_EQ(coarse.left, c.frame.left);
+    EXPECT_EQ(coarse.top, c.frame.top);
+    EXPECT_GE(coarse.right, c.frame.right - pixel * 1e-9);
+    EXPECT_LE(coarse.bottom, c.frame.bottom + pixel * 1e-9);
+    EXPECT_TRUE(UsableFrame(coarse));
+  }
+}
+
 TEST(ViewGeometryTest, PanByWholePixelsStartsAtThatPixelsCorner) {
   const PictureFrame frame = Frame(-5, 5, 5, -5, 640, 480);
   const View view = View::Of(frame);

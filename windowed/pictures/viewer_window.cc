@@ -31,6 +31,7 @@
 #include "windowed/parameters/field_text.h"
 #include "windowed/pictures/colormap_save.h"
 #include "windowed/pictures/colour_panel.h"
+#include "windowed/pictures/orbit_drawing.h"
 #include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
@@ -43,6 +44,23 @@ namespace {
 constexpr QSize kFirstCanvasSize(800, 600);
 /// Pixels around the line of bounds.
 constexpr int kBoundsMargin = 3;
+/// Milliseconds between the steps of a held zoom: each draws the last
+/// frame rendered where the view now is, so the zoom looks smooth even
+/// while a render takes longer.
+constexpr int kMotionStepMs = 15;
+/// The steps of the coarse frames drawn while a held zoom goes on, finer and
+/// coarser, and the time a coarse frame may take before the next is drawn
+/// coarser: 25 frames a second, with time left for colouring and drawing.
+constexpr int kFinerCoarseStep = 2;
+constexpr int kCoarserCoarseStep = 4;
+constexpr qint64 kCoarseFrameMs = 30;
+
+/// The same view: bounds and size.
+bool SameBounds(const PictureFrame& a, const PictureFrame& b) {
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
+         a.width == b.width && a.height == b.height;
+}
+
 QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
 
 /// The steady clock in milliseconds: bursts of steps are told apart by it.
@@ -112,42 +130,90 @@ class ViewCanvas : public QWidget {
     QRectF target(QPointF((shown.left - view.left) * view.xscale, (view.top - shown.top) * view.yscale),
                   QPointF((shown.right - view.left) * view.xscale, (view.top - shown.bottom) * view.yscale));
     target.translate(panOffset_);
-    if (target == QRectF(rect())) {
+    if (target == QRectF(rect()) && image.size() == size()) {
       painter.drawImage(QPoint(0, 0), image);
     } else {
+      // A coarse frame is enlarged smoothly: blocks of step x step pixels
+      // would flicker as the view moves under them.
+      if (viewer_->shown_->step > 1) painter.setRenderHint(QPainter::SmoothPixmapTransform);
       painter.drawImage(target, image);
+    }
+    if (viewer_->orbit_) {
+      painter.translate(panOffset_);
+      DrawOrbit(painter, viewer_->OrbitPathShown(), size());
     }
   }
 
+  // The mouse: a left press is a rectangle drag, a click or a held zoom in
+  // (HeldZoom tells which), a right press a held zoom out, a middle drag
+  // pans. Ctrl with the left button (or the left button alone with the
+  // Orbit tool) shows the orbit of the point pressed, and the orbit follows
+  // the pointer while the button or Ctrl is held; a plain left click or
+  // Escape takes it away. One button at a time: others pressed meanwhile
+  // are ignored.
   void mousePressEvent(QMouseEvent* event) override {
+    viewer_->fastMotion_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    // A drag whose button is pressed again, or is no longer down, lost its
+    // release (to a window that took the mouse meanwhile): it ends here.
+    if (dragging_ != Drag::kNone && (event->button() == button_ || !event->buttons().testFlag(button_))) {
+      EndDrag();
+    }
+    if (dragging_ != Drag::kNone || viewer_->shown_ == nullptr) return;
     pressed_ = event->position();
-    if (event->button() == Qt::LeftButton && viewer_->shown_ != nullptr) {
-      dragging_ = Drag::kRectangle;
-      band_.setGeometry(QRect(pressed_.toPoint(), QSize()));
-      band_.show();
-    } else if (event->button() == Qt::MiddleButton && viewer_->shown_ != nullptr) {
+    button_ = event->button();
+    const bool orbit = event->modifiers().testFlag(Qt::ControlModifier) || viewer_->orbitAction_->isChecked();
+    if (button_ == Qt::LeftButton && orbit) {
+      dragging_ = Drag::kOrbit;
+      viewer_->ShowOrbitAt(pressed_);
+    } else if (button_ == Qt::LeftButton || button_ == Qt::RightButton) {
+      dragging_ = Drag::kHeld;
+      viewer_->motionPointer_ = pressed_;
+      viewer_->held_.Press(button_ == Qt::LeftButton, pressed_.x(), pressed_.y(), viewer_->clock_());
+      viewer_->motionTimer_.start();
+      if (button_ == Qt::LeftButton) {
+        band_.setGeometry(QRect(pressed_.toPoint(), QSize()));
+        band_.show();
+      }
+    } else if (button_ == Qt::MiddleButton) {
       dragging_ = Drag::kPan;
       setCursor(Qt::ClosedHandCursor);
     }
   }
 
   void mouseMoveEvent(QMouseEvent* event) override {
-    viewer_->ShowPointAt(event->position());
-    if (dragging_ == Drag::kRectangle) {
-      band_.setGeometry(QRectF(pressed_, event->position()).normalized().toRect());
+    const QPointF at = event->position();
+    viewer_->ShowPointAt(at);
+    viewer_->fastMotion_ = event->modifiers().testFlag(Qt::ShiftModifier);
+    if (dragging_ == Drag::kOrbit || (event->modifiers().testFlag(Qt::ControlModifier) && viewer_->orbit_)) {
+      viewer_->ShowOrbitAt(at);
+    }
+    if (dragging_ == Drag::kHeld) {
+      viewer_->motionPointer_ = at;
+      viewer_->held_.Move(at.x(), at.y());
+      if (button_ == Qt::LeftButton && !viewer_->held_.Zooming()) {
+        band_.setGeometry(QRectF(pressed_, at).normalized().toRect());
+      }
     } else if (dragging_ == Drag::kPan) {
-      panOffset_ = event->position() - pressed_;
+      panOffset_ = at - pressed_;
       update();
     }
   }
 
   void mouseReleaseEvent(QMouseEvent* event) override {
+    if (dragging_ == Drag::kNone || event->button() != button_) return;
     const Drag drag = dragging_;
     dragging_ = Drag::kNone;
     band_.hide();
-    if (drag == Drag::kRectangle && event->button() == Qt::LeftButton) {
-      viewer_->ZoomToRectangle(QRectF(pressed_, event->position()));
-    } else if (drag == Drag::kPan && event->button() == Qt::MiddleButton) {
+    if (drag == Drag::kHeld) {
+      const bool zoomed = viewer_->EndHold();
+      if (zoomed || button_ != Qt::LeftButton) return;
+      const QRectF dragged(pressed_, event->position());
+      if (std::fabs(dragged.width()) < kSmallestZoomDrag && std::fabs(dragged.height()) < kSmallestZoomDrag) {
+        viewer_->ClearOrbit();  // a plain click
+      } else {
+        viewer_->ZoomToRectangle(dragged);
+      }
+    } else if (drag == Drag::kPan) {
       unsetCursor();
       panOffset_ = QPointF();
       const QPointF moved = event->position() - pressed_;
@@ -168,8 +234,24 @@ class ViewCanvas : public QWidget {
       case Qt::Key_Right: viewer_->Pan(-across, 0); break;
       case Qt::Key_Up: viewer_->Pan(0, down); break;
       case Qt::Key_Down: viewer_->Pan(0, -down); break;
+      case Qt::Key_Escape:
+        if (!viewer_->orbit_) {
+          QWidget::keyPressEvent(event);
+          return;
+        }
+        viewer_->ClearOrbit();
+        break;
+      case Qt::Key_Shift:
+        viewer_->fastMotion_ = true;
+        QWidget::keyPressEvent(event);
+        return;
       default: QWidget::keyPressEvent(event); return;
     }
+  }
+
+  void keyReleaseEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Shift) viewer_->fastMotion_ = false;
+    QWidget::keyReleaseEvent(event);
   }
 
   void resizeEvent(QResizeEvent*) override { viewer_->CanvasResized(size()); }
@@ -177,12 +259,24 @@ class ViewCanvas : public QWidget {
 
  public:
   QString message_ = QStringLiteral("Reading...");
+  /// A held zoom started: the press is no rectangle.
+  void HoldStarted() { band_.hide(); }
+  /// Ends the drag in progress, changing no view but the held zoom's.
+  void EndDrag() {
+    dragging_ = Drag::kNone;
+    band_.hide();
+    viewer_->EndHold();
+    panOffset_ = QPointF();
+    unsetCursor();
+    update();
+  }
 
  private:
-  enum class Drag { kNone, kRectangle, kPan };
+  enum class Drag { kNone, kHeld, kOrbit, kPan };
   ViewerWindow* viewer_;
   QRubberBand band_;
   Drag dragging_ = Drag::kNone;
+  Qt::MouseButton button_ = Qt::NoButton;
   QPointF pressed_;
   QPointF panOffset_;
 };
@@ -208,6 +302,9 @@ ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm,
   setCentralWidget(central);
   // Both permanent: a message takes the room left of them and never hides
   // or covers them.
+  orbitLabel_ = new QLabel(this);
+  orbitLabel_->hide();
+  statusBar()->addPermanentWidget(orbitLabel_);
   pointLabel_ = new QLabel(this);
   progress_ = new QProgressBar(this);
   progress_->setMaximumWidth(160);
@@ -221,6 +318,7 @@ ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm,
     progress_->setValue(done);
   });
   connect(&renderer_, &RenderWorker::Failed, this, [this](quint64 serial) {
+    if (serial == coarseSerial_) coarseSerial_ = 0;
     if (serial != renderer_.LastSerial()) return;
     progress_->hide();
     Tell(QStringLiteral("Not enough memory for a view of this size."));
@@ -247,6 +345,9 @@ ViewerWindow::ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm,
     cycleClock_.restart();
     AdvanceCycle(seconds);
   });
+  motionTimer_.setInterval(kMotionStepMs);
+  connect(&motionTimer_, &QTimer::timeout, this, &ViewerWindow::StepMotion);
+  coarseStep_ = kFinerCoarseStep;
   CreateActions();
   ApplyColours();
   canvas_->setFocus();
@@ -348,11 +449,18 @@ void ViewerWindow::CreateActions() {
   tools->addAction(formAction_);
   tools->addAction(colormapAction_);
   tools->addAction(builtinAction_);
+  view->addSeparator();
+  orbitAction_ = view->addAction(QStringLiteral("O&rbit"));
+  orbitAction_->setCheckable(true);
+  orbitAction_->setToolTip(
+      QStringLiteral("Orbit: a click shows the orbit of the point (Ctrl+click always does)"));
+  tools->addAction(orbitAction_);
   UpdateActions();
 }
 
 void ViewerWindow::UpdateActions() {
   const bool map = info_.kind == PictureInfo::Kind::kMap;
+  orbitAction_->setEnabled(map);
   backAction_->setEnabled(map && !history_.Empty());
   saveAction_->setEnabled(map);
   formAction_->setEnabled(map && !info_.code.empty());
@@ -435,6 +543,7 @@ void ViewerWindow::Go(const PictureFrame& frame, ViewHistory::Change change) {
 
 void ViewerWindow::Request(const PictureFrame& frame) {
   frame_ = frame;
+  coarseSerial_ = 0;  // superseded
   renderer_.Request(info_.text.set, frame);
   progress_->setRange(0, frame.height);
   progress_->setValue(0);
@@ -446,6 +555,11 @@ void ViewerWindow::Request(const PictureFrame& frame) {
 
 void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
   if (view->serial != renderer_.LastSerial()) return;
+  const bool coarse = view->serial == coarseSerial_;
+  if (coarse) {
+    coarseSerial_ = 0;
+    ChooseCoarseStep(coarseClock_.elapsed(), view->step);
+  }
   shown_ = view;
   recolouring_ = std::make_unique<Recolouring>(
       KeptView{view->frame.width, view->frame.height, view->counts.data(), view->distances.data()});
@@ -453,6 +567,9 @@ void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
   progress_->hide();
   canvas_->update();
   emit ViewShown();
+  // The next coarse frame at once, while the zoom goes on: the worker is
+  // never idle and the frames come as fast as they render.
+  if (held_.Zooming() && !(coarse && SameBounds(coarseFrame_, frame_))) RequestCoarse();
 }
 
 void ViewerWindow::MakeImage() {
@@ -622,6 +739,7 @@ void ViewerWindow::SetCycling(bool cycling) {
 
 void ViewerWindow::hideEvent(QHideEvent* event) {
   SetCycling(false);
+  EndHold();  // its button's release may never come
   QMainWindow::hideEvent(event);
 }
 
@@ -680,15 +798,12 @@ void ViewerWindow::ShowPointAt(const QPointF& position) {
 
 QString ViewerWindow::PointText() const {
   if (info_.kind != PictureInfo::Kind::kMap) return {};
-  // The point a pixel's count is computed at: its top-left corner.
-  const int column = static_cast<int>(std::floor(lastPoint_.x())),
-            row = static_cast<int>(std::floor(lastPoint_.y()));
-  if (column < 0 || row < 0 || column >= frame_.width || row >= frame_.height) return {};
+  const std::optional<QPoint> pixel = PixelUnder(lastPoint_);
+  if (!pixel) return {};
+  const int column = pixel->x(), row = pixel->y();
   const View view = View::Of(frame_);
   QString text = QStringLiteral("x %1  y %2").arg(Number(view.X(column)), Number(view.Y(row)));
-  if (shown_ != nullptr && shown_->frame.left == frame_.left && shown_->frame.top == frame_.top &&
-      shown_->frame.width == frame_.width && shown_->frame.height == frame_.height &&
-      shown_->frame.right == frame_.right && shown_->frame.bottom == frame_.bottom) {
+  if (shown_ != nullptr && SameBounds(shown_->frame, frame_)) {
     text +=
         QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);
   }
@@ -701,4 +816,88 @@ QString ViewerWindow::BoundsText() const {
            Named("bottom", frame_.bottom))
       .arg(frame_.width)
       .arg(frame_.height);
+}
+
+std::optional<QPoint> ViewerWindow::PixelUnder(const QPointF& position) const {
+  // The point a pixel's count is computed at: its top-left corner.
+  const double column = std::floor(position.x()), row = std::floor(position.y());
+  if (!(column >= 0 && row >= 0 && column < frame_.width && row < frame_.height)) return std::nullopt;
+  return QPoint(static_cast<int>(column), static_cast<int>(row));
+}
+
+void ViewerWindow::StepMotion() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  const ViewHistory::Moment now = clock_();
+  const bool starting = !held_.Zooming();
+  const double factor = held_.Step(now, fastMotion_);
+  if (!held_.Zooming()) return;
+  if (starting) {
+    // The whole held zoom is one step back, to the view it began in.
+    history_.Leave(frame_, ViewHistory::Change::kOther, now);
+    statusBar()->clearMessage();
+    canvas_->HoldStarted();
+    UpdateActions();
+  }
+  if (factor == 1) return;
+  const PictureFrame next = ZoomedAbout(frame_, motionPointer_.x(), motionPointer_.y(), factor);
+  if (!UsableFrame(next)) {
+    Tell(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."));
+    return;
+  }
+  frame_ = next;
+  boundsLabel_->setText(BoundsText());
+  pointLabel_->setText(PointText());
+  RequestCoarse();
+  canvas_->update();
+}
+
+void ViewerWindow::RequestCoarse() {
+  if (coarseSerial_ != 0) return;
+  coarseFrame_ = frame_;
+  coarseSerial_ = renderer_.Request(info_.text.set, frame_, coarseStep_);
+  coarseClock_.start();
+  progress_->hide();  // a coarse frame comes too soon to wait for
+}
+
+void ViewerWindow::ChooseCoarseStep(qint64 tookMs, int step) {
+  // A frame over the budget makes the next coarser; at the coarser step, a
+  // frame that had time for four times its pixels makes it finer again.
+  if (step == kFinerCoarseStep && tookMs > kCoarseFrameMs) {
+    coarseStep_ = kCoarserCoarseStep;
+  } else if (step == kCoarserCoarseStep && tookMs * 4 * 4 < kCoarseFrameMs * 3) {
+    coarseStep_ = kFinerCoarseStep;
+  }
+}
+
+bool ViewerWindow::EndHold() {
+  const bool zoomed = held_.Zooming();
+  held_.Release();
+  motionTimer_.stop();
+  if (zoomed) Request(frame_);  // the exact picture, in place of the coarse
+  return zoomed;
+}
+
+void ViewerWindow::ShowOrbitAt(const QPointF& position) {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  const std::optional<QPoint> pixel = PixelUnder(position);
+  if (!pixel) return;
+  const View view = View::Of(frame_);
+  orbitStart_ = PlanePoint{view.X(pixel->x()), view.Y(pixel->y())};
+  orbit_ = OrbitOf(info_.text.set, orbitStart_.x, orbitStart_.y);
+  orbitLabel_->setText(OrbitSummary(orbitStart_, *orbit_));
+  orbitLabel_->show();
+  canvas_->update();
+}
+
+void ViewerWindow::ClearOrbit() {
+  if (!orbit_) return;
+  orbit_.reset();
+  orbitLabel_->clear();
+  orbitLabel_->hide();
+  canvas_->update();
+}
+
+QPolygonF ViewerWindow::OrbitPathShown() const {
+  if (!orbit_) return {};
+  return OrbitPath(frame_, orbitStart_, *orbit_);
 }

@@ -1,6 +1,7 @@
 // The viewer: one picture, rendered again at the window's size, and deeper
 // views of it with the mouse (drag a rectangle, the wheel, the middle
-// button) and the keys (arrows, Backspace). Each view renders on a worker
+// button, a button held to zoom on) and the keys (arrows, Backspace), and
+// the orbit of a point drawn over them (Ctrl+click). Each view renders on a worker
 // thread; the escape counts and distances are kept, so other colours (a
 // colormap, a gradient, another mode, offset or speed, the offset cycling)
 // show at once, without a render.
@@ -12,16 +13,20 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointF>
+#include <QPolygonF>
 #include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/bitmap.h"
+#include "engine/orbit.h"
 #include "engine/picture_text.h"
 #include "windowed/pictures/form_picture.h"
+#include "windowed/pictures/held_zoom.h"
 #include "windowed/pictures/job_thread.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_window_parts.h"
@@ -41,9 +46,6 @@ class ViewCanvas;
 constexpr double kWheelZoom = 1.25;
 /// Part of the window an arrow key moves the view by.
 constexpr double kArrowPan = 0.125;
-/// A dragged rectangle smaller than this many pixels on both sides is a
-/// click that slipped, not a rectangle to zoom into.
-constexpr double kSmallestZoomDrag = 8;
 /// How long a message stays in the status bar.
 constexpr int kMessageMs = 8000;
 /// Milliseconds between the frames of colour cycling, at most.
@@ -92,8 +94,8 @@ class ViewerWindow : public QMainWindow {
   /// The area the views are drawn in, which takes the mouse and the keys.
   QWidget* Canvas() const;
 
-  /// Where the Back history's times come from: a steady clock unless a test
-  /// puts another in.
+  /// Where the Back history's times and a held zoom's come from: a steady
+  /// clock unless a test puts another in.
   using Clock = std::function<ViewHistory::Moment()>;
   void SetClock(Clock clock) { clock_ = std::move(clock); }
 
@@ -143,8 +145,32 @@ class ViewerWindow : public QMainWindow {
   /// opened the viewer offers for its picture (the gallery's Star).
   void AddPictureAction(QAction* action);
 
+  /// A button held on the canvas zooms on (HeldZoom): the motion timer
+  /// moves it by the time since its last step by the clock (SetClock), and
+  /// a test with a clock of its own calls this after moving its time on.
+  void StepMotion();
+  /// True while a held zoom is under way.
+  bool Moving() const { return held_.Zooming(); }
+  /// The coarse step of the frames drawn while moving (2 or 4).
+  int CoarseStep() const { return coarseStep_; }
+
+  /// Shows the orbit of the point under pixel position (column, row), the
+  /// point PointText names (Ctrl+click, or a click with the Orbit tool).
+  void ShowOrbitAt(const QPointF& position);
+  void ClearOrbit();
+  /// The orbit shown and its start; none when no orbit is shown.
+  const std::optional<Orbit>& ShownOrbit() const { return orbit_; }
+  PlanePoint OrbitStart() const { return orbitStart_; }
+  /// The orbit's path on the canvas of the view asked for: the start, then
+  /// each step (OrbitPath); empty when none is shown.
+  QPolygonF OrbitPathShown() const;
+  /// The orbit's step count in the status bar.
+  const QLabel* OrbitLabel() const { return orbitLabel_; }
+  /// View > Orbit: a plain left click shows an orbit.
+  QAction* OrbitAction() const { return orbitAction_; }
+
  signals:
-  /// A rendered view is shown.
+  /// A rendered view is shown (a held zoom's coarse frames too).
   void ViewShown();
   /// The colours changed: the palette, the colouring, or a step of cycling.
   void Recoloured();
@@ -205,6 +231,32 @@ class ViewerWindow : public QMainWindow {
   ViewHistory history_;
   Clock clock_;
   QPointF lastPoint_{-1, -1};
+  /// The held zoom: where its steps zoom about, whether Shift is down, its
+  /// timer, and the coarse render in flight (0: none), the view it shows
+  /// and the step the next is asked at.
+  HeldZoom held_;
+  QPointF motionPointer_;
+  bool fastMotion_ = false;
+  QTimer motionTimer_;
+  uint64_t coarseSerial_ = 0;
+  PictureFrame coarseFrame_{};
+  QElapsedTimer coarseClock_;
+  int coarseStep_;
+  /// Asks for a coarse frame of the view unless one is in flight.
+  void RequestCoarse();
+  /// The step of the next coarse frame, from the time one at step took.
+  void ChooseCoarseStep(qint64 tookMs, int step);
+  /// The held zoom ended (its button let go): the exact picture is asked
+  /// for. False when the press had not started zooming.
+  bool EndHold();
+  /// The pixel under position, whose top-left corner is the point the
+  /// status bar names; none outside the view.
+  std::optional<QPoint> PixelUnder(const QPointF& position) const;
+  /// The orbit shown (Ctrl+click) and where it starts.
+  std::optional<Orbit> orbit_;
+  PlanePoint orbitStart_;
+  QLabel* orbitLabel_;
+  QAction* orbitAction_ = nullptr;
   ViewCanvas* canvas_;
   QLabel* pointLabel_;
   QLabel* boundsLabel_;
