@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/video_frames.h"
 #include "engine/chosen_palette.h"
+#include "engine/video_frames.h"
 #include "engine/zoom_video.h"
 
 namespace {
@@ -63,7 +63,7 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
   // The first look at the keys makes Ctrl-C a stop request, before any frame.
   keys.StopRequested();
   const ZoomVideoResult result = WriteZoomVideo(
-      request.path, request.fps, frames, ColouredFrames(s, ChosenPalette(s, messages)),
+      request.path, request.fps, frames, ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
       [&keys] { return keys.StopRequested(); },
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
       messages);
