@@ -83,10 +83,14 @@ class VideoDialogTest : public QObject {
     QTest::addColumn<int>("pictureSmoothing");
     QTest::addColumn<int>("smoothing");
     QTest::addColumn<int>("mode");
-    QTest::newRow("the picture's colours, smoothed as it is") << "zoom.mp4" << false << 2 << 2 << -1;
+    QTest::addColumn<QSize>("size");
+    const QSize own(64, 48);
+    QTest::newRow("the picture's colours, smoothed as it is") << "zoom.mp4" << false << 2 << 2 << -1 << own;
     QTest::newRow("eased, smooth colouring, offset, 3 x 3")
-        << "eased.mp4" << true << 2 << 3 << int(ColourMode::kSmooth);
-    QTest::newRow("unsmoothed histogram, offset") << "plain.mp4" << false << 0 << 0 << int(ColourMode::kHistogram);
+        << "eased.mp4" << true << 2 << 3 << int(ColourMode::kSmooth) << own;
+    QTest::newRow("unsmoothed histogram, offset")
+        << "plain.mp4" << false << 0 << 0 << int(ColourMode::kHistogram) << own;
+    QTest::newRow("another size and aspect") << "wide.mp4" << false << 2 << 2 << -1 << QSize(80, 40);
   }
 
   void ViewersVideoIsTheFileOmbrithWritesForTheSameViewsAndColours() {
@@ -95,6 +99,7 @@ class VideoDialogTest : public QObject {
     QFETCH(int, pictureSmoothing);
     QFETCH(int, smoothing);
     QFETCH(int, mode);
+    QFETCH(QSize, size);
     TestFolder folder;
     // The picture the zoom starts from: 64 x 48 in colours of its own.
     QStringList picture{QStringLiteral("/F") + kCode, "/B-1.5,2.5,1,-2", "/X64,48", "--palette-speed", "0.05",
@@ -116,8 +121,8 @@ class VideoDialogTest : public QObject {
       colours << "--colour" << ColourModeName(static_cast<ColourMode>(mode)) << "--palette-offset" << "37.5";
     }
     VideoChoices choices;
-    choices.width = 64;
-    choices.height = 48;
+    choices.width = size.width();
+    choices.height = size.height();
     choices.seconds = 1;
     choices.fps = 8;
     choices.ease = ease;
@@ -137,13 +142,20 @@ class VideoDialogTest : public QObject {
     QVERIFY(!QFile::exists(folder.Path(name + ".part")));
 
     // ombrith's video of the same views: the picture's own, to the view
-    // shown taken to the video's size.
-    const PictureFrame end = Resized(viewer.Frame(), 64, 48);
+    // shown taken to the video's size; at another size, the picture's own
+    // view at that size.
+    const PictureFrame end = Resized(viewer.Frame(), size.width(), size.height());
     QStringList arguments{"--from", "start.png", "--video", "again.mp4", "--seconds", "1", "--fps", "8", "--zoom-to",
                           QStringLiteral("%1,%2,%3,%4")
                               .arg(Decimal(end.left), Decimal(end.right), Decimal(end.top), Decimal(end.bottom))};
     if (smoothing != pictureSmoothing) arguments << "--aa" << QString::number(smoothing);
     if (ease) arguments << "--ease";
+    if (size != QSize(64, 48)) {
+      const PictureFrame start = Resized(viewer.Info().text.frame, size.width(), size.height());
+      arguments << QStringLiteral("/B%1,%2,%3,%4")
+                       .arg(Decimal(start.left), Decimal(start.right), Decimal(start.top), Decimal(start.bottom))
+                << QStringLiteral("/X%1,%2").arg(size.width()).arg(size.height());
+    }
     const QString again = Ombrith(arguments + colours);
     QVERIFY2(again.isEmpty(), qPrintable(again));
     const QByteArray ours = FileBytes(folder.Path(name)), theirs = FileBytes(folder.Path("again.mp4"));
