@@ -17,7 +17,8 @@ constexpr double kProgressEverySeconds = 0.25;
 /// The progress line, written over itself: frame, share, speed, time left.
 void ShowProgress(const VideoProgress& p) {
   fprintf(stderr, "\rframe %lld of %lld, %3d%%, %.1f frames/s, %s left  ", static_cast<long long>(p.done),
-          static_cast<long long>(p.total), static_cast<int>(100 * p.done / p.total), p.Rate(), ClockText(p.SecondsLeft()).c_str());
+          static_cast<long long>(p.total), static_cast<int>(100 * p.done / p.total), p.Rate(),
+          ClockText(p.SecondsLeft()).c_str());
   fflush(stderr);
 }
 

@@ -132,7 +132,8 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   Save(&save, savePath);
   save.close();
 
-  VideoDialog video(view, viewer.Info().text.frame, viewer.Frame(), viewer.CurrentPalette(), UserPrompts(), &viewer);
+  VideoDialog video(view, viewer.Info().text.frame, viewer.Frame(), viewer.CurrentPalette(), UserPrompts(),
+                    &viewer);
   video.SetPath(QDir(folder).absoluteFilePath("zoom.mp4"));
   video.show();
   video.Start();

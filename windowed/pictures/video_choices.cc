@@ -6,7 +6,9 @@
 
 namespace {
 
-ViewBounds BoundsOf(const PictureFrame& frame) { return ViewBounds{frame.left, frame.right, frame.top, frame.bottom}; }
+ViewBounds BoundsOf(const PictureFrame& frame) {
+  return ViewBounds{frame.left, frame.right, frame.top, frame.bottom};
+}
 
 }  // namespace
 
@@ -14,7 +16,9 @@ std::pair<std::optional<ViewerVideo>, std::string> PlanViewerVideo(const Picture
                                                                    const PictureFrame& opening,
                                                                    const PictureFrame& current,
                                                                    const VideoChoices& choices) {
-  const auto refuse = [](std::string what) { return std::make_pair(std::optional<ViewerVideo>(), std::move(what)); };
+  const auto refuse = [](std::string what) {
+    return std::make_pair(std::optional<ViewerVideo>(), std::move(what));
+  };
   if (choices.width < 2 || choices.height < 2 || choices.width % 2 != 0 || choices.height % 2 != 0)
     return refuse("The width and height must be even, as a video keeps its colours at half the size.");
   if (choices.smoothing < 0 || choices.smoothing > kMostSmoothing)
@@ -32,7 +36,8 @@ std::pair<std::optional<ViewerVideo>, std::string> PlanViewerVideo(const Picture
   if (!std::isfinite(std::log((endView.right - endView.left) / (startView.right - startView.left))))
     return refuse("The view shown is too far from the picture's own view for a zoom between them.");
   ViewerVideo video;
-  video.frames = ZoomFrames{startView, endView, choices.width, choices.height, *count, 0, *count - 1, choices.ease};
+  video.frames =
+      ZoomFrames{startView, endView, choices.width, choices.height, *count, 0, *count - 1, choices.ease};
   video.fps = choices.fps;
   video.look = look;
   video.look.smoothing = choices.smoothing;

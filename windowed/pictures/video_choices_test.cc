@@ -29,7 +29,8 @@ PictureText Look() {
 constexpr PictureFrame kShown{1.3, 2.1, 0.2, -0.4, 320, 240};
 
 bool SameBounds(const PictureFrame& frame, const ViewBounds& view) {
-  return frame.left == view.left && frame.right == view.right && frame.top == view.top && frame.bottom == view.bottom;
+  return frame.left == view.left && frame.right == view.right && frame.top == view.top &&
+         frame.bottom == view.bottom;
 }
 
 TEST(PlanViewerVideo, StartsAtThePicturesOwnViewAndEndsAtTheViewShownAtTheVideosSize) {
@@ -105,7 +106,8 @@ TEST(PlanViewerVideo, RefusesWhatNoVideoCanHave) {
       {"no frame", with([](VideoChoices& c) { c.seconds = 0.01, c.fps = 1; }), kShown, "frames"},
       {"too many frames", with([](VideoChoices& c) { c.seconds = 1e7, c.fps = 30; }), kShown, "frames"},
       {"too smooth", with([](VideoChoices& c) { c.smoothing = kMostSmoothing + 1; }), kShown, "Smoothing"},
-      {"a view past doubles", VideoChoices{}, PictureFrame{1, std::nextafter(1.0, 2.0), 1, 0, 320, 240}, "beyond"},
+      {"a view past doubles", VideoChoices{}, PictureFrame{1, std::nextafter(1.0, 2.0), 1, 0, 320, 240},
+       "beyond"},
   };
   for (const Case& c : cases) {
     const auto [video, problem] = PlanViewerVideo(look, look.frame, c.shown, c.choices);

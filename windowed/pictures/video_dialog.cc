@@ -61,7 +61,8 @@ bool NamesAFile(const QString& path) {
 
 VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, const PictureFrame& current,
                          const Palette& palette, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), look_(look), opening_(opening), current_(current), palette_(palette), prompts_(prompts) {
+    : QDialog(parent), look_(look), opening_(opening), current_(current), palette_(palette),
+      prompts_(prompts) {
   setWindowTitle(QStringLiteral("Make Video"));
   auto* about = new QLabel(
       QStringLiteral("A zoom from the picture's own view to the view shown, in the colours shown."), this);
@@ -149,7 +150,8 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
       ShowPlan();
     });
   }
-  for (QDoubleSpinBox* box : {seconds_, fps_}) connect(box, &QDoubleSpinBox::valueChanged, this, &VideoDialog::ShowPlan);
+  for (QDoubleSpinBox* box : {seconds_, fps_})
+    connect(box, &QDoubleSpinBox::valueChanged, this, &VideoDialog::ShowPlan);
   connect(browse_, &QPushButton::clicked, this, &VideoDialog::Browse);
   connect(make_, &QPushButton::clicked, this, &VideoDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &VideoDialog::reject);
@@ -289,7 +291,8 @@ void VideoDialog::Start() {
         [this, &shownAt](const VideoProgress& p) {
           if (p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
           shownAt = p.seconds;
-          QMetaObject::invokeMethod(this, [this, p] { ShowProgress(p); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, p] { ShowProgress(p); }, Qt::QueuedConnection);
         },
         messages);
     const QString text = QString::fromLocal8Bit(said).trimmed();

@@ -49,12 +49,22 @@ QString Ombrith(const QStringList& arguments) {
 int FramesIn(const QString& path) {
   QProcess probe;
   probe.start(QStringLiteral("ffprobe"),
-              {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames",
-               "-of", "default=noprint_wrappers=1:nokey=1", path});
+              {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+               "stream=nb_read_frames", "-of", "default=noprint_wrappers=1:nokey=1", path});
   if (!probe.waitForFinished(kLongWait) || probe.exitCode() != 0) return -1;
   bool ok = false;
   const int frames = probe.readAllStandardOutput().trimmed().toInt(&ok);
   return ok ? frames : -1;
+}
+
+/// The frames of the video at path as RGB, decoded by ffmpeg; empty when
+/// it cannot read it.
+QByteArray Decoded(const QString& path) {
+  QProcess decoder;
+  decoder.start(QStringLiteral("ffmpeg"),
+                {"-v", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
+  if (!decoder.waitForFinished(kLongWait) || decoder.exitCode() != 0) return {};
+  return decoder.readAllStandardOutput();
 }
 
 QString Decimal(double value) { return QString::number(value, 'g', 17); }
@@ -69,7 +79,9 @@ PictureText Map() {
 VideoDialog* OpenVideoDialog() { return qobject_cast<VideoDialog*>(QApplication::activeModalWidget()); }
 
 /// The files of the working folder.
-QStringList Files() { return QDir(QDir::currentPath()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden); }
+QStringList Files() {
+  return QDir(QDir::currentPath()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
 
 class VideoDialogTest : public QObject {
   Q_OBJECT
@@ -90,6 +102,7 @@ class VideoDialogTest : public QObject {
         << "eased.mp4" << true << 2 << 3 << int(ColourMode::kSmooth) << own;
     QTest::newRow("unsmoothed histogram, offset")
         << "plain.mp4" << false << 0 << 0 << int(ColourMode::kHistogram) << own;
+    QTest::newRow("VP9 in WebM") << "zoom.webm" << false << 2 << 2 << -1 << own;
     QTest::newRow("another size and aspect") << "wide.mp4" << false << 2 << 2 << -1 << QSize(80, 40);
   }
 
@@ -102,23 +115,29 @@ class VideoDialogTest : public QObject {
     QFETCH(QSize, size);
     TestFolder folder;
     // The picture the zoom starts from: 64 x 48 in colours of its own.
-    QStringList picture{QStringLiteral("/F") + kCode, "/B-1.5,2.5,1,-2", "/X64,48", "--palette-speed", "0.05",
-                        "--png", "/Ostart.png", "/S0"};
+    QStringList picture = QStringList{"/F" + QString::fromLatin1(kCode), "/B-1.5,2.5,1,-2", "/X64,48"};
+    picture << "--palette-speed"
+            << "0.05"
+            << "--png"
+            << "/Ostart.png"
+            << "/S0";
     if (pictureSmoothing > 0) picture << "--aa" << QString::number(pictureSmoothing);
     const QString made = Ombrith(picture);
     QVERIFY2(made.isEmpty(), qPrintable(made));
     ViewerWindow viewer(folder.Path("start.png"), TestPictureParts());
     viewer.show();
     viewer.ResizeCanvas(kCanvas);
-    QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap && viewer.CanvasSize() == kCanvas &&
-                                 viewer.Shown() != nullptr && SameFrame(viewer.Shown()->frame, viewer.Frame()),
+    QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap &&
+                                 viewer.CanvasSize() == kCanvas && viewer.Shown() != nullptr &&
+                                 SameFrame(viewer.Shown()->frame, viewer.Frame()),
                              kLongWait);
     viewer.ZoomToRectangle(QRectF(200, 120, 80, 60));
     QStringList colours;
     if (mode >= 0) {
       viewer.SetColourMode(static_cast<ColourMode>(mode));
       viewer.SetOffset(37.5);
-      colours << "--colour" << ColourModeName(static_cast<ColourMode>(mode)) << "--palette-offset" << "37.5";
+      colours << "--colour" << ColourModeName(static_cast<ColourMode>(mode)) << "--palette-offset"
+              << "37.5";
     }
     VideoChoices choices;
     choices.width = size.width();
@@ -145,23 +164,33 @@ class VideoDialogTest : public QObject {
     // shown taken to the video's size; at another size, the picture's own
     // view at that size.
     const PictureFrame end = Resized(viewer.Frame(), size.width(), size.height());
-    QStringList arguments{"--from", "start.png", "--video", "again.mp4", "--seconds", "1", "--fps", "8", "--zoom-to",
-                          QStringLiteral("%1,%2,%3,%4")
-                              .arg(Decimal(end.left), Decimal(end.right), Decimal(end.top), Decimal(end.bottom))};
+    const QString again = QStringLiteral("again") + name.mid(name.lastIndexOf('.'));
+    QStringList arguments{"--from", "start.png", "--video", again, "--seconds", "1", "--fps", "8"};
+    arguments << "--zoom-to"
+              << QStringLiteral("%1,%2,%3,%4")
+                     .arg(Decimal(end.left), Decimal(end.right), Decimal(end.top), Decimal(end.bottom));
     if (smoothing != pictureSmoothing) arguments << "--aa" << QString::number(smoothing);
     if (ease) arguments << "--ease";
     if (size != QSize(64, 48)) {
       const PictureFrame start = Resized(viewer.Info().text.frame, size.width(), size.height());
       arguments << QStringLiteral("/B%1,%2,%3,%4")
-                       .arg(Decimal(start.left), Decimal(start.right), Decimal(start.top), Decimal(start.bottom))
+                       .arg(Decimal(start.left), Decimal(start.right), Decimal(start.top),
+                            Decimal(start.bottom))
                 << QStringLiteral("/X%1,%2").arg(size.width()).arg(size.height());
     }
-    const QString again = Ombrith(arguments + colours);
-    QVERIFY2(again.isEmpty(), qPrintable(again));
-    const QByteArray ours = FileBytes(folder.Path(name)), theirs = FileBytes(folder.Path("again.mp4"));
-    QVERIFY(!ours.isEmpty());
+    const QString failed = Ombrith(arguments + colours);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(FramesIn(folder.Path(name)), 8);
-    QVERIFY2(ours == theirs, "the viewer's video differs from ombrith's");
+    if (name.endsWith(QStringLiteral(".mp4"))) {
+      const QByteArray ours = FileBytes(folder.Path(name)), theirs = FileBytes(folder.Path(again));
+      QVERIFY(!ours.isEmpty());
+      QVERIFY2(ours == theirs, "the viewer's video differs from ombrith's");
+    } else {
+      // WebM's muxer writes random ids into every file: the frames agree.
+      const QByteArray ours = Decoded(folder.Path(name)), theirs = Decoded(folder.Path(again));
+      QCOMPARE(ours.size(), 8 * size.width() * size.height() * 3);
+      QVERIFY2(ours == theirs, "the viewer's video differs from ombrith's");
+    }
   }
 
   void CancelKeepsAPlayableVideoOfTheFramesMadeAndNothingBesideIt() {
@@ -228,10 +257,12 @@ class VideoDialogTest : public QObject {
     QCOMPARE(ended.first().at(0).toBool(), false);
     QCOMPARE(ended.first().at(1).toLongLong(), 0);
     const QString outcome = dialog.Outcome();
-    QVERIFY2(outcome.startsWith(QStringLiteral("Could not make ")) && outcome.contains("nothing was written") &&
+    QVERIFY2(outcome.startsWith(QStringLiteral("Could not make ")) &&
+                 outcome.contains("nothing was written") &&
                  outcome.contains(readOnly ? "Permission denied" : "Not a directory"),
              qPrintable(outcome));
-    if (readOnly) QCOMPARE(QDir(folder.Path("shut")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    if (readOnly)
+      QCOMPARE(QDir(folder.Path("shut")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     QCOMPARE(Files(), QStringList{"shut"});
     if (readOnly) chmod(QFile::encodeName(folder.Path("shut")).constData(), 0755);
   }
