@@ -1,5 +1,6 @@
-// "Make Video..." as the user drives it: the viewer's dialog writes the very
-// file ombrith --from FILE --video writes for the same views and colours;
+// "Make Video..." as the user drives it: Picture > Make Video... in the
+// viewer writes the very file ombrith --from FILE --video writes for the same
+// views and colours (WebM: the same frames);
 // Cancel keeps a playable video of the frames made so far and no file beside
 // it; a folder that cannot be written leaves nothing and says why.
 #include "windowed/pictures/video_dialog.h"
@@ -7,6 +8,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QSignalSpy>
 #include <sys/stat.h>
@@ -77,6 +80,17 @@ PictureText Map() {
 }
 
 VideoDialog* OpenVideoDialog() { return qobject_cast<VideoDialog*>(QApplication::activeModalWidget()); }
+
+/// The item after the one named text in the viewer's Picture menu.
+QAction* PictureMenuItemAfter(const ViewerWindow& viewer, const QString& text) {
+  for (const QAction* menu : viewer.menuBar()->actions()) {
+    if (menu->text() != QStringLiteral("&Picture") || menu->menu() == nullptr) continue;
+    const QList<QAction*> items = menu->menu()->actions();
+    for (qsizetype i = 0; i + 1 < items.size(); ++i)
+      if (items[i]->text() == text) return items[i + 1];
+  }
+  return nullptr;
+}
 
 /// The files of the working folder.
 QStringList Files() {
@@ -155,7 +169,13 @@ class VideoDialogTest : public QObject {
            dialog->Start();
            started = dialog->Making();
          });
-    viewer.MakeVideo();  // modal until the video is whole
+    // Picture > Make Video..., just after Save Picture...; modal until the
+    // video is whole.
+    QAction* make = PictureMenuItemAfter(viewer, QStringLiteral("&Save Picture..."));
+    QVERIFY(make != nullptr);
+    QCOMPARE(make->text(), QStringLiteral("Make &Video..."));
+    QVERIFY(make->isEnabled());
+    make->trigger();
     QVERIFY(started);
     QVERIFY(QFile::exists(folder.Path(name)));
     QVERIFY(!QFile::exists(folder.Path(name + ".part")));
