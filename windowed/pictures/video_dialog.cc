@@ -340,6 +340,7 @@ void VideoDialog::Finish(const ZoomVideoResult& result, const QString& messages,
     QString why = messages;
     if (why.startsWith(QStringLiteral("Error: "))) why.remove(0, 7);
     if (why.isEmpty()) why = QString::fromStdString(result.error);
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
     outcome_->setText(QStringLiteral("Could not make %1: nothing was written.\n%2").arg(path_->text(), why));
   }
   emit VideoEnded(whole, whole || kept ? result.encoded : 0);
