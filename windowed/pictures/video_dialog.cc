@@ -18,8 +18,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <array>
-#include <chrono>
-#include <cmath>
 
 #include "engine/picture_rows.h"
 #include "engine/run_log.h"
@@ -274,7 +272,8 @@ void VideoDialog::Start() {
   cancelRequested_ = false;
   EnableControls(false);
   const ViewerVideo job = *video;
-  progress_->setRange(0, static_cast<int>(std::min<int64_t>(job.frames.count, INT32_MAX)));
+  static_assert(kMostVideoFrames <= INT32_MAX, "a progress bar counts in ints");
+  progress_->setRange(0, static_cast<int>(job.frames.count));
   progress_->setValue(0);
   progress_->setFormat(QStringLiteral("Starting..."));
   outcome_->setText(QStringLiteral("Making %1...").arg(path_->text()));
@@ -305,7 +304,7 @@ void VideoDialog::Start() {
 
 void VideoDialog::ShowProgress(const VideoProgress& p) {
   if (worker_ == nullptr) return;
-  progress_->setValue(static_cast<int>(std::min<int64_t>(p.done, progress_->maximum())));
+  progress_->setValue(static_cast<int>(p.done));
   progress_->setFormat(QStringLiteral("Frame %1 of %2, %3%, %4 left")
                            .arg(p.done)
                            .arg(p.total)
