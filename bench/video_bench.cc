@@ -7,8 +7,8 @@
 #include <string>
 
 #include "console/picture_source.h"
-#include "console/video_frames.h"
 #include "engine/chosen_palette.h"
+#include "engine/video_frames.h"
 #include "engine/zoom_video.h"
 
 namespace {
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   MessageSink messages;
   messages.screenLevel = kNormal;
   messages.screen = [](const char* text) { fputs(text, stderr); };
-  const FrameRender render = ColouredFrames(s, ChosenPalette(s, messages));
+  const FrameRender render = ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s));
 
   auto t = std::chrono::steady_clock::now();
   const ZoomVideoResult alone = MakeZoomFrames(frames, render, [](const uint8_t*) { return true; }, {}, {});

@@ -15,7 +15,7 @@
 struct VideoRequest {
   std::string path;             ///< --video's file; empty: no video
   std::vector<double> zoomTo;   ///< --zoom-to: l,r,t,b or x,y,width
-  double seconds = 10, fps = 30;
+  double seconds = kDefaultVideoSeconds, fps = kDefaultVideoFps;
   bool ease = false;
   std::optional<std::pair<int64_t, int64_t>> frames;  ///< --frames A:B, counted from 0
   bool othersGiven = false;     ///< any video option other than --video

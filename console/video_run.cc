@@ -4,23 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "console/video_frames.h"
 #include "engine/chosen_palette.h"
+#include "engine/video_frames.h"
 #include "engine/zoom_video.h"
 
 namespace {
-
-/// "1:05" or "1:02:03".
-std::string Clock(double seconds) {
-  const long whole = std::lround(seconds);
-  char text[32];
-  if (whole >= 3600) {
-    snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
-  } else {
-    snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
-  }
-  return text;
-}
 
 /// Seconds between two writes of the progress line: often enough to watch,
 /// seldom enough that standard error sent to a file stays short.
@@ -28,10 +16,9 @@ constexpr double kProgressEverySeconds = 0.25;
 
 /// The progress line, written over itself: frame, share, speed, time left.
 void ShowProgress(const VideoProgress& p) {
-  const double rate = p.seconds > 0 ? static_cast<double>(p.done) / p.seconds : 0;
-  const double left = rate > 0 ? static_cast<double>(p.total - p.done) / rate : 0;
   fprintf(stderr, "\rframe %lld of %lld, %3d%%, %.1f frames/s, %s left  ", static_cast<long long>(p.done),
-          static_cast<long long>(p.total), static_cast<int>(100 * p.done / p.total), rate, Clock(left).c_str());
+          static_cast<long long>(p.total), static_cast<int>(100 * p.done / p.total), p.Rate(),
+          ClockText(p.SecondsLeft()).c_str());
   fflush(stderr);
 }
 
@@ -63,7 +50,7 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
   // The first look at the keys makes Ctrl-C a stop request, before any frame.
   keys.StopRequested();
   const ZoomVideoResult result = WriteZoomVideo(
-      request.path, request.fps, frames, ColouredFrames(s, ChosenPalette(s, messages)),
+      request.path, request.fps, frames, ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
       [&keys] { return keys.StopRequested(); },
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
       messages);

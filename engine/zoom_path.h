@@ -55,4 +55,6 @@ double FramePlace(int64_t k, int64_t count, bool ease);
 /// seconds x fps rounded to the nearest whole number, halves up; none when
 /// that is not a number from 1 to kMostVideoFrames.
 constexpr int64_t kMostVideoFrames = 10'000'000;
+/// A video's length and rate when none is asked for.
+constexpr double kDefaultVideoSeconds = 10, kDefaultVideoFps = 30;
 std::optional<int64_t> VideoFrameCount(double seconds, double fps);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -142,6 +143,17 @@ ZoomVideoResult MakeZoomFrames(const ZoomFrames& frames, const FrameRender& rend
   }
   renderer.join();
   return result;
+}
+
+std::string ClockText(double seconds) {
+  const long whole = std::lround(seconds);
+  char text[32];
+  if (whole >= 3600) {
+    snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+  } else {
+    snprintf(text, sizeof text, "%ld:%02ld", whole / 60, whole % 60);
+  }
+  return text;
 }
 
 ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, const ZoomFrames& frames,

@@ -36,7 +36,18 @@ struct ZoomFrames {
 struct VideoProgress {
   int64_t done = 0, total = 0;  ///< frames of this file encoded, and asked for
   double seconds = 0;           ///< since the first frame was asked for
+
+  /// Frames a second so far; 0 before the first.
+  double Rate() const { return seconds > 0 ? static_cast<double>(done) / seconds : 0; }
+  /// The seconds the frames left take at that rate; 0 while it is unknown.
+  double SecondsLeft() const {
+    const double rate = Rate();
+    return rate > 0 ? static_cast<double>(total - done) / rate : 0;
+  }
 };
+
+/// A time for a progress line, to the nearest second: "1:05" or "1:02:03".
+std::string ClockText(double seconds);
 
 /// What making a video came to.
 struct ZoomVideoResult {

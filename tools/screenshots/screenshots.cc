@@ -1,7 +1,7 @@
 // Takes the pictures of the README: the main dialog, the status window
 // during and after a run, the About box, the gallery during a run, a viewer
-// after two zooms and the save dialog, a viewer during a held zoom and with
-// an orbit drawn. Run it on any Qt platform
+// after two zooms, the save dialog and the video dialog making a video, a
+// viewer during a held zoom and with an orbit drawn. Run it on any Qt platform
 // (offscreen works) with an output folder; pictures are written there, and
 // the run's own picture files in a temporary folder.
 #include <QApplication>
@@ -27,6 +27,7 @@
 #include "windowed/pictures/gallery_window.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
+#include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
@@ -95,9 +96,10 @@ void GalleryDuringARun(MainDialog& dialog, const QString& folder, const QString&
 }
 
 /// A viewer of a PNG the engine wrote, two rectangles deep, its save
-/// dialog, and the view in other colours from the colour panel.
+/// dialog, its video dialog making a video, and the view in other colours
+/// from the colour panel.
 void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const QString& savePath,
-                         const QString& coloursPath) {
+                         const QString& videoPath, const QString& coloursPath) {
   QDir::setCurrent(folder);
   EngineSettings settings;
   settings.writePng = 1;
@@ -133,6 +135,18 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   QApplication::processEvents();
   Save(&save, savePath);
   save.close();
+
+  VideoDialog video(view, viewer.Info().text.frame, viewer.Frame(), viewer.CurrentPalette(), UserPrompts(),
+                    &viewer);
+  video.SetPath(QDir(folder).absoluteFilePath("zoom.mp4"));
+  video.show();
+  video.Start();
+  WaitFor([&] { return video.ProgressText().startsWith(QStringLiteral("Frame ")); });
+  QApplication::processEvents();
+  Save(&video, videoPath);
+  video.Cancel();
+  WaitFor([&] { return !video.Making(); });
+  video.close();
 
   viewer.UseGradient(QStringLiteral("ember"));
   viewer.SetColourMode(ColourMode::kSmooth);
@@ -272,7 +286,8 @@ int main(int argc, char** argv) {
   GalleryDuringARun(dialog, QDir(work.path()).filePath("gallery"),
                     out.filePath("drovik-gallery-running.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
-                      out.filePath("drovik-save-picture.png"), out.filePath("drovik-viewer-colours.png"));
+                      out.filePath("drovik-save-picture.png"), out.filePath("drovik-video-dialog.png"),
+                      out.filePath("drovik-viewer-colours.png"));
   HeldZoomAndOrbit(out.filePath("drovik-viewer-held-zoom.png"), out.filePath("drovik-viewer-orbit.png"));
   return 0;
 }

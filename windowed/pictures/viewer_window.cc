@@ -34,6 +34,7 @@
 #include "windowed/pictures/orbit_drawing.h"
 #include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/prompts.h"
@@ -401,6 +402,7 @@ void ViewerWindow::CreateActions() {
   pictureMenu_ = picture;
   saveAction_ = picture->addAction(QStringLiteral("&Save Picture..."), QKeySequence::Save, this,
                                    &ViewerWindow::SavePicture);
+  videoAction_ = picture->addAction(QStringLiteral("Make &Video..."), this, &ViewerWindow::MakeVideo);
   formAction_ = picture->addAction(QStringLiteral("&Use in Form"), this, &ViewerWindow::UseViewInForm);
   formAction_->setVisible(static_cast<bool>(useInForm_));
   picture->addSeparator();
@@ -463,6 +465,7 @@ void ViewerWindow::UpdateActions() {
   orbitAction_->setEnabled(map);
   backAction_->setEnabled(map && !history_.Empty());
   saveAction_->setEnabled(map);
+  videoAction_->setEnabled(map);
   formAction_->setEnabled(map && !info_.code.empty());
   colormapAction_->setEnabled(map);
   builtinAction_->setEnabled(map);
@@ -781,6 +784,17 @@ void ViewerWindow::SavePicture() {
   view.paletteName = reversed_ ? std::string() : paletteName_;
   SavePictureDialog dialog(view, palette_, parts_.prompts, this);
   dialog.UseChoices(parts_.saveChoices);
+  dialog.exec();
+  if (!dialog.Outcome().isEmpty()) Tell(dialog.Outcome());
+}
+
+void ViewerWindow::MakeVideo() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  // From the picture's own view (as Home shows it) to the view shown, in
+  // the colouring and colours shown.
+  PictureText look = info_.text;
+  look.colouring = colouring_;
+  VideoDialog dialog(look, info_.text.frame, frame_, palette_, parts_.prompts, this);
   dialog.exec();
   if (!dialog.Outcome().isEmpty()) Tell(dialog.Outcome());
 }

@@ -138,6 +138,8 @@ class ViewerWindow : public QMainWindow {
   /// at all; false when it could not.
   bool SavePaletteTo(const QString& path);
   void SavePicture();
+  /// "Make Video...": a zoom from the picture's own view to the view shown.
+  void MakeVideo();
   void UseViewInForm();
   /// Shows the point under pixel position (column, row) in the status bar.
   void ShowPointAt(const QPointF& position);
@@ -263,6 +265,7 @@ class ViewerWindow : public QMainWindow {
   QProgressBar* progress_;
   QAction* backAction_ = nullptr;
   QAction* saveAction_ = nullptr;
+  QAction* videoAction_ = nullptr;
   QAction* formAction_ = nullptr;
   QAction* colormapAction_ = nullptr;
   QAction* builtinAction_ = nullptr;

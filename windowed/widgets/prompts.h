@@ -20,6 +20,8 @@ inline constexpr FileDialogKind kColormapFileDialog = {false, "map", "Colormaps 
 inline constexpr FileDialogKind kSavePictureDialog = {true, "png", "PNG Pictures (*.png);;All Files (*)"};
 inline constexpr FileDialogKind kColourFileDialog = {
     false, "map", "Colour Files (*.map *.gpl);;Colormaps (*.map);;GIMP Palettes (*.gpl);;All Files (*)"};
+inline constexpr FileDialogKind kSaveVideoDialog = {
+    true, "mp4", "Videos (*.mp4 *.webm);;MP4 Videos, H.264 (*.mp4);;WebM Videos, VP9 (*.webm);;All Files (*)"};
 inline constexpr FileDialogKind kSavePaletteDialog = {true, "map", "Colormaps (*.map);;All Files (*)"};
 
 class Prompts {

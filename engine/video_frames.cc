@@ -1,22 +1,16 @@
-#include "console/video_frames.h"
+#include "engine/video_frames.h"
 
 #include <cstring>
 
 #include "engine/coloured_rows.h"
 #include "engine/letter_code.h"
-#include "engine/picture_text.h"
 
-FrameRender ColouredFrames(const EngineSettings& s, const Palette& palette) {
-  PictureText text;
-  text.set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
-  text.smoothing = s.smoothing;
-  text.colouring = s.colouring;
-  const RenderMachine machine = RenderMachine::Of(s);
+FrameRender ColouredFrames(const PictureText& look, const Palette& palette, const RenderMachine& machine) {
   return [=](const PictureFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel) {
     // The rows a PNG of this view stores, through the one path every picture
     // takes; a picture of palette indices becomes the colours of its entries,
     // as its PNG palette shows them.
-    PictureText view = text;
+    PictureText view = look;
     view.frame = frame;
     const bool storedRgb = StoredAsRgb(view);
     const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
@@ -37,4 +31,12 @@ FrameRender ColouredFrames(const EngineSettings& s, const Palette& palette) {
       return true;
     });
   };
+}
+
+PictureText VideoLook(const EngineSettings& s) {
+  PictureText look;
+  look.set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+  look.smoothing = s.smoothing;
+  look.colouring = s.colouring;
+  return look;
 }

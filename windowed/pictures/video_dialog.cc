@@ -1,0 +1,360 @@
+#include "windowed/pictures/video_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSize>
+#include <QSpinBox>
+#include <QThread>
+#include <QVBoxLayout>
+#include <array>
+
+#include "engine/picture_rows.h"
+#include "engine/run_log.h"
+#include "engine/video_frames.h"
+#include "engine/video_kind.h"
+#include "windowed/widgets/prompts.h"
+
+namespace {
+
+struct VideoSize {
+  const char* name;
+  int32_t width, height;
+};
+
+constexpr std::array<VideoSize, 3> kVideoSizes = {{
+    {"640 x 360", 640, 360},
+    {"1280 x 720 (HD)", 1280, 720},
+    {"1920 x 1080 (Full HD)", 1920, 1080},
+}};
+/// The largest side offered: 8K video.
+constexpr int kLargestVideoSide = 7680;
+/// The smoothings offered, samples per side (0: none), as ombrith's --aa.
+constexpr std::array<int32_t, 4> kSmoothings = {0, 2, 3, 4};
+constexpr double kLongestSeconds = 36000, kMostFps = 240;
+/// Seconds between two updates of the progress bar.
+constexpr double kProgressEverySeconds = 0.1;
+
+QString SmoothingName(int32_t samples) {
+  return samples == 0 ? QStringLiteral("Off") : QStringLiteral("%1 x %1 samples a pixel").arg(samples);
+}
+
+/// Whether path names a file to write: not empty, and neither a folder nor
+/// a folder's name ending in "/".
+bool NamesAFile(const QString& path) {
+  return !path.isEmpty() && !path.endsWith('/') && !QFileInfo(path).isDir();
+}
+
+}  // namespace
+
+VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, const PictureFrame& current,
+                         const Palette& palette, Prompts& prompts, QWidget* parent)
+    : QDialog(parent), look_(look), opening_(opening), current_(current), palette_(palette),
+      prompts_(prompts) {
+  setWindowTitle(QStringLiteral("Make Video"));
+  auto* about = new QLabel(
+      QStringLiteral("A zoom from the picture's own view to the view shown, in the colours shown."), this);
+  about->setWordWrap(true);
+  presets_ = new QComboBox(this);
+  for (const VideoSize& size : kVideoSizes)
+    presets_->addItem(QString::fromLatin1(size.name), QSize(size.width, size.height));
+  // The window's size only when a video can have it.
+  if (current.width % 2 == 0 && current.height % 2 == 0)
+    presets_->addItem(QStringLiteral("The window (%1 x %2)").arg(current.width).arg(current.height),
+                      QSize(current.width, current.height));
+  presets_->addItem(QStringLiteral("Other size"), QSize());
+  width_ = new QSpinBox(this);
+  height_ = new QSpinBox(this);
+  for (QSpinBox* side : {width_, height_}) {
+    side->setRange(2, kLargestVideoSide);
+    side->setSingleStep(2);
+    side->setSuffix(QStringLiteral(" px"));
+  }
+  auto* sizeRow = new QHBoxLayout;
+  sizeRow->addWidget(width_);
+  sizeRow->addWidget(new QLabel(QStringLiteral("x"), this));
+  sizeRow->addWidget(height_);
+  sizeRow->addStretch(1);
+  seconds_ = new QDoubleSpinBox(this);
+  seconds_->setRange(0.1, kLongestSeconds);
+  seconds_->setDecimals(1);
+  seconds_->setSuffix(QStringLiteral(" s"));
+  fps_ = new QDoubleSpinBox(this);
+  fps_->setRange(1, kMostFps);
+  fps_->setDecimals(2);
+  fps_->setSuffix(QStringLiteral(" frames/s"));
+  auto* lengthRow = new QHBoxLayout;
+  lengthRow->addWidget(seconds_);
+  lengthRow->addWidget(new QLabel(QStringLiteral("at"), this));
+  lengthRow->addWidget(fps_);
+  lengthRow->addStretch(1);
+  plan_ = new QLabel(this);
+  ease_ = new QCheckBox(QStringLiteral("&Ease in and out (start and end at rest)"), this);
+  smoothing_ = new QComboBox(this);
+  for (const int32_t samples : kSmoothings) smoothing_->addItem(SmoothingName(samples), samples);
+  path_ = new QLineEdit(this);
+  path_->setPlaceholderText(QStringLiteral("zoom.mp4 or zoom.webm"));
+  path_->setMinimumWidth(path_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
+  browse_ = new QPushButton(QStringLiteral("&Browse..."), this);
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(path_, 1);
+  pathRow->addWidget(browse_);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Si&ze:"), presets_);
+  form->addRow(QString(), sizeRow);
+  auto* lengthLabel = new QLabel(QStringLiteral("&Length:"), this);
+  lengthLabel->setBuddy(seconds_);
+  form->addRow(lengthLabel, lengthRow);
+  form->addRow(QString(), plan_);
+  form->addRow(QString(), ease_);
+  form->addRow(QStringLiteral("S&moothing:"), smoothing_);
+  auto* pathLabel = new QLabel(QStringLiteral("&File:"), this);
+  pathLabel->setBuddy(path_);
+  form->addRow(pathLabel, pathRow);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 1);
+  progress_->setValue(0);
+  progress_->setFormat(QString());
+  progress_->setTextVisible(true);
+  outcome_ = new QLabel(this);
+  outcome_->setWordWrap(true);
+  auto* buttons = new QDialogButtonBox(this);
+  make_ = buttons->addButton(QStringLiteral("&Make"), QDialogButtonBox::AcceptRole);
+  cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+  make_->setDefault(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(about);
+  layout->addLayout(form);
+  layout->addWidget(progress_);
+  layout->addWidget(outcome_);
+  layout->addWidget(buttons);
+
+  connect(presets_, &QComboBox::currentIndexChanged, this, &VideoDialog::PresetChosen);
+  for (QSpinBox* side : {width_, height_}) {
+    connect(side, &QSpinBox::valueChanged, this, [this] {
+      const QSignalBlocker quiet(presets_);
+      const int index = presets_->findData(QSize(width_->value(), height_->value()));
+      presets_->setCurrentIndex(index >= 0 ? index : presets_->count() - 1);
+      ShowPlan();
+    });
+  }
+  for (QDoubleSpinBox* box : {seconds_, fps_})
+    connect(box, &QDoubleSpinBox::valueChanged, this, &VideoDialog::ShowPlan);
+  connect(browse_, &QPushButton::clicked, this, &VideoDialog::Browse);
+  connect(make_, &QPushButton::clicked, this, &VideoDialog::Start);
+  connect(cancel_, &QPushButton::clicked, this, &VideoDialog::reject);
+  VideoChoices defaults;
+  defaults.smoothing = look.smoothing;
+  SetChoices(defaults);
+}
+
+VideoDialog::~VideoDialog() {
+  if (worker_ == nullptr) return;
+  cancelRequested_ = true;
+  worker_->wait();
+  delete worker_;
+}
+
+void VideoDialog::SetChoices(const VideoChoices& choices) {
+  width_->setValue(choices.width);
+  height_->setValue(choices.height);
+  seconds_->setValue(choices.seconds);
+  fps_->setValue(choices.fps);
+  ease_->setChecked(choices.ease);
+  int index = smoothing_->findData(choices.smoothing);
+  if (index < 0) {
+    // A picture's own smoothing stays offered, whatever it is.
+    smoothing_->addItem(SmoothingName(choices.smoothing), choices.smoothing);
+    index = smoothing_->count() - 1;
+  }
+  smoothing_->setCurrentIndex(index);
+  ShowPlan();
+}
+
+VideoChoices VideoDialog::Choices() const {
+  VideoChoices choices;
+  choices.width = width_->value();
+  choices.height = height_->value();
+  choices.seconds = seconds_->value();
+  choices.fps = fps_->value();
+  choices.ease = ease_->isChecked();
+  choices.smoothing = smoothing_->currentData().toInt();
+  return choices;
+}
+
+void VideoDialog::SetPath(const QString& path) {
+  path_->setText(path);
+  confirmedPath_.clear();
+}
+
+QString VideoDialog::Outcome() const { return outcome_->text(); }
+
+QString VideoDialog::ProgressText() const { return progress_->text(); }
+
+void VideoDialog::PresetChosen(int index) {
+  const QSize size = presets_->itemData(index).toSize();
+  if (!size.isValid()) return;  // the sizes typed stay
+  width_->setValue(size.width());
+  height_->setValue(size.height());
+}
+
+void VideoDialog::ShowPlan() {
+  const auto [video, problem] = PlanViewerVideo(look_, opening_, current_, Choices());
+  if (!video) {
+    plan_->setText(QString::fromStdString(problem));
+    return;
+  }
+  const ZoomFrames& frames = video->frames;
+  const double depth = (frames.start.right - frames.start.left) / (frames.end.right - frames.end.left);
+  const QString zoom = depth >= 1 ? QStringLiteral("in %1 x").arg(depth, 0, 'g', 4)
+                                  : QStringLiteral("out %1 x").arg(1 / depth, 0, 'g', 4);
+  plan_->setText(QStringLiteral("%1 frames, zooming %2").arg(frames.count).arg(zoom));
+}
+
+void VideoDialog::Browse() {
+  const QString path = prompts_.FilePath(this, kSaveVideoDialog);
+  if (path.isEmpty()) return;
+  path_->setText(path);
+  confirmedPath_ = path;  // the file dialog asked before choosing a file that is there
+}
+
+bool VideoDialog::MayReplace(const QString& path) {
+  if (path == confirmedPath_ || !QFileInfo::exists(path)) return true;
+  const QMessageBox::StandardButton answer =
+      prompts_.Message(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                       QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+  if (answer != QMessageBox::Yes) return false;
+  confirmedPath_ = path;
+  return true;
+}
+
+void VideoDialog::EnableControls(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{presets_, width_, height_, seconds_, fps_, ease_,
+                                                          smoothing_, path_, browse_, make_}) {
+    control->setEnabled(enabled);
+  }
+}
+
+void VideoDialog::Start() {
+  if (worker_ != nullptr) return;
+  const auto [video, problem] = PlanViewerVideo(look_, opening_, current_, Choices());
+  if (!video) {
+    outcome_->setText(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
+    return;
+  }
+  if (!NamesAFile(path_->text())) Browse();
+  if (!NamesAFile(path_->text())) {
+    outcome_->setText(
+        QStringLiteral("Not made: no file is named. Type the file's name (after its folder), or choose "
+                       "Browse..."));
+    path_->setFocus();
+    return;
+  }
+  const std::string path = QFile::encodeName(path_->text()).toStdString();
+  if (!VideoKindOfName(path)) {
+    outcome_->setText(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
+    return;
+  }
+  if (!MayReplace(path_->text())) {
+    outcome_->setText(QStringLiteral("Not made: %1 is left as it was.").arg(path_->text()));
+    return;
+  }
+  cancelRequested_ = false;
+  EnableControls(false);
+  const ViewerVideo job = *video;
+  static_assert(kMostVideoFrames <= INT32_MAX, "a progress bar counts in ints");
+  progress_->setRange(0, static_cast<int>(job.frames.count));
+  progress_->setValue(0);
+  progress_->setFormat(QStringLiteral("Starting..."));
+  outcome_->setText(QStringLiteral("Making %1...").arg(path_->text()));
+  const Palette palette = palette_;
+  worker_ = QThread::create([this, job, path, palette] {
+    std::string said;
+    MessageSink messages;
+    messages.screenLevel = kNormal;
+    messages.screen = [&said](const char* text) { said += text; };
+    double shownAt = -kProgressEverySeconds;
+    const ZoomVideoResult result = WriteZoomVideo(
+        path, job.fps, job.frames, ColouredFrames(job.look, palette, RenderMachine{}),
+        [this] { return cancelRequested_.load(); },
+        [this, &shownAt](const VideoProgress& p) {
+          if (p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
+          shownAt = p.seconds;
+          QMetaObject::invokeMethod(
+              this, [this, p] { ShowProgress(p); }, Qt::QueuedConnection);
+        },
+        messages);
+    const QString text = QString::fromLocal8Bit(said).trimmed();
+    QMetaObject::invokeMethod(
+        this, [this, result, text, count = job.frames.count] { Finish(result, text, count); },
+        Qt::QueuedConnection);
+  });
+  worker_->start();
+}
+
+void VideoDialog::ShowProgress(const VideoProgress& p) {
+  if (worker_ == nullptr) return;
+  progress_->setValue(static_cast<int>(p.done));
+  progress_->setFormat(QStringLiteral("Frame %1 of %2, %3%, %4 left")
+                           .arg(p.done)
+                           .arg(p.total)
+                           .arg(100 * p.done / p.total)
+                           .arg(QString::fromStdString(ClockText(p.SecondsLeft()))));
+}
+
+void VideoDialog::Finish(const ZoomVideoResult& result, const QString& messages, int64_t count) {
+  worker_->wait();
+  delete worker_;
+  worker_ = nullptr;
+  EnableControls(true);
+  const bool whole = result.error.empty() && !result.stopped;
+  const bool kept = result.error.empty() && result.stopped && result.encoded > 0;
+  if (whole) {
+    progress_->setValue(progress_->maximum());
+    progress_->setFormat(QStringLiteral("%1 frames").arg(count));
+    outcome_->setText(QStringLiteral("Saved %1.").arg(path_->text()));
+  } else if (kept) {
+    progress_->setFormat(QStringLiteral("Frame %1 of %2").arg(result.encoded).arg(count));
+    outcome_->setText(QStringLiteral("Cancelled: %1 holds the first %2 of %3 frames, and plays.")
+                          .arg(path_->text())
+                          .arg(result.encoded)
+                          .arg(count));
+  } else if (result.error.empty()) {
+    progress_->setValue(0);
+    progress_->setFormat(QString());
+    outcome_->setText(QStringLiteral("Cancelled before the first frame: nothing was written."));
+  } else {
+    progress_->setValue(0);
+    progress_->setFormat(QString());
+    QString why = messages;
+    if (why.startsWith(QStringLiteral("Error: "))) why.remove(0, 7);
+    if (why.isEmpty()) why = QString::fromStdString(result.error);
+    if (!why.isEmpty()) why[0] = why[0].toUpper();
+    outcome_->setText(QStringLiteral("Could not make %1: nothing was written.\n%2").arg(path_->text(), why));
+  }
+  emit VideoEnded(whole, whole || kept ? result.encoded : 0);
+  if (whole) accept();
+}
+
+void VideoDialog::Cancel() {
+  if (worker_ != nullptr) cancelRequested_ = true;
+}
+
+void VideoDialog::reject() {
+  // While a video is made, Cancel and Esc stop it; the dialog stays to say so.
+  if (worker_ != nullptr) {
+    Cancel();
+    return;
+  }
+  QDialog::reject();
+}

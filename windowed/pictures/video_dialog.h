@@ -1,0 +1,98 @@
+// "Make Video...": a zoom from the picture's own view to the view shown,
+// written as an MP4 (H.264) or WebM (VP9) video at a size, length, rate and
+// smoothing the user chooses, on a worker thread with a progress bar and
+// Cancel. The frames and file are those ombrith --video makes of the same
+// views and colours. Cancel keeps a playable video of the frames made so
+// far; a failure leaves no file.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+#include "engine/bitmap.h"
+#include "engine/picture_text.h"
+#include "engine/zoom_video.h"
+#include "windowed/pictures/video_choices.h"
+
+class Prompts;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QThread;
+
+class VideoDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// look: the map and the colouring shown; opening: the picture's own view;
+  /// current: the view shown (its size is the window's); palette: the
+  /// colours shown; prompts: what asks for the file.
+  VideoDialog(const PictureText& look, const PictureFrame& opening, const PictureFrame& current,
+              const Palette& palette, Prompts& prompts, QWidget* parent = nullptr);
+  /// Stops a video in progress (keeping the frames made) and waits for its
+  /// thread.
+  ~VideoDialog() override;
+
+  /// The controls, as if the user had set them.
+  void SetChoices(const VideoChoices& choices);
+  VideoChoices Choices() const;
+  /// A path as if typed: a file there is replaced only once the user agrees.
+  void SetPath(const QString& path);
+  /// "Make": asks for a file when none is named, and whether to replace a
+  /// file typed that is there, then starts the video.
+  void Start();
+  /// Stops the video in progress; the frames made so far stay, playable.
+  void Cancel();
+  /// Cancel, Esc and the close box: while a video is made they stop it and
+  /// the dialog stays to say so; otherwise it closes.
+  void reject() override;
+  bool Making() const { return worker_ != nullptr; }
+  /// The text under the progress bar: what the last video came to.
+  QString Outcome() const;
+  /// The text on the progress bar.
+  QString ProgressText() const;
+
+ signals:
+  /// A video has ended: written whole (whole), stopped with frames kept
+  /// (frames > 0), or not written at all.
+  void VideoEnded(bool whole, qint64 frames);
+
+ private:
+  void PresetChosen(int index);
+  /// The frame count and the zoom under the controls, from the choices.
+  void ShowPlan();
+  void Browse();
+  bool MayReplace(const QString& path);
+  void ShowProgress(const VideoProgress& progress);
+  void Finish(const ZoomVideoResult& result, const QString& messages, int64_t count);
+  void EnableControls(bool enabled);
+
+  const PictureText look_;
+  const PictureFrame opening_, current_;
+  const Palette palette_;
+  Prompts& prompts_;
+  QComboBox* presets_;
+  QSpinBox* width_;
+  QSpinBox* height_;
+  QDoubleSpinBox* seconds_;
+  QDoubleSpinBox* fps_;
+  QLabel* plan_;
+  QCheckBox* ease_;
+  QComboBox* smoothing_;
+  QLineEdit* path_;
+  QPushButton* browse_;
+  QProgressBar* progress_;
+  QLabel* outcome_;
+  QPushButton* make_;
+  QPushButton* cancel_;
+  QString confirmedPath_;
+  QThread* worker_ = nullptr;
+  std::atomic<bool> cancelRequested_{false};
+};
