@@ -49,17 +49,12 @@ int PresetOf(int32_t width, int32_t height, const PictureFrame& window) {
 }
 constexpr int kLargestSide = 30000;
 
-/// Whether path names a file to save to: not empty, and neither a folder
-/// nor a folder's name ending in "/".
-bool NamesAFile(const QString& path) {
-  return !path.isEmpty() && !path.endsWith('/') && !QFileInfo(path).isDir();
-}
-
 }  // namespace
 
 SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& palette, Prompts& prompts,
                                      QWidget* parent)
-    : QDialog(parent), view_(view), palette_(palette), prompts_(prompts) {
+    : QDialog(parent), view_(view), palette_(palette), prompts_(prompts),
+      file_(this, prompts, kSavePictureDialog) {
   setWindowTitle(QStringLiteral("Save Picture"));
   presets_ = new QComboBox(this);
   for (const SizePreset& preset : kSizePresets) {
@@ -87,7 +82,7 @@ SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& pal
   auto* smoothRow = new QHBoxLayout;
   smoothRow->addWidget(smooth_);
   smoothRow->addWidget(samples_, 1);
-  path_ = new QLineEdit(this);
+  path_ = file_.Line();
   browse_ = new QPushButton(QStringLiteral("&Browse..."), this);
   auto* pathRow = new QHBoxLayout;
   pathRow->addWidget(path_, 1);
@@ -122,7 +117,7 @@ SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& pal
       presets_->setCurrentIndex(PresetOf(width_->value(), height_->value(), view_.frame));
     });
   }
-  connect(browse_, &QPushButton::clicked, this, &SavePictureDialog::Browse);
+  connect(browse_, &QPushButton::clicked, this, [this] { file_.Browse(this); });
   connect(save_, &QPushButton::clicked, this, &SavePictureDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &SavePictureDialog::reject);
   samples_->setEnabled(false);
@@ -146,10 +141,7 @@ void SavePictureDialog::SetSmoothing(int32_t samples) {
   if (samples > 0) samples_->setValue(samples);
 }
 
-void SavePictureDialog::SetPath(const QString& path) {
-  path_->setText(path);
-  confirmedPath_.clear();
-}
+void SavePictureDialog::SetPath(const QString& path) { file_.SetPath(path); }
 
 void SavePictureDialog::UseChoices(SaveChoices* choices) {
   choices_ = choices;
@@ -183,23 +175,6 @@ void SavePictureDialog::PresetChosen(int index) {
   }
 }
 
-void SavePictureDialog::Browse() {
-  const QString path = prompts_.FilePath(this, kSavePictureDialog);
-  if (path.isEmpty()) return;
-  path_->setText(path);
-  confirmedPath_ = path;  // the file dialog asked before choosing a file that is there
-}
-
-bool SavePictureDialog::MayReplace(const QString& path) {
-  if (path == confirmedPath_ || !QFileInfo::exists(path)) return true;
-  const QMessageBox::StandardButton answer =
-      prompts_.Message(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                       QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer != QMessageBox::Yes) return false;
-  confirmedPath_ = path;
-  return true;
-}
-
 PictureText SavePictureDialog::Picture() const {
   // Another size shows the same centre at the same pixel shape, and at
   // least all of the window's view.
@@ -221,8 +196,8 @@ void SavePictureDialog::EnableControls(bool enabled) {
 
 void SavePictureDialog::Start() {
   if (worker_ != nullptr) return;
-  if (!NamesAFile(path_->text())) Browse();
-  if (!NamesAFile(path_->text())) {
+  if (!file_.NamesAFile()) file_.Browse(this);
+  if (!file_.NamesAFile()) {
     outcome_->setText(
         QStringLiteral("Not saved: no file is named. Type the file's name (after its folder), or choose "
                        "Browse..."));
@@ -230,7 +205,7 @@ void SavePictureDialog::Start() {
     path_->end(false);
     return;
   }
-  if (!MayReplace(path_->text())) {
+  if (!file_.MayReplace(this)) {
     outcome_->setText(QStringLiteral("Not saved: %1 is left as it was.").arg(path_->text()));
     return;
   }

@@ -10,6 +10,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
+#include "windowed/pictures/output_file_choice.h"
 
 class Prompts;
 class QCheckBox;
@@ -83,10 +84,6 @@ class SavePictureDialog : public QDialog {
 
  private:
   void PresetChosen(int index);
-  void Browse();
-  /// Whether a save may go to path: true when no file is there, or the user
-  /// agreed to replace it (here or in the file dialog).
-  bool MayReplace(const QString& path);
   void Finish(bool written, bool cancelled);
   /// Keeps what this save chose in choices_, when there is one.
   void RecordChoices();
@@ -106,8 +103,7 @@ class SavePictureDialog : public QDialog {
   QLabel* outcome_;
   QPushButton* save_;
   QPushButton* cancel_;
-  /// The path the user agreed to replace; a path typed since is asked about.
-  QString confirmedPath_;
+  OutputFileChoice file_;
   QThread* worker_ = nullptr;
   SaveChoices* choices_ = nullptr;
   std::atomic<bool> cancelRequested_{false};

@@ -49,18 +49,12 @@ QString SmoothingName(int32_t samples) {
   return samples == 0 ? QStringLiteral("Off") : QStringLiteral("%1 x %1 samples a pixel").arg(samples);
 }
 
-/// Whether path names a file to write: not empty, and neither a folder nor
-/// a folder's name ending in "/".
-bool NamesAFile(const QString& path) {
-  return !path.isEmpty() && !path.endsWith('/') && !QFileInfo(path).isDir();
-}
-
 }  // namespace
 
 VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, const PictureFrame& current,
                          const Palette& palette, Prompts& prompts, QWidget* parent)
     : QDialog(parent), look_(look), opening_(opening), current_(current), palette_(palette),
-      prompts_(prompts) {
+      prompts_(prompts), file_(this, prompts, kSaveVideoDialog) {
   setWindowTitle(QStringLiteral("Make Video"));
   auto* about = new QLabel(
       QStringLiteral("A zoom from the picture's own view to the view shown, in the colours shown."), this);
@@ -102,7 +96,7 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   ease_ = new QCheckBox(QStringLiteral("&Ease in and out (start and end at rest)"), this);
   smoothing_ = new QComboBox(this);
   for (const int32_t samples : kSmoothings) smoothing_->addItem(SmoothingName(samples), samples);
-  path_ = new QLineEdit(this);
+  path_ = file_.Line();
   path_->setPlaceholderText(QStringLiteral("zoom.mp4 or zoom.webm"));
   path_->setMinimumWidth(path_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
   browse_ = new QPushButton(QStringLiteral("&Browse..."), this);
@@ -150,7 +144,7 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   }
   for (QDoubleSpinBox* box : {seconds_, fps_})
     connect(box, &QDoubleSpinBox::valueChanged, this, &VideoDialog::ShowPlan);
-  connect(browse_, &QPushButton::clicked, this, &VideoDialog::Browse);
+  connect(browse_, &QPushButton::clicked, this, [this] { file_.Browse(this); });
   connect(make_, &QPushButton::clicked, this, &VideoDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &VideoDialog::reject);
   VideoChoices defaults;
@@ -192,10 +186,7 @@ VideoChoices VideoDialog::Choices() const {
   return choices;
 }
 
-void VideoDialog::SetPath(const QString& path) {
-  path_->setText(path);
-  confirmedPath_.clear();
-}
+void VideoDialog::SetPath(const QString& path) { file_.SetPath(path); }
 
 QString VideoDialog::Outcome() const { return outcome_->text(); }
 
@@ -221,23 +212,6 @@ void VideoDialog::ShowPlan() {
   plan_->setText(QStringLiteral("%1 frames, zooming %2").arg(frames.count).arg(zoom));
 }
 
-void VideoDialog::Browse() {
-  const QString path = prompts_.FilePath(this, kSaveVideoDialog);
-  if (path.isEmpty()) return;
-  path_->setText(path);
-  confirmedPath_ = path;  // the file dialog asked before choosing a file that is there
-}
-
-bool VideoDialog::MayReplace(const QString& path) {
-  if (path == confirmedPath_ || !QFileInfo::exists(path)) return true;
-  const QMessageBox::StandardButton answer =
-      prompts_.Message(this, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                       QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-  if (answer != QMessageBox::Yes) return false;
-  confirmedPath_ = path;
-  return true;
-}
-
 void VideoDialog::EnableControls(bool enabled) {
   for (QWidget* control : std::initializer_list<QWidget*>{presets_, width_, height_, seconds_, fps_, ease_,
                                                           smoothing_, path_, browse_, make_}) {
@@ -252,8 +226,8 @@ void VideoDialog::Start() {
     outcome_->setText(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
     return;
   }
-  if (!NamesAFile(path_->text())) Browse();
-  if (!NamesAFile(path_->text())) {
+  if (!file_.NamesAFile()) file_.Browse(this);
+  if (!file_.NamesAFile()) {
     outcome_->setText(
         QStringLiteral("Not made: no file is named. Type the file's name (after its folder), or choose "
                        "Browse..."));
@@ -265,7 +239,7 @@ void VideoDialog::Start() {
     outcome_->setText(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
     return;
   }
-  if (!MayReplace(path_->text())) {
+  if (!file_.MayReplace(this)) {
     outcome_->setText(QStringLiteral("Not made: %1 is left as it was.").arg(path_->text()));
     return;
   }

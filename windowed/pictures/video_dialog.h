@@ -14,6 +14,7 @@
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
 #include "engine/zoom_video.h"
+#include "windowed/pictures/output_file_choice.h"
 #include "windowed/pictures/video_choices.h"
 
 class Prompts;
@@ -68,8 +69,6 @@ class VideoDialog : public QDialog {
   void PresetChosen(int index);
   /// The frame count and the zoom under the controls, from the choices.
   void ShowPlan();
-  void Browse();
-  bool MayReplace(const QString& path);
   void ShowProgress(const VideoProgress& progress);
   void Finish(const ZoomVideoResult& result, const QString& messages, int64_t count);
   void EnableControls(bool enabled);
@@ -92,7 +91,7 @@ class VideoDialog : public QDialog {
   QLabel* outcome_;
   QPushButton* make_;
   QPushButton* cancel_;
-  QString confirmedPath_;
+  OutputFileChoice file_;
   QThread* worker_ = nullptr;
   std::atomic<bool> cancelRequested_{false};
 };
