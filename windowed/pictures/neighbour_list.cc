@@ -64,9 +64,9 @@ std::optional<size_t> NeighbourList::IndexOf(const std::string& code) const {
 std::optional<size_t> NeighbourList::Score(size_t index, double score) {
   if (index >= page_.maps.size() || page_.maps[index].score) return std::nullopt;
   page_.maps[index].score = score;
-  const auto place = std::upper_bound(
-      page_.ranked.begin(), page_.ranked.end(), index,
-      [this](size_t a, size_t b) { return RankedBefore(page_.maps[a], page_.maps[b]); });
+  const auto place =
+      std::upper_bound(page_.ranked.begin(), page_.ranked.end(), index,
+                       [this](size_t a, size_t b) { return RankedBefore(page_.maps[a], page_.maps[b]); });
   const size_t row = static_cast<size_t>(place - page_.ranked.begin());
   page_.ranked.insert(place, index);
   return row;

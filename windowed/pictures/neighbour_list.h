@@ -26,8 +26,8 @@ inline constexpr int32_t kMostSeedsPerDraw = 64;
 /// One map near the centre.
 struct Neighbour {
   CoefficientSet set;
-  std::string code;  ///< its exact letters
-  bool oneStep = false;  ///< one letter step, not a mutation
+  std::string code;             ///< its exact letters
+  bool oneStep = false;         ///< one letter step, not a mutation
   std::optional<double> score;  ///< none until rendered
 };
 

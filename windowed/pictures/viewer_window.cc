@@ -31,6 +31,7 @@
 #include "windowed/parameters/field_text.h"
 #include "windowed/pictures/colormap_save.h"
 #include "windowed/pictures/colour_panel.h"
+#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
@@ -318,6 +319,8 @@ void ViewerWindow::CreateActions() {
   view->addSeparator();
   view->addAction(QStringLiteral("&Frame"), QKeySequence(Qt::Key_F), this, &ViewerWindow::FrameSlowRegion);
   view->addAction(QStringLiteral("&Home"), QKeySequence(Qt::Key_H), this, &ViewerWindow::Home);
+  view->addAction(QStringLiteral("&Neighbours"), QKeySequence(Qt::Key_N), this,
+                  &ViewerWindow::OpenNeighbours);
   QMenu* colours = menuBar()->addMenu(QStringLiteral("&Colours"));
   colormapAction_ = colours->addAction(QStringLiteral("&Colormap File..."), this, [this] {
     const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
@@ -528,6 +531,20 @@ void ViewerWindow::FrameSlowRegion() {
   // fitted to the window's pixels again.
   const PictureFrame framed = FramedView(info_.text.set, HomeFrame(), RenderMachine{});
   Go(Resized(framed, canvas_->width(), canvas_->height()), ViewHistory::Change::kOther);
+}
+
+NeighboursWindow* ViewerWindow::OpenNeighbours() {
+  if (info_.kind != PictureInfo::Kind::kMap) return nullptr;
+  // The view and colours shown, which the window's pictures are in.
+  PictureText view = info_.text;
+  view.frame = frame_;
+  view.colouring = colouring_;
+  view.palette = ColoursOf(palette_);
+  auto* window = new NeighboursWindow(view, parts_, this);
+  window->setWindowFlag(Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }
 
 void ViewerWindow::Back() {

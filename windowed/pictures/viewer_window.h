@@ -30,6 +30,7 @@
 #include "windowed/pictures/view_history.h"
 
 class ColourPanel;
+class NeighboursWindow;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -108,6 +109,10 @@ class ViewerWindow : public QMainWindow {
   /// The view framed on the map's slow region, as ombrith's --frame auto
   /// frames a picture (View > Frame, F).
   void FrameSlowRegion();
+  /// A window of the maps near this one at the view and in the colours
+  /// shown (View > Neighbours, N), which the viewer owns; null when no map
+  /// is shown.
+  NeighboursWindow* OpenNeighbours();
   /// The colours: a colormap file (read on the worker) or the built-in palette.
   void UseColormap(const QString& path);
   void UseBuiltinPalette();
