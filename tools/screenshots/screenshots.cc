@@ -1,6 +1,6 @@
 // Takes the pictures of the README: the main dialog, the status window
 // during and after a run, the About box, the gallery during a run, a viewer
-// after two zooms and the save dialog. Run it on any Qt platform
+// after two zooms, the save dialog and the neighbours window. Run it on any Qt platform
 // (offscreen works) with an output folder; pictures are written there, and
 // the run's own picture files in a temporary folder.
 #include <QApplication>
@@ -22,6 +22,7 @@
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/settings_copy.h"
 #include "windowed/pictures/gallery_window.h"
+#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/run/generation.h"
@@ -93,7 +94,7 @@ void GalleryDuringARun(MainDialog& dialog, const QString& folder, const QString&
 /// A viewer of a PNG the engine wrote, two rectangles deep, its save
 /// dialog, and the view in other colours from the colour panel.
 void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const QString& savePath,
-                         const QString& coloursPath) {
+                         const QString& coloursPath, const QString& neighboursPath) {
   QDir::setCurrent(folder);
   EngineSettings settings;
   settings.writePng = 1;
@@ -136,6 +137,13 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   viewer.SetOffset(40);
   QApplication::processEvents();
   Save(&viewer, coloursPath);
+
+  // The maps near it at the zoomed view, in those colours, one selected.
+  NeighboursWindow* neighbours = viewer.OpenNeighbours();
+  WaitFor([&] { return neighbours->Pending() == 0 && neighbours->List().CentreScore().has_value(); });
+  neighbours->Select(1);
+  QApplication::processEvents();
+  Save(neighbours, neighboursPath);
 }
 
 }  // namespace
@@ -202,6 +210,7 @@ int main(int argc, char** argv) {
   GalleryDuringARun(dialog, QDir(work.path()).filePath("gallery"),
                     out.filePath("drovik-gallery-running.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
-                      out.filePath("drovik-save-picture.png"), out.filePath("drovik-viewer-colours.png"));
+                      out.filePath("drovik-save-picture.png"), out.filePath("drovik-viewer-colours.png"),
+                      out.filePath("drovik-neighbours.png"));
   return 0;
 }

@@ -549,7 +549,7 @@ NeighboursWindow* GalleryWindow::OpenNeighbours(const QString& path) {
         QStringLiteral("%1 names no map: it has no neighbours.").arg(QFileInfo(path).fileName()));
     return nullptr;
   }
-  auto* window = new NeighboursWindow(thumbnail->info.text, parts_, this);
+  auto* window = new NeighboursWindow(thumbnail->info.text, ViewerWindow::MapOpener(parts_), this);
   window->setWindowFlag(Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();

@@ -16,7 +16,6 @@
 #include "engine/map_scores.h"
 #include "engine/picture_score.h"
 #include "windowed/pictures/view_geometry.h"
-#include "windowed/pictures/viewer_window.h"
 #include "windowed/widgets/program_icon.h"
 
 namespace {
@@ -29,6 +28,8 @@ constexpr int kLabelLines = 2;
 /// The columns and rows of pictures the window opens with room for.
 constexpr int kFirstColumns = 6;
 constexpr int kFirstRows = 3;
+/// The centre's text, larger than the labels.
+constexpr double kHeadingScale = 1.25;
 /// The id the centre's own picture is rendered under; a map's is its index.
 constexpr int kCentreId = -1;
 /// Where a list item keeps its map's index.
@@ -49,9 +50,9 @@ QString ScoreLine(double score) {
 
 }  // namespace
 
-NeighboursWindow::NeighboursWindow(const PictureText& view, const PictureWindowParts& parts, QWidget* parent)
-    : QMainWindow(parent), parts_(parts), view_(view), look_(view), palette_(PaletteOfView(view)),
-      list_(view.set, kFirstMutationSeed) {
+NeighboursWindow::NeighboursWindow(const PictureText& view, OpenMap openMap, QWidget* parent)
+    : QMainWindow(parent), openMap_(std::move(openMap)), view_(view), look_(view),
+      palette_(PaletteOfView(view)), list_(view.set, kFirstMutationSeed) {
   setWindowIcon(ProgramIcon());
   look_.frame = Resized(view.frame, kThumbnailWidth, kThumbnailHeight);
   look_.smoothing = 0;
@@ -66,6 +67,13 @@ NeighboursWindow::NeighboursWindow(const PictureText& view, const PictureWindowP
   centreText_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   centreText_->setTextFormat(Qt::PlainText);
   centreText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont heading = centreText_->font();
+  heading.setBold(true);
+  heading.setPointSizeF(heading.pointSizeF() * kHeadingScale);
+  centreText_->setFont(heading);
+  auto* hint = new QLabel(
+      QStringLiteral("Double-click a map to view it; Go (Enter) makes the selected map the centre."));
+  hint->setWordWrap(true);
   back_ = new QPushButton(QStringLiteral("&Back"));
   back_->setToolTip(QStringLiteral("The centre before this one (Backspace)"));
   back_->setShortcut(QKeySequence(Qt::Key_Backspace));
@@ -81,6 +89,7 @@ NeighboursWindow::NeighboursWindow(const PictureText& view, const PictureWindowP
   buttons->addStretch(1);
   auto* centreColumn = new QVBoxLayout;
   centreColumn->addWidget(centreText_, 1);
+  centreColumn->addWidget(hint);
   centreColumn->addLayout(buttons);
   auto* top = new QHBoxLayout;
   top->addWidget(centrePicture_);
@@ -258,17 +267,13 @@ void NeighboursWindow::More() {
   ShowState();
 }
 
-ViewerWindow* NeighboursWindow::OpenViewer(int row) {
+QWidget* NeighboursWindow::OpenViewer(int row) {
   const std::optional<size_t> index = IndexAt(row);
   if (!index) return nullptr;
   PictureText text = view_;
   text.set = list_.Maps()[*index].set;
   text.palette = ColoursOf(palette_);
-  auto* viewer = new ViewerWindow(text, parts_, {}, this);
-  viewer->setWindowFlag(Qt::Window);
-  viewer->setAttribute(Qt::WA_DeleteOnClose);
-  viewer->show();
-  return viewer;
+  return openMap_(text, this);
 }
 
 void NeighboursWindow::closeEvent(QCloseEvent* event) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -18,26 +19,28 @@
 #include "engine/picture_text.h"
 #include "windowed/pictures/neighbour_list.h"
 #include "windowed/pictures/neighbour_renderer.h"
-#include "windowed/pictures/picture_window_parts.h"
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class ViewerWindow;
 
 /// The seed of a centre's first mutations: the same maps each time it is
 /// shown; More draws with the seeds after it.
 inline constexpr uint32_t kFirstMutationSeed = 1;
+
+/// Opens a window of text's map at its view, which owner owns: what a double
+/// click on a map does (ViewerWindow::MapOpener, a viewer). Returns it.
+using OpenMap = std::function<QWidget*(const PictureText& text, QWidget* owner)>;
 
 class NeighboursWindow : public QMainWindow {
   Q_OBJECT
 
  public:
   /// The maps near view.set over view.frame's view, coloured as view is;
-  /// each picture is that view at the engine's thumbnail size. parts go to
-  /// the viewers opened from here.
-  NeighboursWindow(const PictureText& view, const PictureWindowParts& parts, QWidget* parent = nullptr);
+  /// each picture is that view at the engine's thumbnail size. openMap
+  /// opens the maps double-clicked.
+  NeighboursWindow(const PictureText& view, OpenMap openMap, QWidget* parent = nullptr);
   ~NeighboursWindow() override;
 
   const NeighbourList& List() const { return list_; }
@@ -69,9 +72,9 @@ class NeighboursWindow : public QMainWindow {
   bool Back();
   /// Adds eight new mutations of the centre.
   void More();
-  /// Opens the map shown at row in a new viewer at the view, which this
-  /// window owns; null for a row out of range.
-  ViewerWindow* OpenViewer(int row);
+  /// Opens the map shown at row at the view, in the window openMap makes,
+  /// which this window owns; null for a row out of range.
+  QWidget* OpenViewer(int row);
 
  signals:
   /// A map's picture is shown (or could not be rendered); Pending() says
@@ -93,7 +96,7 @@ class NeighboursWindow : public QMainWindow {
   /// The index in the list of the map shown at row.
   std::optional<size_t> IndexAt(int row) const;
 
-  const PictureWindowParts parts_;
+  const OpenMap openMap_;
   /// The view asked for, at its own size: the viewers open at it.
   const PictureText view_;
   /// view_ at the thumbnail size, unsmoothed: how each map is rendered.

@@ -116,7 +116,7 @@ class NeighboursWindowTest : public QObject {
   void cleanup() { CancelPendingActions(); }
 
   void ShowsTheMapsNearTheCentreRankedWithTheEnginesScores() {
-    NeighboursWindow window(ViewOf("KJNXBNCBWHEQ"), TestPictureParts());
+    NeighboursWindow window(ViewOf("KJNXBNCBWHEQ"), ViewerWindow::MapOpener(TestPictureParts()));
     window.show();
     QVERIFY(SameFrame(window.ThumbnailFrame(),
                       Resized(ViewOf("KJNXBNCBWHEQ").frame, kThumbnailWidth, kThumbnailHeight)));
@@ -132,7 +132,7 @@ class NeighboursWindowTest : public QObject {
   }
 
   void GoMakesTheSelectedMapTheCentreAndBackReturns() {
-    NeighboursWindow window(ViewOf("UIESNULXLARA"), TestPictureParts());
+    NeighboursWindow window(ViewOf("UIESNULXLARA"), ViewerWindow::MapOpener(TestPictureParts()));
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllShown(window), kLongWait);
     QVERIFY(!window.GoButton()->isEnabled());  // nothing selected
@@ -165,7 +165,7 @@ class NeighboursWindowTest : public QObject {
 
   void DoubleClickOpensAViewerOfTheMapAtTheView() {
     const PictureText view = ViewOf("PILLSOYJAJTB");
-    NeighboursWindow window(view, TestPictureParts());
+    NeighboursWindow window(view, ViewerWindow::MapOpener(TestPictureParts()));
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllShown(window), kLongWait);
     const int row = 5;

@@ -31,7 +31,6 @@
 #include "windowed/parameters/field_text.h"
 #include "windowed/pictures/colormap_save.h"
 #include "windowed/pictures/colour_panel.h"
-#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/picture_image.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
@@ -533,6 +532,16 @@ void ViewerWindow::FrameSlowRegion() {
   Go(Resized(framed, canvas_->width(), canvas_->height()), ViewHistory::Change::kOther);
 }
 
+OpenMap ViewerWindow::MapOpener(const PictureWindowParts& parts) {
+  return [parts](const PictureText& text, QWidget* owner) -> QWidget* {
+    auto* viewer = new ViewerWindow(text, parts, {}, owner);
+    viewer->setWindowFlag(Qt::Window);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
+    return viewer;
+  };
+}
+
 NeighboursWindow* ViewerWindow::OpenNeighbours() {
   if (info_.kind != PictureInfo::Kind::kMap) return nullptr;
   // The view and colours shown, which the window's pictures are in.
@@ -540,7 +549,7 @@ NeighboursWindow* ViewerWindow::OpenNeighbours() {
   view.frame = frame_;
   view.colouring = colouring_;
   view.palette = ColoursOf(palette_);
-  auto* window = new NeighboursWindow(view, parts_, this);
+  auto* window = new NeighboursWindow(view, MapOpener(parts_), this);
   window->setWindowFlag(Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();

@@ -23,6 +23,7 @@
 #include "engine/picture_text.h"
 #include "windowed/pictures/form_picture.h"
 #include "windowed/pictures/job_thread.h"
+#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/recolouring.h"
@@ -30,7 +31,6 @@
 #include "windowed/pictures/view_history.h"
 
 class ColourPanel;
-class NeighboursWindow;
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -63,6 +63,9 @@ class ViewerWindow : public QMainWindow {
   ViewerWindow(const PictureText& text, const PictureWindowParts& parts, UseInForm useInForm = {},
                QWidget* parent = nullptr);
   ~ViewerWindow() override;
+  /// What opens a new viewer of a map's text with parts, as a window of its
+  /// own that owner owns, deleted when closed (the Neighbours window's).
+  static OpenMap MapOpener(const PictureWindowParts& parts);
 
   /// The view asked for last (shown, or being rendered).
   PictureFrame Frame() const { return frame_; }
