@@ -66,6 +66,14 @@ void CheckShown(const NeighboursWindow& window, const std::string& centre, int m
   const CoefficientSet centreSet = DecodeLetters(centre.c_str(), 12);
   std::set<std::string> oneStep;
   for (const CoefficientSet& map : OneStepNeighbours(centreSet)) oneStep.insert(CodeOf(map));
+  // The mutations the engine draws from the window's seeds on: the first
+  // eight are the first seed's.
+  std::set<std::string> drawn, first;
+  for (uint32_t seed = kFirstMutationSeed; seed < kFirstMutationSeed + kMostSeedsPerDraw; ++seed)
+    for (const CoefficientSet& map : RandomMutations(centreSet, kMutationsPerDraw, seed)) {
+      drawn.insert(CodeOf(map));
+      if (seed == kFirstMutationSeed) first.insert(CodeOf(map));
+    }
   std::set<std::string> shown;
   int mutated = 0;
   QCOMPARE(window.Count(), static_cast<int>(oneStep.size()) + mutations);
@@ -81,6 +89,7 @@ void CheckShown(const NeighboursWindow& window, const std::string& centre, int m
         moved += code[i] != centre[i];
       }
       QVERIFY(moved >= kFewestMutated && moved <= kMostMutated);
+      QVERIFY2(drawn.count(code) == 1, code.c_str());
       ++mutated;
     }
     const double score = EngineScore(DecodeLetters(code.c_str(), 12), window.ThumbnailFrame());
@@ -95,6 +104,7 @@ void CheckShown(const NeighboursWindow& window, const std::string& centre, int m
     }
   }
   QCOMPARE(mutated, mutations);
+  for (const std::string& code : first) QVERIFY2(shown.count(code) == 1, code.c_str());
   QCOMPARE(*window.List().CentreScore(), EngineScore(centreSet, window.ThumbnailFrame()));
   QVERIFY(window.CentreText().contains(QString::fromStdString(centre)));
 }
