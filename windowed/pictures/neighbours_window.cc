@@ -32,8 +32,9 @@ constexpr int kFirstRows = 3;
 constexpr double kHeadingScale = 1.25;
 /// The id the centre's own picture is rendered under; a map's is its index.
 constexpr int kCentreId = -1;
-/// Where a list item keeps its map's index.
+/// Where a list item keeps its map's index, and its picture.
 constexpr int kIndexRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
 
 /// The colours a view is shown in: those it records, or its gradient's,
 /// else the built-in ones (a colormap file is not read here: a view opened
@@ -159,7 +160,7 @@ void NeighboursWindow::Take(quint64 batch, int id, double score, const QImage& i
   auto* item =
       new QListWidgetItem(QIcon(QPixmap::fromImage(image)), code + QLatin1Char('\n') + ScoreLine(score));
   item->setData(kIndexRole, id);
-  item->setData(Qt::UserRole + 1, image);
+  item->setData(kImageRole, image);
   item->setToolTip(map.oneStep ? QStringLiteral("%1: one letter from the centre").arg(code)
                                : QStringLiteral("%1: a random mutation of the centre").arg(code));
   thumbnails_->insertItem(static_cast<int>(*row), item);
@@ -228,7 +229,7 @@ double NeighboursWindow::Score(int row) const {
 }
 
 QImage NeighboursWindow::Image(int row) const {
-  return IndexAt(row) ? thumbnails_->item(row)->data(Qt::UserRole + 1).value<QImage>() : QImage();
+  return IndexAt(row) ? thumbnails_->item(row)->data(kImageRole).value<QImage>() : QImage();
 }
 
 QString NeighboursWindow::Label(int row) const {
