@@ -98,4 +98,5 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true $(BENCH_FLAGS)
 	@if [ -x $(BUILD)/bench/viewer_bench ]; then $(BUILD)/bench/viewer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
+	@if [ -x $(BUILD)/bench/neighbours_bench ]; then $(BUILD)/bench/neighbours_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
 	@if [ -x $(BUILD)/bench/recolour_bench ]; then $(BUILD)/bench/recolour_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi

@@ -1,7 +1,8 @@
 // Takes the pictures of the README: the main dialog, the status window
 // during and after a run, the About box, the gallery during a run, a viewer
-// after two zooms, the save dialog and the video dialog making a video, a
-// viewer during a held zoom and with an orbit drawn. Run it on any Qt platform
+// after two zooms, the save dialog and the video dialog making a video, the
+// neighbours window, a viewer during a held zoom and with an orbit drawn. Run
+// it on any Qt platform
 // (offscreen works) with an output folder; pictures are written there, and
 // the run's own picture files in a temporary folder.
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/settings_copy.h"
 #include "windowed/pictures/gallery_window.h"
+#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/video_dialog.h"
@@ -99,7 +101,8 @@ void GalleryDuringARun(MainDialog& dialog, const QString& folder, const QString&
 /// dialog, its video dialog making a video, and the view in other colours
 /// from the colour panel.
 void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const QString& savePath,
-                         const QString& videoPath, const QString& coloursPath) {
+                         const QString& videoPath, const QString& coloursPath,
+                         const QString& neighboursPath) {
   QDir::setCurrent(folder);
   EngineSettings settings;
   settings.writePng = 1;
@@ -154,6 +157,13 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   viewer.SetOffset(40);
   QApplication::processEvents();
   Save(&viewer, coloursPath);
+
+  // The maps near it at the zoomed view, in those colours, one selected.
+  NeighboursWindow* neighbours = viewer.OpenNeighbours();
+  WaitFor([&] { return neighbours->Pending() == 0 && neighbours->List().CentreScore().has_value(); });
+  neighbours->Select(1);
+  QApplication::processEvents();
+  Save(neighbours, neighboursPath);
 }
 
 /// A viewer of a map during a held zoom (a coarse frame, on a clock of
@@ -287,7 +297,7 @@ int main(int argc, char** argv) {
                     out.filePath("drovik-gallery-running.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
                       out.filePath("drovik-save-picture.png"), out.filePath("drovik-video-dialog.png"),
-                      out.filePath("drovik-viewer-colours.png"));
+                      out.filePath("drovik-viewer-colours.png"), out.filePath("drovik-neighbours.png"));
   HeldZoomAndOrbit(out.filePath("drovik-viewer-held-zoom.png"), out.filePath("drovik-viewer-orbit.png"));
   return 0;
 }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/picture_score.h"
+#include "windowed/pictures/neighbours_window.h"
 #include "windowed/widgets/program_icon.h"
 
 namespace {
@@ -509,6 +510,7 @@ void GalleryWindow::ShowContextMenu(const QPoint& position) {
     const GalleryModel::Item& item = model_->At(source);
     StarPath(path, !starred, item.thumbnail ? &item.thumbnail->info : nullptr);
   });
+  menu.addAction(QStringLiteral("&Neighbours"), this, [this, path] { OpenNeighbours(path); });
   menu.exec(list_->viewport()->mapToGlobal(position));
 }
 
@@ -536,4 +538,20 @@ ViewerWindow* GalleryWindow::OpenViewer(int row) {
   viewer->setAttribute(Qt::WA_DeleteOnClose);
   viewer->show();
   return viewer;
+}
+
+NeighboursWindow* GalleryWindow::OpenNeighbours(const QString& path) {
+  const int source = model_->Row(path);
+  if (source < 0) return nullptr;
+  const std::shared_ptr<const Thumbnail>& thumbnail = model_->At(source).thumbnail;
+  if (thumbnail == nullptr || thumbnail->info.kind != PictureInfo::Kind::kMap) {
+    statusBar()->showMessage(
+        QStringLiteral("%1 names no map: it has no neighbours.").arg(QFileInfo(path).fileName()));
+    return nullptr;
+  }
+  auto* window = new NeighboursWindow(thumbnail->info.text, ViewerWindow::MapOpener(parts_), this);
+  window->setWindowFlag(Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }

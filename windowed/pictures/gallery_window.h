@@ -8,7 +8,8 @@
 // the "Hide below" floor are hidden, and "Favourites only" hides those not
 // starred. A double click opens the picture in a viewer; a picture is
 // starred from its context menu or its viewer's, and the stars are kept per
-// user (favourites).
+// user (favourites). The context menu also opens the maps near a picture's
+// (neighbours_window).
 #pragma once
 
 #include <QMainWindow>
@@ -23,6 +24,7 @@
 
 class GalleryFilter;
 class GalleryModel;
+class NeighboursWindow;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -76,6 +78,10 @@ class GalleryWindow : public QMainWindow {
   QCheckBox* FavouritesOnlyBox() const { return favouritesOnly_; }
   /// Opens the picture of row in a new viewer, which the gallery owns.
   ViewerWindow* OpenViewer(int row);
+  /// Opens a window of the maps near the picture at path, at its own view
+  /// and in its colours, which the gallery owns; null (and said in the
+  /// status bar) when it names no map or is not shown.
+  NeighboursWindow* OpenNeighbours(const QString& path);
   /// A picture file is complete (its absolute path), as a run tells: one in
   /// this gallery's folder joins at the top without a new look at the folder.
   void PictureWritten(const QString& path);

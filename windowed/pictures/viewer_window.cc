@@ -421,6 +421,8 @@ void ViewerWindow::CreateActions() {
   view->addSeparator();
   view->addAction(QStringLiteral("&Frame"), QKeySequence(Qt::Key_F), this, &ViewerWindow::FrameSlowRegion);
   view->addAction(QStringLiteral("&Home"), QKeySequence(Qt::Key_H), this, &ViewerWindow::Home);
+  view->addAction(QStringLiteral("&Neighbours"), QKeySequence(Qt::Key_N), this,
+                  &ViewerWindow::OpenNeighbours);
   QMenu* colours = menuBar()->addMenu(QStringLiteral("&Colours"));
   colormapAction_ = colours->addAction(QStringLiteral("&Colormap File..."), this, [this] {
     const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
@@ -648,6 +650,30 @@ void ViewerWindow::FrameSlowRegion() {
   // fitted to the window's pixels again.
   const PictureFrame framed = FramedView(info_.text.set, HomeFrame(), RenderMachine{});
   Go(Resized(framed, canvas_->width(), canvas_->height()), ViewHistory::Change::kOther);
+}
+
+OpenMap ViewerWindow::MapOpener(const PictureWindowParts& parts) {
+  return [parts](const PictureText& text, QWidget* owner) -> QWidget* {
+    auto* viewer = new ViewerWindow(text, parts, {}, owner);
+    viewer->setWindowFlag(Qt::Window);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
+    return viewer;
+  };
+}
+
+NeighboursWindow* ViewerWindow::OpenNeighbours() {
+  if (info_.kind != PictureInfo::Kind::kMap) return nullptr;
+  // The view and colours shown, which the window's pictures are in.
+  PictureText view = info_.text;
+  view.frame = frame_;
+  view.colouring = colouring_;
+  view.palette = ColoursOf(palette_);
+  auto* window = new NeighboursWindow(view, MapOpener(parts_), this);
+  window->setWindowFlag(Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
 }
 
 void ViewerWindow::Back() {

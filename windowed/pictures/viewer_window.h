@@ -28,6 +28,7 @@
 #include "windowed/pictures/form_picture.h"
 #include "windowed/pictures/held_zoom.h"
 #include "windowed/pictures/job_thread.h"
+#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/recolouring.h"
@@ -64,6 +65,9 @@ class ViewerWindow : public QMainWindow {
   ViewerWindow(const PictureText& text, const PictureWindowParts& parts, UseInForm useInForm = {},
                QWidget* parent = nullptr);
   ~ViewerWindow() override;
+  /// What opens a new viewer of a map's text with parts, as a window of its
+  /// own that owner owns, deleted when closed (the Neighbours window's).
+  static OpenMap MapOpener(const PictureWindowParts& parts);
 
   /// The view asked for last (shown, or being rendered).
   PictureFrame Frame() const { return frame_; }
@@ -110,6 +114,10 @@ class ViewerWindow : public QMainWindow {
   /// The view framed on the map's slow region, as ombrith's --frame auto
   /// frames a picture (View > Frame, F).
   void FrameSlowRegion();
+  /// A window of the maps near this one at the view and in the colours
+  /// shown (View > Neighbours, N), which the viewer owns; null when no map
+  /// is shown.
+  NeighboursWindow* OpenNeighbours();
   /// The colours: a colormap file (read on the worker) or the built-in palette.
   void UseColormap(const QString& path);
   void UseBuiltinPalette();
