@@ -29,10 +29,10 @@
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
+#include "windowed/test_support/viewer_test_support.h"
 
 namespace {
 
-constexpr int kLongWait = 120000;
 const QSize kCanvas(320, 240);
 
 /// A viewer of an accepted set, its first view drawn kCanvas pixels.

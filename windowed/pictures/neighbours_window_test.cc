@@ -26,24 +26,12 @@
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
+#include "windowed/test_support/viewer_test_support.h"
 
 namespace {
 
-constexpr int kLongWait = 120000;
 /// The one-step maps of a centre without an A or a Y, and the first draw.
 constexpr int kFirstMaps = kMostNeighbours + kMutationsPerDraw;
-
-PictureText ViewOf(const char* code) {
-  PictureText text;
-  text.set = DecodeLetters(code, 12);
-  text.frame = PictureFrame{-1.5, 2.5, 1, -2, 640, 480};
-  return text;
-}
-
-bool SameFrame(const PictureFrame& a, const PictureFrame& b) {
-  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
-         a.width == b.width && a.height == b.height;
-}
 
 /// Every map of the centre shown, the centre's own picture too.
 bool AllShown(const NeighboursWindow& window) {
@@ -126,10 +114,10 @@ class NeighboursWindowTest : public QObject {
   void cleanup() { CancelPendingActions(); }
 
   void ShowsTheMapsNearTheCentreRankedWithTheEnginesScores() {
-    NeighboursWindow window(ViewOf("KJNXBNCBWHEQ"), ViewerWindow::MapOpener(TestPictureParts()));
+    NeighboursWindow window(TestMap("KJNXBNCBWHEQ"), ViewerWindow::MapOpener(TestPictureParts()));
     window.show();
     QVERIFY(SameFrame(window.ThumbnailFrame(),
-                      Resized(ViewOf("KJNXBNCBWHEQ").frame, kThumbnailWidth, kThumbnailHeight)));
+                      Resized(TestMap("KJNXBNCBWHEQ").frame, kThumbnailWidth, kThumbnailHeight)));
     QTRY_VERIFY_WITH_TIMEOUT(AllShown(window), kLongWait);
     QCOMPARE(window.Count(), kFirstMaps);
     CheckShown(window, "KJNXBNCBWHEQ", kMutationsPerDraw);
@@ -142,7 +130,7 @@ class NeighboursWindowTest : public QObject {
   }
 
   void GoMakesTheSelectedMapTheCentreAndBackReturns() {
-    NeighboursWindow window(ViewOf("UIESNULXLARA"), ViewerWindow::MapOpener(TestPictureParts()));
+    NeighboursWindow window(TestMap("UIESNULXLARA"), ViewerWindow::MapOpener(TestPictureParts()));
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllShown(window), kLongWait);
     QVERIFY(!window.GoButton()->isEnabled());  // nothing selected
@@ -174,7 +162,7 @@ class NeighboursWindowTest : public QObject {
   }
 
   void DoubleClickOpensAViewerOfTheMapAtTheView() {
-    const PictureText view = ViewOf("PILLSOYJAJTB");
+    const PictureText view = TestMap("PILLSOYJAJTB");
     NeighboursWindow window(view, ViewerWindow::MapOpener(TestPictureParts()));
     window.show();
     QTRY_VERIFY_WITH_TIMEOUT(AllShown(window), kLongWait);
@@ -201,7 +189,7 @@ class NeighboursWindowTest : public QObject {
   }
 
   void TheViewerOpensItAtTheViewShown() {
-    ViewerWindow viewer(ViewOf("EVXFOXJHWWNR"), TestPictureParts());
+    ViewerWindow viewer(TestMap("EVXFOXJHWWNR"), TestPictureParts());
     viewer.show();
     viewer.ResizeCanvas(QSize(320, 240));
     QTRY_VERIFY_WITH_TIMEOUT(viewer.Shown() != nullptr && SameFrame(viewer.Shown()->frame, viewer.Frame()) &&

@@ -20,21 +20,16 @@
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
+#include "windowed/test_support/viewer_test_support.h"
 
 namespace {
 
-constexpr int kLongWait = 120000;
 const QSize kCanvas(320, 240);
 const char* const kCode = "UIESNULXLARA";
 
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool SameFrame(const PictureFrame& a, const PictureFrame& b) {
-  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
-         a.width == b.width && a.height == b.height;
 }
 
 /// Runs ombrith in the working folder; its standard error when it failed.

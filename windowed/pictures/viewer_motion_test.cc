@@ -22,28 +22,12 @@
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
+#include "windowed/test_support/viewer_test_support.h"
 
 namespace {
 
-constexpr int kLongWait = 120000;
 const QSize kCanvas(320, 240);
 using Moment = ViewHistory::Moment;
-
-PictureText Map(const char* code) {
-  PictureText text;
-  text.set = DecodeLetters(code, 12);
-  text.frame = PictureFrame{-1.5, 2.5, 1, -2, 640, 480};
-  return text;
-}
-
-bool SameFrame(const PictureFrame& a, const PictureFrame& b) {
-  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
-         a.width == b.width && a.height == b.height;
-}
-
-bool Showing(const ViewerWindow& viewer, const PictureFrame& frame) {
-  return viewer.Shown() != nullptr && SameFrame(viewer.Shown()->frame, frame);
-}
 
 /// The escape counts the engine renders of set over frame, top row first.
 std::vector<uint8_t> EngineCounts(const CoefficientSet& set, const PictureFrame& frame) {
@@ -52,23 +36,10 @@ std::vector<uint8_t> EngineCounts(const CoefficientSet& set, const PictureFrame&
   return counts;
 }
 
-/// The picture the engine renders of set over frame, in palette's colours.
-QImage EngineImage(const CoefficientSet& set, const PictureFrame& frame, const Palette& palette) {
-  std::vector<uint8_t> indices;
-  RenderToMemory(set, frame, RenderMachine{}, RowOrder::kTopFirst, PixelValues::kPaletteIndices, indices);
-  QImage image(frame.width, frame.height, QImage::Format_RGB32);
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x) {
-      const int i = indices[static_cast<size_t>(y) * frame.width + x];
-      image.setPixel(x, y, qRgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]));
-    }
-  return image;
-}
-
 /// A viewer of code with its views kCanvas pixels, first view drawn, on a
 /// clock the test moves.
 struct OpenViewer {
-  explicit OpenViewer(const char* code) : viewer(Map(code), TestPictureParts()) {
+  explicit OpenViewer(const char* code) : viewer(TestMap(code), TestPictureParts()) {
     viewer.SetClock([this] { return now; });
     viewer.show();
     viewer.ResizeCanvas(kCanvas);
@@ -197,7 +168,7 @@ class ViewerMotionTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, open.viewer.Frame()), kLongWait);
     QCOMPARE(open.viewer.Shown()->step, 1);
     QCOMPARE(open.viewer.ShownImage(),
-             EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), open.viewer.CurrentPalette()));
+             EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), open.viewer.CurrentPalette()));
     // The whole held zoom is one step back, the wheel step another (each
     // fitted to the canvas, whose height the bounds line may have changed).
     const auto fitted = [&open](const PictureFrame& frame) {
@@ -215,8 +186,8 @@ class ViewerMotionTest : public QObject {
     QVERIFY(View::Of(open.viewer.Frame()).xscale < View::Of(first).xscale);
     open.viewer.Home();
     const QSize canvas = open.viewer.CanvasSize();
-    QVERIFY(
-        SameFrame(open.viewer.Frame(), Resized(Map("UIESNULXLARA").frame, canvas.width(), canvas.height())));
+    QVERIFY(SameFrame(open.viewer.Frame(),
+                      Resized(TestMap("UIESNULXLARA").frame, canvas.width(), canvas.height())));
   }
 
   void ALeftPressMovedBeforeTheHoldTimeIsARectangleNotAZoom() {
@@ -264,7 +235,7 @@ class ViewerMotionTest : public QObject {
   void CoarseRenderIsTheEnginesRenderOfTheCoarsenedView() {
     RenderWorker worker;
     QSignalSpy rendered(&worker, &RenderWorker::Rendered);
-    const CoefficientSet set = Map("KJNXBNCBWHEQ").set;
+    const CoefficientSet set = TestMap("KJNXBNCBWHEQ").set;
     const PictureFrame frame{-1.5, 2.5, 1, -2, 203, 151};
     worker.Request(set, frame, 4);
     QVERIFY(rendered.wait(kLongWait));
@@ -280,7 +251,7 @@ class ViewerMotionTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     const PictureFrame frame = open.viewer.Frame();
     const View view = View::Of(frame);
-    const CoefficientSet set = Map("UIESNULXLARA").set;
+    const CoefficientSet set = TestMap("UIESNULXLARA").set;
     // A pixel that escapes after some steps and, if the view has one, one
     // that never does.
     const std::vector<uint8_t>& counts = open.viewer.Shown()->counts;
@@ -337,7 +308,7 @@ class ViewerMotionTest : public QObject {
     OpenViewer open("PILLSOYJAJTB");
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     const View view = View::Of(open.viewer.Frame());
-    const CoefficientSet set = Map("PILLSOYJAJTB").set;
+    const CoefficientSet set = TestMap("PILLSOYJAJTB").set;
     // Ctrl held, a move alone shows nothing until an orbit is shown.
     open.Move(QPointF(10, 10), Qt::NoButton, Qt::ControlModifier);
     QVERIFY(!open.viewer.ShownOrbit().has_value());

@@ -25,56 +25,27 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/field_text.h"
-#include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_save.h"
 #include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/test_support/gui_test_support.h"
+#include "windowed/test_support/viewer_test_support.h"
 
 namespace {
 
-constexpr int kLongWait = 120000;
 const QSize kCanvas(320, 240);
-
-PictureText Map(const char* code) {
-  PictureText text;
-  text.set = DecodeLetters(code, 12);
-  text.frame = PictureFrame{-1.5, 2.5, 1, -2, 640, 480};
-  return text;
-}
-
-bool SameFrame(const PictureFrame& a, const PictureFrame& b) {
-  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
-         a.width == b.width && a.height == b.height;
-}
 
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool Showing(const ViewerWindow& viewer, const PictureFrame& frame) {
-  return viewer.Shown() != nullptr && SameFrame(viewer.Shown()->frame, frame);
-}
-
-/// The picture the engine renders of set over frame, in palette's colours.
-QImage EngineImage(const CoefficientSet& set, const PictureFrame& frame, const Palette& palette) {
-  std::vector<uint8_t> indices;
-  RenderToMemory(set, frame, RenderMachine{}, RowOrder::kTopFirst, PixelValues::kPaletteIndices, indices);
-  QImage image(frame.width, frame.height, QImage::Format_RGB32);
-  for (int y = 0; y < frame.height; ++y)
-    for (int x = 0; x < frame.width; ++x) {
-      const int i = indices[static_cast<size_t>(y) * frame.width + x];
-      image.setPixel(x, y, qRgb(palette[4 * i + 2], palette[4 * i + 1], palette[4 * i]));
-    }
-  return image;
-}
-
 /// A viewer of code shown with its views kCanvas pixels, first view drawn.
 struct OpenViewer {
   explicit OpenViewer(const char* code, UseInForm useInForm = {})
-      : viewer(Map(code), TestPictureParts(), std::move(useInForm)) {
+      : viewer(TestMap(code), TestPictureParts(), std::move(useInForm)) {
     viewer.show();
     viewer.ResizeCanvas(kCanvas);
   }
@@ -104,7 +75,7 @@ class ViewerWindowTest : public QObject {
                                 view.Y(90), kCanvas.width(), kCanvas.height()};
     QVERIFY(SameFrame(open.viewer.Frame(), expected));
     QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, expected), kLongWait);
-    QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, expected, BuiltinPalette()));
+    QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, expected, BuiltinPalette()));
 
     // Deeper once more, then Back twice returns through both views.
     QTest::mousePress(open.Canvas(), Qt::LeftButton, {}, QPoint(200, 100));
@@ -117,14 +88,14 @@ class ViewerWindowTest : public QObject {
     open.viewer.Back();
     QVERIFY(SameFrame(open.viewer.Frame(), first));
     QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, first), kLongWait);
-    QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, first, BuiltinPalette()));
+    QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, first, BuiltinPalette()));
   }
 
   void FrameShowsTheSlowRegionAndHomeThePicturesOwnView() {
     OpenViewer open("UIESNULXLARA");
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     QVERIFY(QTest::qWaitForWindowActive(&open.viewer));
-    const PictureText picture = Map("UIESNULXLARA");
+    const PictureText picture = TestMap("UIESNULXLARA");
     // Found in the picture's own view, fitted to the window.
     const PictureFrame home = Resized(picture.frame, kCanvas.width(), kCanvas.height());
     const PictureFrame slowRegion = FramedView(picture.set, home, RenderMachine{});
@@ -272,7 +243,7 @@ class ViewerWindowTest : public QObject {
     SaveChoices choices;
     const QString path = folder.Path("first.png");
     {
-      SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
+      SavePictureDialog dialog(TestMap("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
       dialog.UseChoices(&choices);
       dialog.SetSize(33, 21);
       dialog.SetSmoothing(2);
@@ -291,7 +262,7 @@ class ViewerWindowTest : public QObject {
     }
     QCOMPARE(QImage(path).size(), QSize(33, 21));
     // The next save, of another view, starts where this one left off.
-    SavePictureDialog next(Map("PILLSOYJAJTB"), BuiltinPalette(), TestPrompts());
+    SavePictureDialog next(TestMap("PILLSOYJAJTB"), BuiltinPalette(), TestPrompts());
     next.UseChoices(&choices);
     const PictureText offered = next.Picture();
     QCOMPARE(offered.frame.width, 33);
@@ -318,10 +289,10 @@ class ViewerWindowTest : public QObject {
     const Palette chroma = ColormapPalette(file, "chroma.map", MessageSink{});
     fclose(file);
     QVERIFY(chroma != BuiltinPalette());
-    QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), chroma));
+    QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), chroma));
     open.viewer.UseBuiltinPalette();
     QCOMPARE(open.viewer.ShownImage(),
-             EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), BuiltinPalette()));
+             EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), BuiltinPalette()));
     // A colormap that cannot be read leaves the colours as they were: the
     // chroma ones, not the built-in palette.
     open.viewer.UseColormap(map);
@@ -330,7 +301,7 @@ class ViewerWindowTest : public QObject {
     open.viewer.UseColormap(QStringLiteral("/nonexistent.map"));
     QVERIFY(recoloured.wait(kLongWait));
     QCOMPARE(open.viewer.CurrentPalette(), chroma);
-    QCOMPARE(open.viewer.ShownImage(), EngineImage(Map("UIESNULXLARA").set, open.viewer.Frame(), chroma));
+    QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), chroma));
     QVERIFY(open.viewer.statusBar()->currentMessage().contains("/nonexistent.map"));
   }
 
@@ -366,7 +337,7 @@ class ViewerWindowTest : public QObject {
     QVERIFY(file != nullptr);
     const Palette chroma = ColormapPalette(file, "chroma.map", MessageSink{});
     fclose(file);
-    PictureText picture = Map("UIESNULXLARA");
+    PictureText picture = TestMap("UIESNULXLARA");
     picture.frame.width = 64;
     picture.frame.height = 48;
     picture.colormapPath = QFile::encodeName(fifo).toStdString();
@@ -407,7 +378,7 @@ class ViewerWindowTest : public QObject {
     OpenViewer open("UIESNULXLARA");
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     open.viewer.ZoomToRectangle(QRectF(40, 30, 80, 60));
-    PictureText view = Map("UIESNULXLARA");
+    PictureText view = TestMap("UIESNULXLARA");
     view.frame = open.viewer.Frame();
     SavePictureDialog dialog(view, open.viewer.CurrentPalette(), TestPrompts());
     if (size.isValid()) dialog.SetSize(size.width(), size.height());
@@ -436,7 +407,7 @@ class ViewerWindowTest : public QObject {
 
   void CancelledSaveLeavesNoFile() {
     TestFolder folder;
-    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
+    SavePictureDialog dialog(TestMap("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
     dialog.SetSize(9933, 7016);
     dialog.SetSmoothing(kMostSmoothing);
     dialog.SetPath(folder.Path("poster.png"));
@@ -473,7 +444,7 @@ class ViewerWindowTest : public QObject {
     there.close();
     ScriptedPrompts prompts;
     prompts.answers.push_back(QMessageBox::StandardButton(answer));
-    SavePictureDialog dialog(Map("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
+    SavePictureDialog dialog(TestMap("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
     dialog.SetSize(32, 24);
     if (browsed) {
       prompts.paths.push_back(path);  // Start asks the file dialog for a name
