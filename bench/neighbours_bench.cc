@@ -6,9 +6,7 @@
 // and closed in each iteration. Runs on Qt's offscreen platform.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QEventLoop>
-#include <cstdlib>
 
 #include "engine/letter_code.h"
 #include "windowed/pictures/neighbours_window.h"
@@ -49,12 +47,3 @@ void OpenToAllShown(benchmark::State& state) {
 BENCHMARK(OpenToAllShown)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -13,7 +13,6 @@
 #include <QEventLoop>
 #include <QMouseEvent>
 #include <QTimer>
-#include <cstdlib>
 
 #include "engine/letter_code.h"
 #include "windowed/pictures/viewer_window.h"
@@ -119,12 +118,3 @@ void HeldZoomFramesShown(benchmark::State& state) {
 BENCHMARK(HeldZoomFramesShown)->DenseRange(0, 3)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
