@@ -9,6 +9,7 @@
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/thumbnail_cache.h"
+#include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
 #include "windowed/widgets/prompts.h"
@@ -41,8 +42,11 @@ class WindowedApp : public QApplication {
   WrittenMaps& PictureMaps() { return writtenMaps_; }
   /// What every gallery and viewer of the program is handed: its prompts,
   /// its written maps, the one thumbnail cache, so that a gallery opened
-  /// again shows the thumbnails made before, and the last save's choices.
-  PictureWindowParts PictureParts() { return {prompts_, &writtenMaps_, &thumbnails_, &saveChoices_}; }
+  /// again shows the thumbnails made before, and the last save's and video's
+  /// choices.
+  PictureWindowParts PictureParts() {
+    return {prompts_, &writtenMaps_, &thumbnails_, &saveChoices_, &videoChoices_};
+  }
 
  private:
   /// Told on a run's worker thread of each picture the run finishes: its
@@ -60,6 +64,8 @@ class WindowedApp : public QApplication {
   ThumbnailCache thumbnails_;
   /// What the last picture saved chose, for every viewer's next save.
   SaveChoices saveChoices_;
+  /// What the last video made chose, for every viewer's next video.
+  LastVideoChoices videoChoices_;
   int exitStatus_ = 0;
   std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };

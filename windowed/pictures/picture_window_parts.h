@@ -5,6 +5,7 @@
 
 class Prompts;
 struct SaveChoices;
+struct LastVideoChoices;
 class ThumbnailCache;
 class WrittenMaps;
 
@@ -22,4 +23,7 @@ struct PictureWindowParts {
   /// What the last picture saved chose, offered at the next save; null:
   /// each save starts from the defaults.
   SaveChoices* saveChoices = nullptr;
+  /// What the last video made chose, offered at the next; null: each video
+  /// starts from the defaults.
+  LastVideoChoices* videoChoices = nullptr;
 };

@@ -186,6 +186,15 @@ VideoChoices VideoDialog::Choices() const {
   return choices;
 }
 
+void VideoDialog::UseChoices(LastVideoChoices* last) {
+  last_ = last;
+  if (last == nullptr || !last->made) return;
+  VideoChoices choices = last->choices;
+  if (look_.smoothing > 0) choices.smoothing = look_.smoothing;
+  SetChoices(choices);
+  if (!last->folder.isEmpty()) SetPath(last->folder.endsWith('/') ? last->folder : last->folder + '/');
+}
+
 void VideoDialog::SetPath(const QString& path) { file_.SetPath(path); }
 
 QString VideoDialog::Outcome() const { return outcome_->text(); }
@@ -315,6 +324,11 @@ void VideoDialog::Finish(const ZoomVideoResult& result, const QString& messages,
     if (why.isEmpty()) why = QString::fromStdString(result.error);
     if (!why.isEmpty()) why[0] = why[0].toUpper();
     outcome_->setText(QStringLiteral("Could not make %1: nothing was written.\n%2").arg(path_->text(), why));
+  }
+  if ((whole || kept) && last_ != nullptr) {
+    last_->made = true;
+    last_->choices = Choices();
+    last_->folder = QFileInfo(file_.Path()).absolutePath();
   }
   emit VideoEnded(whole, whole || kept ? result.encoded : 0);
   if (whole) accept();

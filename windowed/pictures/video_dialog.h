@@ -28,6 +28,16 @@ class QPushButton;
 class QSpinBox;
 class QThread;
 
+/// What the last video made (whole or cancelled with frames kept) chose,
+/// offered at the next: the program's viewers share one for as long as the
+/// program runs. The smoothing kept is offered only for a picture that is
+/// not smoothed itself: a smoothed picture offers its own.
+struct LastVideoChoices {
+  bool made = false;  ///< a video was made; until then the defaults hold
+  VideoChoices choices;
+  QString folder;  ///< where it was written
+};
+
 class VideoDialog : public QDialog {
   Q_OBJECT
 
@@ -43,9 +53,14 @@ class VideoDialog : public QDialog {
 
   /// The controls, as if the user had set them.
   void SetChoices(const VideoChoices& choices);
+  /// Offers what the last video made chose, when one was, and keeps what
+  /// each video made here chooses in last; null: neither.
+  void UseChoices(LastVideoChoices* last);
   VideoChoices Choices() const;
   /// A path as if typed: a file there is replaced only once the user agrees.
   void SetPath(const QString& path);
+  /// The file named.
+  QString Path() const { return file_.Path(); }
   /// "Make": asks for a file when none is named, and whether to replace a
   /// file typed that is there, then starts the video.
   void Start();
@@ -93,5 +108,6 @@ class VideoDialog : public QDialog {
   QPushButton* cancel_;
   OutputFileChoice file_;
   QThread* worker_ = nullptr;
+  LastVideoChoices* last_ = nullptr;
   std::atomic<bool> cancelRequested_{false};
 };

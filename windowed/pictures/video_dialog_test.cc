@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -66,13 +67,6 @@ QByteArray Decoded(const QString& path) {
 }
 
 QString Decimal(double value) { return QString::number(value, 'g', 17); }
-
-PictureText Map() {
-  PictureText text;
-  text.set = DecodeLetters(kCode, 12);
-  text.frame = PictureFrame{-1.5, 2.5, 1, -2, 640, 480};
-  return text;
-}
 
 VideoDialog* OpenVideoDialog() { return qobject_cast<VideoDialog*>(QApplication::activeModalWidget()); }
 
@@ -210,7 +204,7 @@ class VideoDialogTest : public QObject {
 
   void CancelKeepsAPlayableVideoOfTheFramesMadeAndNothingBesideIt() {
     TestFolder folder;
-    const PictureText map = Map();
+    const PictureText map = TestMap(kCode);
     PictureFrame shown = map.frame;
     shown.left = 0.9, shown.right = 1.1, shown.top = 0.1, shown.bottom = -0.05;
     VideoDialog dialog(map, map.frame, shown, BuiltinPalette(), TestPrompts());
@@ -237,6 +231,47 @@ class VideoDialogTest : public QObject {
     QCOMPARE(FramesIn(folder.Path("long.mp4")), frames);
   }
 
+  void TheNextVideoOffersTheLastOnesChoicesAndFolder() {
+    TestFolder folder;
+    PictureText map = TestMap(kCode);
+    PictureFrame shown = map.frame;
+    shown.left = 0.9, shown.right = 1.1, shown.top = 0.1, shown.bottom = -0.05;
+    LastVideoChoices last;
+    VideoChoices made;
+    made.width = 64;
+    made.height = 48;
+    made.seconds = 0.5;
+    made.fps = 8;
+    made.ease = true;
+    made.smoothing = 2;
+    {
+      VideoDialog first(map, map.frame, shown, BuiltinPalette(), TestPrompts());
+      first.UseChoices(&last);
+      QCOMPARE(first.Choices().width, VideoChoices().width);  // nothing made yet: the defaults
+      first.SetChoices(made);
+      first.SetPath(folder.Path("first.mp4"));
+      QSignalSpy ended(&first, &VideoDialog::VideoEnded);
+      first.Start();
+      QVERIFY(ended.wait(kLongWait));
+      QVERIFY2(ended.first().at(0).toBool(), qPrintable(first.Outcome()));
+    }
+    QVERIFY(last.made);
+    // A picture of its own smoothing keeps it; an unsmoothed one takes the last.
+    for (const int32_t own : {0, 3}) {
+      map.smoothing = own;
+      VideoDialog next(map, map.frame, shown, BuiltinPalette(), TestPrompts());
+      next.UseChoices(&last);
+      const VideoChoices offered = next.Choices();
+      QCOMPARE(offered.width, made.width);
+      QCOMPARE(offered.height, made.height);
+      QCOMPARE(offered.seconds, made.seconds);
+      QCOMPARE(offered.fps, made.fps);
+      QCOMPARE(offered.ease, made.ease);
+      QCOMPARE(offered.smoothing, own > 0 ? own : made.smoothing);
+      QCOMPARE(next.Path(), QFileInfo(folder.Path("first.mp4")).absolutePath() + '/');
+    }
+  }
+
   void AFolderThatCannotBeWrittenLeavesNothingAndSaysWhy_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::newRow("a read-only folder") << true;
@@ -255,7 +290,7 @@ class VideoDialogTest : public QObject {
       QFile file(folder.Path("shut"));
       QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    const PictureText map = Map();
+    const PictureText map = TestMap(kCode);
     PictureFrame shown = map.frame;
     shown.width = 320, shown.height = 240;
     VideoDialog dialog(map, map.frame, shown, BuiltinPalette(), TestPrompts());

@@ -821,6 +821,7 @@ void ViewerWindow::MakeVideo() {
   PictureText look = info_.text;
   look.colouring = colouring_;
   VideoDialog dialog(look, info_.text.frame, frame_, palette_, parts_.prompts, this);
+  dialog.UseChoices(parts_.videoChoices);
   dialog.exec();
   if (!dialog.Outcome().isEmpty()) Tell(dialog.Outcome());
 }
