@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QThread>
 #include <QVBoxLayout>
 #include <array>
 
@@ -124,12 +123,7 @@ SavePictureDialog::SavePictureDialog(const PictureText& view, const Palette& pal
   PresetChosen(0);
 }
 
-SavePictureDialog::~SavePictureDialog() {
-  if (worker_ == nullptr) return;
-  cancelRequested_ = true;
-  worker_->wait();
-  delete worker_;
-}
+SavePictureDialog::~SavePictureDialog() = default;
 
 void SavePictureDialog::SetSize(int32_t width, int32_t height) {
   width_->setValue(width);
@@ -195,7 +189,7 @@ void SavePictureDialog::EnableControls(bool enabled) {
 }
 
 void SavePictureDialog::Start() {
-  if (worker_ != nullptr) return;
+  if (job_.Running()) return;
   if (!file_.NamesAFile()) file_.Browse(this);
   if (!file_.NamesAFile()) {
     outcome_->setText(
@@ -211,13 +205,12 @@ void SavePictureDialog::Start() {
   }
   const PictureText picture = Picture();
   const std::string path = QFile::encodeName(path_->text()).toStdString();
-  cancelRequested_ = false;
   EnableControls(false);
   progress_->setRange(0, picture.frame.height);
   progress_->setValue(0);
   outcome_->setText(QStringLiteral("Saving..."));
   const Palette palette = palette_;
-  worker_ = QThread::create([this, picture, path, palette] {
+  job_.Start([this, picture, path, palette] {
     const int32_t step = picture.frame.height / 200 > 0 ? picture.frame.height / 200 : 1;
     const PictureSaveResult result =
         SavePngPicture(path, picture, palette, RenderMachine{}, [this, step](int32_t row) {
@@ -225,24 +218,21 @@ void SavePictureDialog::Start() {
             QMetaObject::invokeMethod(
                 this, [this, row] { progress_->setValue(row + 1); }, Qt::QueuedConnection);
           }
-          return !cancelRequested_.load();
+          return !job_.Stopping();
         });
     QMetaObject::invokeMethod(
         this, [this, result] { Finish(result.written, result.cancelled); }, Qt::QueuedConnection);
   });
-  worker_->start();
 }
 
 void SavePictureDialog::Finish(bool written, bool cancelled) {
-  worker_->wait();
-  delete worker_;
-  worker_ = nullptr;
+  job_.Finish();
   EnableControls(true);
   if (written) {
     RecordChoices();
     progress_->setValue(progress_->maximum());
     outcome_->setText(QStringLiteral("Saved %1.").arg(path_->text()));
-  } else if (cancelled || cancelRequested_) {
+  } else if (cancelled || job_.Stopping()) {
     progress_->setValue(0);
     outcome_->setText(QStringLiteral("Cancelled: nothing was written."));
   } else {
@@ -254,12 +244,12 @@ void SavePictureDialog::Finish(bool written, bool cancelled) {
 }
 
 void SavePictureDialog::Cancel() {
-  if (worker_ != nullptr) cancelRequested_ = true;
+  if (job_.Running()) job_.Stop();
 }
 
 void SavePictureDialog::reject() {
   // While a save lasts, Cancel and Esc stop it; the dialog stays to say so.
-  if (worker_ != nullptr) {
+  if (job_.Running()) {
     Cancel();
     return;
   }

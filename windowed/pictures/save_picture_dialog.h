@@ -5,11 +5,11 @@
 
 #include <QDialog>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
+#include "windowed/pictures/dialog_job.h"
 #include "windowed/pictures/output_file_choice.h"
 
 class Prompts;
@@ -20,7 +20,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QThread;
 
 /// A size offered for a saved picture; width 0 stands for the window's.
 struct SizePreset {
@@ -71,7 +70,7 @@ class SavePictureDialog : public QDialog {
   /// Cancel, Esc and the close box: while a save lasts they stop it and the
   /// dialog stays to say so; otherwise it closes.
   void reject() override;
-  bool Saving() const { return worker_ != nullptr; }
+  bool Saving() const { return job_.Running(); }
   /// The text under the progress bar: what the last save did.
   QString Outcome() const;
 
@@ -104,7 +103,6 @@ class SavePictureDialog : public QDialog {
   QPushButton* save_;
   QPushButton* cancel_;
   OutputFileChoice file_;
-  QThread* worker_ = nullptr;
   SaveChoices* choices_ = nullptr;
-  std::atomic<bool> cancelRequested_{false};
+  DialogJob job_;  // last: stopped and waited for before the rest goes
 };

@@ -15,7 +15,6 @@
 #include <QSignalBlocker>
 #include <QSize>
 #include <QSpinBox>
-#include <QThread>
 #include <QVBoxLayout>
 #include <array>
 
@@ -152,12 +151,7 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   SetChoices(defaults);
 }
 
-VideoDialog::~VideoDialog() {
-  if (worker_ == nullptr) return;
-  cancelRequested_ = true;
-  worker_->wait();
-  delete worker_;
-}
+VideoDialog::~VideoDialog() = default;
 
 void VideoDialog::SetChoices(const VideoChoices& choices) {
   width_->setValue(choices.width);
@@ -229,7 +223,7 @@ void VideoDialog::EnableControls(bool enabled) {
 }
 
 void VideoDialog::Start() {
-  if (worker_ != nullptr) return;
+  if (job_.Running()) return;
   const auto [video, problem] = PlanViewerVideo(look_, opening_, current_, Choices());
   if (!video) {
     outcome_->setText(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
@@ -252,7 +246,6 @@ void VideoDialog::Start() {
     outcome_->setText(QStringLiteral("Not made: %1 is left as it was.").arg(path_->text()));
     return;
   }
-  cancelRequested_ = false;
   EnableControls(false);
   const ViewerVideo job = *video;
   static_assert(kMostVideoFrames <= INT32_MAX, "a progress bar counts in ints");
@@ -261,7 +254,7 @@ void VideoDialog::Start() {
   progress_->setFormat(QStringLiteral("Starting..."));
   outcome_->setText(QStringLiteral("Making %1...").arg(path_->text()));
   const Palette palette = palette_;
-  worker_ = QThread::create([this, job, path, palette] {
+  job_.Start([this, job, path, palette] {
     std::string said;
     MessageSink messages;
     messages.screenLevel = kNormal;
@@ -269,7 +262,7 @@ void VideoDialog::Start() {
     double shownAt = -kProgressEverySeconds;
     const ZoomVideoResult result = WriteZoomVideo(
         path, job.fps, job.frames, ColouredFrames(job.look, palette, RenderMachine{}),
-        [this] { return cancelRequested_.load(); },
+        [this] { return job_.Stopping(); },
         [this, &shownAt](const VideoProgress& p) {
           if (p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
           shownAt = p.seconds;
@@ -282,11 +275,10 @@ void VideoDialog::Start() {
         this, [this, result, text, count = job.frames.count] { Finish(result, text, count); },
         Qt::QueuedConnection);
   });
-  worker_->start();
 }
 
 void VideoDialog::ShowProgress(const VideoProgress& p) {
-  if (worker_ == nullptr) return;
+  if (!job_.Running()) return;
   progress_->setValue(static_cast<int>(p.done));
   progress_->setFormat(QStringLiteral("Frame %1 of %2, %3%, %4 left")
                            .arg(p.done)
@@ -296,9 +288,7 @@ void VideoDialog::ShowProgress(const VideoProgress& p) {
 }
 
 void VideoDialog::Finish(const ZoomVideoResult& result, const QString& messages, int64_t count) {
-  worker_->wait();
-  delete worker_;
-  worker_ = nullptr;
+  job_.Finish();
   EnableControls(true);
   const bool whole = result.error.empty() && !result.stopped;
   const bool kept = result.error.empty() && result.stopped && result.encoded > 0;
@@ -335,12 +325,12 @@ void VideoDialog::Finish(const ZoomVideoResult& result, const QString& messages,
 }
 
 void VideoDialog::Cancel() {
-  if (worker_ != nullptr) cancelRequested_ = true;
+  if (job_.Running()) job_.Stop();
 }
 
 void VideoDialog::reject() {
   // While a video is made, Cancel and Esc stop it; the dialog stays to say so.
-  if (worker_ != nullptr) {
+  if (job_.Running()) {
     Cancel();
     return;
   }

@@ -8,12 +8,12 @@
 
 #include <QDialog>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
 #include "engine/zoom_video.h"
+#include "windowed/pictures/dialog_job.h"
 #include "windowed/pictures/output_file_choice.h"
 #include "windowed/pictures/video_choices.h"
 
@@ -26,7 +26,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QThread;
 
 /// What the last video made (whole or cancelled with frames kept) chose,
 /// offered at the next: the program's viewers share one for as long as the
@@ -69,7 +68,7 @@ class VideoDialog : public QDialog {
   /// Cancel, Esc and the close box: while a video is made they stop it and
   /// the dialog stays to say so; otherwise it closes.
   void reject() override;
-  bool Making() const { return worker_ != nullptr; }
+  bool Making() const { return job_.Running(); }
   /// The text under the progress bar: what the last video came to.
   QString Outcome() const;
   /// The text on the progress bar.
@@ -107,7 +106,6 @@ class VideoDialog : public QDialog {
   QPushButton* make_;
   QPushButton* cancel_;
   OutputFileChoice file_;
-  QThread* worker_ = nullptr;
   LastVideoChoices* last_ = nullptr;
-  std::atomic<bool> cancelRequested_{false};
+  DialogJob job_;  // last: stopped and waited for before the rest goes
 };
