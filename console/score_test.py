@@ -65,10 +65,13 @@ class Scores(keeping_test.KeepingAFind):
         self.assertNotIn("Error", out)
 
     def test_bad_min_score_values_are_refused_before_anything_is_written(self):
-        for args in (["--png", "--min-score", "101"], ["--png", "--min-score", "x"], ["--min-score", "5"]):
+        for args in (["--png", "--min-score", "101"], ["--png", "--min-score", "x"], ["--min-score", "5"],
+                     ["--png", "/FUIESNULXLARA", "/X64,48", "--min-score", "5"]):
             done = self.ombrith(*args, "/N1")
             self.assertEqual(done.returncode, 2, args)
             self.assertIn(b"--min-score", done.stderr)
+            self.assertEqual(done.stderr.count(b"\n"), 1, done.stderr)
+            self.assertEqual(done.stdout, b"", args)
             self.assertEqual(self.files(), [])
 
 
