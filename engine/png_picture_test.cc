@@ -10,6 +10,7 @@
 #include "engine/png_reader.h"
 #include "engine/smoothing.h"
 #include "engine/test_support.h"
+#include "engine/whole_number.h"
 
 namespace {
 
@@ -78,9 +79,39 @@ TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
     PictureText recorded = text;
     recorded.palette = ColoursOf(palette);
     std::vector<TextChunk> expected = PictureChunks(recorded);
-    expected.emplace_back(kScoreKey, ScoreText(ScoreOfRender(text.set, RenderedGrid(text), RenderMachine{})));
+    expected.emplace_back(kScoreKey, ScoreText(*ScoreOfPicture(text, RenderMachine{})));
     EXPECT_EQ(read.text, expected);
     EXPECT_GT(bytes.find("tEXtScore"), bytes.find("IDAT"));
+  }
+}
+
+TEST_F(PngPictureTest, AScoreIsOfThePictureAtItsOwnSizeWhateverItsSmoothing) {
+  // The find of 160 x 120 whose grid's band edges once raised its score
+  // from 56 to 77 as --aa went from 1 to 4.
+  PictureText text = Text(0);
+  text.set = DecodeLetters("UIESNULXLARA", 12);
+  text.frame = PictureFrame{-1.5, 2.5, 1.0, -2.0, 160, 120};
+  const double unsmoothed = ScoreOfRender(text.set, text.frame, RenderMachine{});
+  for (int32_t smoothing : {0, 1, 2, 3, 4, 5, 8}) {
+    text.smoothing = smoothing;
+    Write(text, BuiltinPalette());
+    FILE* in = fopen("picture.png", "rb");
+    const PngTextResult read = ReadPngText(in);
+    fclose(in);
+    ASSERT_TRUE(read.ok) << read.problem;
+    const std::string written = read.text.back().second;
+    ASSERT_EQ(read.text.back().first, kScoreKey);
+    // Rendering the picture again to score it gives the very same score.
+    EXPECT_EQ(written, ScoreText(*ScoreOfPicture(text, RenderMachine{}))) << smoothing;
+    // Smoothing by a power of two samples each pixel's first sample at the
+    // very point of the picture unsmoothed; another smoothing at a point a
+    // rounding away.
+    const double score = *ParseDecimalNumber(written);
+    if ((smoothing & (smoothing - 1)) == 0) {
+      EXPECT_EQ(written, ScoreText(unsmoothed)) << smoothing;
+    } else {
+      EXPECT_NEAR(score, unsmoothed, 1.0) << smoothing;
+    }
   }
 }
 
