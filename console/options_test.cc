@@ -150,7 +150,7 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
         "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto",
         "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B",
-        "--neighbours"}) {
+        "--neighbours", "--min-score S", "--rank FILE|FOLDER...", "--rescore"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())

@@ -76,7 +76,7 @@ std::optional<Ranked> RankOf(const std::string& path, FILE* err, bool& hardFailu
     hardFailure = true;
     return std::nullopt;
   }
-  const PngTextResult png = ReadPicturePng(in);
+  const PngTextResult png = ReadPicturePngTexts(in);
   fclose(in);
   if (!png.ok) {
     SayPassedOver(err, path, " " + png.problem + " - not a picture of ours, passed over");

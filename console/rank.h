@@ -26,13 +26,16 @@ std::optional<RankRequest> RankRequestOf(int argc, const char* const* argv);
 /// Prints to out a line "score<TAB>Lyapunov<TAB>code<TAB>file" for each
 /// picture of ours among request.paths (a folder stands for its files ending
 /// in .png, any case, by name), the highest score first, ties by file name.
-/// The score is the picture's Score text; a picture written before scores
-/// were shows "-", and comes last, unless request.rescore renders it again
-/// to score it. The Lyapunov column is the exponent its Lyapunov text
-/// gives, or "-". Every number is printed from the number read, and the
-/// file's name is shown as PrintableText, so no text of a file can add a
-/// column or a line. Progress goes to err at screen level 1 and above; a
-/// file that is not a picture of ours, or cannot be read, is named on err
-/// whatever the level and passed over. Returns the exit status: 0, or 1
-/// when a path named could not be read at all.
+/// Each picture's texts are read, its pixels passed over
+/// (ReadPicturePngTexts), so a file costs a few reads however large a
+/// picture it claims. The score is the picture's Score text; a picture
+/// written before scores were shows "-", and comes last, unless
+/// request.rescore renders it again to score it. The Lyapunov column is the
+/// exponent its Lyapunov text gives, or "-". Every number is printed from
+/// the number read, and the file's name is shown as PrintableText, so no
+/// text of a file can add a column or a line. Progress goes to err at
+/// screen level 1 and above; a file that is not a picture of ours, or
+/// cannot be read, is named on err whatever the level and passed over.
+/// Returns the exit status: 0, or 1 when a path named could not be read at
+/// all.
 int RankPictures(const RankRequest& request, FILE* out, FILE* err);
