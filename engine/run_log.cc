@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/regular_file.h"
+#include "engine/text_encoding.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ bool MessageSink::Shows(int32_t level) const {
 
 void MessageSink::SendName(const char* intro, const char* name) const {
   Send(intro, kNormal);
-  Send(name, kNormal);
+  Send(PrintableText(name).c_str(), kNormal);
   Send("\n", kNormal);
 }
 

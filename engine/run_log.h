@@ -49,7 +49,8 @@ struct MessageSink {
   /// True when a message of level reaches the screen or the log, so that a
   /// text nobody will see need not be made.
   bool Shows(int32_t level) const;
-  /// Sends intro, name and a line end: "Writing...", "CODE.BMP", "\n".
+  /// Sends intro, name and a line end: "Writing...", "CODE.BMP", "\n". The
+  /// name, which a parameter-set file may have given, as PrintableText shows it.
   void SendName(const char* intro, const char* name) const;
 };
 
