@@ -91,7 +91,7 @@ class Colouring(ombrith_test.InFolder):
         for args, line in [
             (["--palette-offset", "0.5"], "needs --png"),
             (["--colour", "histogram", "--palette-speed", "2.5"], "needs --png"),
-            (["--colour", "smooth"], "needs --png"),
+            (["--colour", "smooth"], "--colour smooth blends colours and needs --png"),
             (["--png", "--colour", "smoothly"], "--colour \"smoothly\""),
             (["--png", "--palette-speed", "-2"], "--palette-speed \"-2\""),
             (["--png", "--palette", "sunset"], "--palette \"sunset\""),

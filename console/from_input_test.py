@@ -148,9 +148,10 @@ class FramedFind(FromInput):
 
     def test_a_map_with_no_slow_region_keeps_the_view(self):
         # x' = 1.2 + 1.2 x*x, y' = 0: every pixel escapes within a few steps.
+        # Its Jacobian at the origin is zero, so its exponent is -inf.
         self.run_ok("--png", "--frame", "auto", "/FYMYMMMMMMMMM", "/X64,48", "/B-3,4,2,-1", "/S0")
         with Image.open(self.path("YMYMMMMMMMMM.PNG")) as kept:
-            self.assertEqual((kept.text["View"], kept.text["Lyapunov"]), ("-3,4,2,-1", "nan"))
+            self.assertEqual((kept.text["View"], kept.text["Lyapunov"]), ("-3,4,2,-1", "-inf"))
 
 
 if __name__ == "__main__":

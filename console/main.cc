@@ -20,6 +20,7 @@
 #include "engine/neighbours.h"
 #include "engine/picture_text.h"
 #include "engine/renderer.h"
+#include "engine/text_encoding.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine, Parsed
   engine.settings = start;
   if (first.outcome == CommandOutcome::kRun && !first.fromPath.empty()) {
     const std::string problem = LoadPictureSettings(first.fromPath.c_str(), engine.settings);
-    if (!problem.empty()) return Refuse("--from " + first.fromPath + ": " + problem);
+    if (!problem.empty()) return Refuse("--from " + PrintableText(first.fromPath) + ": " + problem);
   }
   parsed = ParseCommandLine(argc, argv, engine);
   if (parsed.outcome == CommandOutcome::kDone) return 0;
@@ -111,9 +112,9 @@ int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& key
 int main(int argc, char** argv) {
   // --rank takes every argument after it as a file or folder, whatever its
   // first character: a path may start with "/" or "-".
-  if (argc >= 2 && std::string(argv[1]) == "--rank") {
-    if (argc == 2) return Refuse("--rank needs files or folders");
-    return RankPictures(std::vector<std::string>(argv + 2, argv + argc), stdout, stderr);
+  if (const std::optional<RankRequest> rank = RankRequestOf(argc, argv)) {
+    if (rank->paths.empty()) return Refuse("--rank needs files or folders");
+    return RankPictures(*rank, stdout, stderr);
   }
   InstallEndingSignalHandlers();
   // Declared in this order so that they end in the reverse one: the engine

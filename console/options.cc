@@ -80,13 +80,17 @@ const char* const kLongOptionHelp[] = {
     "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
     "              a preview of the view /B gives, at the picture's aspect\n",
     "--min-score S With --png, a random run keeps only finds scoring at least S\n",
-    "              (0 to 100) and searches on until /N pictures are kept\n",
+    "              (0 to 100) and searches on until /N pictures are kept; not\n",
+    "              with /F or --from unless /R+\n",
     "--neighbours  With --from: write the maps one letter step from the picture's\n",
     "              map (one coefficient up or down) as PNG pictures at its view,\n",
     "              size and colours, each named by its code; print their names\n",
     "--rank FILE|FOLDER...\n",
-    "              As the first option: print the PNG pictures of this program\n",
-    "              best score first (score, Lyapunov, code, file), then end\n",
+    "              After nothing but /Sn and --rescore: print the PNG pictures\n",
+    "              of this program best score first (score, Lyapunov, code,\n",
+    "              file), then end; every argument after it is a file or folder\n",
+    "--rescore     Before --rank: score again, by rendering it at one sample a\n",
+    "              pixel, a picture without a Score text (else listed with -)\n",
     "--help        Print this text\n",
     "--version     Print the program's name and version\n",
 };
@@ -101,6 +105,7 @@ struct Asked {
   bool colouring = false;  ///< --colour, --palette-speed or --palette-offset
   bool minScore = false;
   bool outputName = false;  ///< /O
+  bool specificCode = false;  ///< /F
   bool neighbours = false;
 };
 
@@ -217,9 +222,6 @@ bool ReadVideoOption(const std::string& name, const std::string& value, ParsedCo
   }
   return true;
 }
-
-/// A level option looks at one character: its code minus that of "0".
-int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
 
 bool IsPlus(const char* value) { return value[0] == '+'; }
 
@@ -342,6 +344,28 @@ std::string NeighboursConflictOf(const EngineSettings& s, const Asked& asked, bo
   return {};
 }
 
+/// What --min-score cannot be given with: it keeps the finds of a random
+/// run, and a run of one map (/F, --from or --neighbours without /R+) has
+/// none to keep.
+std::string MinScoreConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
+  if (!asked.minScore || s.randomMode == RandomMode::kOn) return {};
+  const std::string keeps = "--min-score keeps the finds of a random run, and ";
+  if (asked.neighbours) return keeps + "--neighbours renders the maps near one";
+  if (asked.specificCode && !s.specificCode.empty()) return keeps + "/F renders one map";
+  if (fromGiven) return keeps + "--from renders its picture's map";
+  return {};
+}
+
+/// The option that asks for colours between palette entries, named in the
+/// message that it needs --png.
+std::string BlendingOption(const Colouring& colouring) {
+  if (colouring.mode == ColourMode::kSmooth) return "--colour smooth";
+  Colouring speedAlone = colouring;
+  speedAlone.offset = 0;
+  return ColoursArePaletteEntries(speedAlone) ? "--palette-offset that is not whole"
+                                              : "--palette-speed that is not whole";
+}
+
 /// The combinations of long options that cannot work, whatever their order.
 /// A smoothed picture given with --from may still become a text matrix: only
 /// --aa on the command line asks for smoothing.
@@ -352,13 +376,14 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
   if (asked.png && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
   if (asked.smoothing && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
   if (asked.smoothing && !s.writePng && !fromGiven) return "--aa needs --png";
+  if (std::string conflict = MinScoreConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
   if (asked.minScore && !s.writePng) return "--min-score needs --png: only a PNG picture is scored";
   if ((asked.colouring || asked.paletteName) && s.writeMatrix)
     return "--colour and --palette colour a picture, and /M+ writes a text matrix";
   if (asked.paletteName && asked.colourmap)
     return "--palette and /C both choose the colours: give one of them";
   if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !s.writePng && !fromGiven)
-    return "--palette-speed or --palette-offset that is not whole blends colours and needs --png";
+    return BlendingOption(s.colouring) + " blends colours and needs --png";
   return {};
 }
 
@@ -370,6 +395,8 @@ void PrintHelp() {
 }
 
 }  // namespace
+
+int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
 
 void SendUsage(Engine& engine) {
   for (const char* line : kUsage) engine.LogMessage(line, kNormal);
@@ -397,7 +424,10 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
         }
         break;
       case 'D': s.diskLevel = LevelOf(value); break;
-      case 'F': s.specificCode = CutText(value, kSpecificCodeSize - 1); break;
+      case 'F':
+        s.specificCode = CutText(value, kSpecificCodeSize - 1);
+        asked.specificCode = true;
+        break;
       case 'I': s.writeInfo = IsPlus(value); break;
       case 'M': s.writeMatrix = IsPlus(value); break;
       case 'N': sscanf(value, "%d", &s.countLimit); break;

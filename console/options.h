@@ -3,6 +3,7 @@
 // start with "--".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "console/video_request.h"
@@ -29,6 +30,10 @@ struct ParsedCommand {
 /// and prints --help and --version, all only when speak; a quiet pass finds
 /// --from and any error without a word.
 ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine, bool speak = true);
+
+/// The level of /Sn or /Dn, given the text after the letter: one character,
+/// its code minus that of "0", whatever it is.
+int32_t LevelOf(const char* value);
 
 /// Sends the usage text, 27 level-1 messages.
 void SendUsage(Engine& engine);

@@ -150,7 +150,7 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
        {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
         "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto",
         "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B",
-        "--neighbours"}) {
+        "--neighbours", "--min-score S", "--rank FILE|FOLDER...", "--rescore"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -212,6 +212,21 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--png", "--palette-offset="}, "--palette-offset \"\""},
       {{"--palette-offset", "0.5"}, "not whole blends colours and needs --png"},
       {{"--colour", "histogram", "--palette-speed", "1.5"}, "needs --png"},
+      // The option that blends is the one named, not another the user did not give.
+      {{"/FUIESNULXLARA", "/X64,48", "--colour", "smooth"}, "--colour smooth blends colours and needs --png"},
+      {{"--palette-speed", "2.5", "--palette-offset", "3"}, "--palette-speed that is not whole blends colours"},
+      {{"--palette-speed", "2", "--palette-offset", "0.5"}, "--palette-offset that is not whole blends colours"},
+      // --min-score keeps the finds of a random run; a run of one map has none.
+      {{"--png", "/N3", "--min-score", "60"}, nullptr},
+      {{"/R+", "/FUIESNULXLARA", "--png", "--min-score", "60"}, nullptr},
+      {{"--from", "old.png", "/R+", "--png", "--min-score", "60"}, nullptr},
+      {{"--png", "/F", "--min-score", "60"}, nullptr},  // no code: a random run
+      {{"--png", "/FUIESNULXLARA", "--min-score", "60"},
+       "--min-score keeps the finds of a random run, and /F renders one map"},
+      {{"/R-", "--min-score=60", "/FUIESNULXLARA", "--png"}, "/F renders one map"},
+      {{"--min-score", "60", "/FUIESNULXLARA"}, "/F renders one map"},
+      {{"--from", "old.png", "--min-score", "60"}, "--from renders its picture's map"},
+      {{"--from", "old.png", "--neighbours", "--min-score", "60"}, "--neighbours renders the maps near one"},
       {{"/M+", "--colour", "histogram"}, "/M+ writes a text matrix"},
       {{"/C", "c.map", "--palette", "moss"}, "--palette and /C both choose the colours"},
       {{"--npy="}, "--npy needs a file name"},

@@ -10,29 +10,30 @@
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
 #include "engine/regular_file.h"
+#include "engine/text_encoding.h"
 
 namespace {
 
 /// One line on standard error, whatever the screen level: what a picture
 /// lacks makes the new one differ from it, and nothing else would say so.
 void Warn(const char* source, const std::string& what) {
-  fprintf(stderr, "ombrith: --from %s: %s\n", source, what.c_str());
+  fprintf(stderr, "ombrith: --from %s: %s\n", PrintableText(source).c_str(), what.c_str());
 }
 
 /// A picture that records no colours of its own (an older one) is coloured
-/// by the colormap it names. That file is outside input: it is read only
+/// by the colormap it names (a text of the file, so shown escaped). That file is outside input: it is read only
 /// when it is a regular file, never a device or a pipe that would wait for
 /// ever; one that is not there is said, as its colours are then lost.
 bool UsableColormap(const std::string& path, const char* source) {
   struct stat info;
   if (path.empty()) return true;
   if (stat(path.c_str(), &info) != 0) {
-    Warn(source, "colormap " + path + " cannot be opened (" + strerror(errno) +
+    Warn(source, "colormap " + PrintableText(path) + " cannot be opened (" + strerror(errno) +
                      ") and the picture records no colours of its own: using the built-in palette");
     return false;
   }
   if (S_ISREG(info.st_mode)) return true;
-  Warn(source, "colormap " + path + " is not a regular file: using the built-in palette");
+  Warn(source, "colormap " + PrintableText(path) + " is not a regular file: using the built-in palette");
   return false;
 }
 

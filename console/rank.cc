@@ -3,27 +3,31 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
-#include "engine/picture_rows.h"
+#include "console/options.h"
 #include "engine/picture_score.h"
 #include "engine/picture_text.h"
-#include "engine/png_picture.h"
 #include "engine/png_reader.h"
 #include "engine/regular_file.h"
-#include "engine/whole_number.h"
+#include "engine/renderer.h"
+#include "engine/run_log.h"
+#include "engine/text_encoding.h"
 
 namespace {
 
-/// The Lyapunov exponent's text keyword, when a picture records one.
-constexpr const char* kLyapunovKey = "Lyapunov";
-/// What the Lyapunov column says for a picture without that text.
-constexpr const char* kNoLyapunov = "-";
+/// What the score and Lyapunov columns say for a picture without that number.
+constexpr const char* kNone = "-";
 
 struct Ranked {
-  double score = 0;
-  std::string scoreText, lyapunov, code, path;
+  std::optional<double> score, lyapunov;
+  std::string code, path;
+  /// What renders it again, when it has no score; apart, as most have one.
+  std::unique_ptr<PictureText> unscored;
 };
 
 bool EndsInPng(const std::string& name) {
@@ -31,6 +35,12 @@ bool EndsInPng(const std::string& name) {
   std::string end = name.substr(name.size() - 4);
   for (char& c : end) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   return end == ".png";
+}
+
+/// "ombrith: PATHREST\n" on err, whatever the screen level: the path, a
+/// text of the file system, as PrintableText shows it.
+void SayPassedOver(FILE* err, const std::string& path, const std::string& rest) {
+  fprintf(err, "ombrith: %s%s\n", PrintableText(path).c_str(), rest.c_str());
 }
 
 /// The files a path stands for: itself, or a folder's files ending in .png.
@@ -47,7 +57,7 @@ bool FilesOf(const std::string& path, std::vector<std::string>& files, FILE* err
     if (EndsInPng(name) && it->is_regular_file(error)) found.push_back(it->path().string());
   }
   if (error) {
-    fprintf(err, "ombrith: %s: %s - passed over\n", path.c_str(), error.message().c_str());
+    SayPassedOver(err, path, ": " + error.message() + " - passed over");
     return false;
   }
   std::sort(found.begin(), found.end());
@@ -56,57 +66,156 @@ bool FilesOf(const std::string& path, std::vector<std::string>& files, FILE* err
 }
 
 /// The picture at path, or none when it is not one of ours (said on err).
-/// hardFailure is set when the file could not be opened at all.
+/// hardFailure is set when the file could not be opened at all. Texts
+/// passed over (a Lyapunov text that is no number) are said on err.
 std::optional<Ranked> RankOf(const std::string& path, FILE* err, bool& hardFailure) {
   RegularFile file(path);
   FILE* in = file.ok() ? file.ReleaseToStream() : nullptr;
   if (in == nullptr) {
-    fprintf(err, "ombrith: %s: %s - passed over\n", path.c_str(), file.error().c_str());
+    SayPassedOver(err, path, ": " + file.error() + " - passed over");
     hardFailure = true;
     return std::nullopt;
   }
-  const PngTextResult png = ReadPicturePng(in);
+  const PngTextResult png = ReadPicturePngTexts(in);
   fclose(in);
   if (!png.ok) {
-    fprintf(err, "ombrith: %s %s - not a picture of ours, passed over\n", path.c_str(), png.problem.c_str());
+    SayPassedOver(err, path, " " + png.problem + " - not a picture of ours, passed over");
     return std::nullopt;
   }
-  const PictureTextResult parsed = ParsePictureChunks(png.text);
+  PictureTextResult parsed = ParsePictureChunks(png.text);
   if (!parsed.text) {
-    fprintf(err, "ombrith: %s %s - not a picture of ours, passed over\n", path.c_str(),
-            parsed.problem.c_str());
+    SayPassedOver(err, path, " " + parsed.problem + " - not a picture of ours, passed over");
     return std::nullopt;
   }
-  const PictureText& text = *parsed.text;
+  for (const std::string& warning : parsed.warnings) SayPassedOver(err, path, ": " + warning);
   Ranked ranked;
   ranked.path = path;
-  ranked.code = ExactLetters(text.set).value_or("");
-  // A picture from before scores is rendered again: the score is of its
-  // counts, which its pixels do not give back.
-  ranked.scoreText = ScoreText(text.score ? *text.score : ScoreOfRender(text.set, RenderedGrid(text), RenderMachine{}));
-  ranked.score = ParseDecimalNumber(ranked.scoreText).value_or(0);
-  ranked.lyapunov = kNoLyapunov;
-  for (const TextChunk& chunk : png.text) {
-    if (chunk.first == kLyapunovKey) ranked.lyapunov = chunk.second;
+  ranked.code = ExactLetters(parsed.text->set).value_or("");
+  ranked.score = parsed.text->score;
+  ranked.lyapunov = parsed.text->lyapunov;
+  if (!ranked.score) ranked.unscored = std::make_unique<PictureText>(std::move(*parsed.text));
+  return ranked;
+}
+
+/// "Reading 12 files: Each '.' is 10% Complete:....." on err, as a render
+/// shows its rows, at screen level 1 and above.
+class Progress {
+ public:
+  Progress(FILE* err, int32_t screenLevel)
+      : messages_{screenLevel, 0, [err](const char* text) {
+                    fputs(text, err);
+                    fflush(err);
+                  }} {}
+
+  void Start(const std::string& what) const {
+    messages_.Send((what + ": ").c_str(), kNormal);
+    messages_.Send(kProgressHeader, kNormal);
+  }
+  /// A dot when step of steps is at a tenth of them.
+  void Step(int64_t step, int64_t steps) const {
+    if (ProgressDotAt(static_cast<int32_t>(std::min<int64_t>(step, INT32_MAX)),
+                      static_cast<int32_t>(std::min<int64_t>(steps, INT32_MAX))))
+      messages_.Send(".", kNormal);
+  }
+  void End() const { messages_.Send("\n", kNormal); }
+  bool Shows() const { return messages_.Shows(kNormal); }
+  void Line(const std::string& text) const { messages_.Send((text + "\n").c_str(), kNormal); }
+
+ private:
+  MessageSink messages_;
+};
+
+/// Reads every file, with progress, into ranked; texts passed over and
+/// files that are not ours are said on err once the progress line is done,
+/// so that no message cuts it.
+std::vector<Ranked> ReadAll(const std::vector<std::string>& files, const Progress& progress, FILE* err,
+                            bool& hardFailure) {
+  std::vector<Ranked> ranked;
+  progress.Start("Reading " + std::to_string(files.size()) + (files.size() == 1 ? " file" : " files"));
+  char* said = nullptr;
+  size_t saidLength = 0;
+  FILE* held = progress.Shows() ? open_memstream(&said, &saidLength) : nullptr;
+  for (size_t i = 0; i < files.size(); ++i) {
+    progress.Step(static_cast<int64_t>(i), static_cast<int64_t>(files.size()));
+    if (std::optional<Ranked> one = RankOf(files[i], held != nullptr ? held : err, hardFailure))
+      ranked.push_back(std::move(*one));
+  }
+  progress.End();
+  if (held != nullptr) {
+    fclose(held);
+    fwrite(said, 1, saidLength, err);
+    free(said);
   }
   return ranked;
 }
 
+/// Renders again and scores each picture of ranked without a score, with
+/// progress; one that does not fit in memory keeps "-" and is said on err.
+void ScoreAgain(std::vector<Ranked>& ranked, const Progress& progress, FILE* err) {
+  const auto unscored = std::count_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return !r.score; });
+  int64_t done = 0;
+  for (Ranked& r : ranked) {
+    if (r.score) continue;
+    ++done;
+    const PictureFrame& frame = r.unscored->frame;
+    progress.Start("Scoring " + PrintableText(r.path) + " again at " + std::to_string(frame.width) + " x " +
+                   std::to_string(frame.height) + " (" + std::to_string(done) + " of " +
+                   std::to_string(unscored) + ")");
+    try {
+      r.score = ScoreOfPicture(*r.unscored, RenderMachine{}, [&](int32_t row, int32_t height) {
+        progress.Step(row, height);
+        return true;
+      });
+      progress.End();
+    } catch (const std::bad_alloc&) {
+      progress.End();
+      SayPassedOver(err, r.path, ": no memory to render it again - its score is left out");
+    }
+  }
+}
+
 }  // namespace
 
-int RankPictures(const std::vector<std::string>& paths, FILE* out, FILE* err) {
+std::optional<RankRequest> RankRequestOf(int argc, const char* const* argv) {
+  RankRequest request;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--rank") {
+      request.paths.assign(argv + i + 1, argv + argc);
+      return request;
+    }
+    if (arg == "--rescore") {
+      request.rescore = true;
+    } else if (arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == 'S' || arg[1] == 's')) {
+      request.screenLevel = LevelOf(argv[i] + 2);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+int RankPictures(const RankRequest& request, FILE* out, FILE* err) {
+  const Progress progress(err, request.screenLevel);
   bool hardFailure = false;
   std::vector<std::string> files;
-  for (const std::string& path : paths) hardFailure = !FilesOf(path, files, err) || hardFailure;
-  std::vector<Ranked> ranked;
-  for (const std::string& file : files) {
-    if (std::optional<Ranked> one = RankOf(file, err, hardFailure)) ranked.push_back(std::move(*one));
-  }
+  for (const std::string& path : request.paths) hardFailure = !FilesOf(path, files, err) || hardFailure;
+  std::vector<Ranked> ranked = ReadAll(files, progress, err, hardFailure);
+  if (request.rescore) ScoreAgain(ranked, progress, err);
+  const auto unscored = std::count_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return !r.score; });
+  if (unscored > 0 && !request.rescore)
+    progress.Line(std::to_string(unscored) + (unscored == 1 ? " picture" : " pictures") +
+                  " without a Score text listed last with \"-\" (--rescore scores " +
+                  (unscored == 1 ? "it by rendering it" : "them by rendering them") + " again)");
+  // The scored first, best first; then the rest; ties by file name.
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    return a.score != b.score ? a.score > b.score : a.path < b.path;
+    if (a.score.has_value() != b.score.has_value()) return a.score.has_value();
+    if (a.score && *a.score != *b.score) return *a.score > *b.score;
+    return a.path < b.path;
   });
   for (const Ranked& r : ranked) {
-    fprintf(out, "%s\t%s\t%s\t%s\n", r.scoreText.c_str(), r.lyapunov.c_str(), r.code.c_str(), r.path.c_str());
+    fprintf(out, "%s\t%s\t%s\t%s\n", r.score ? ScoreText(*r.score).c_str() : kNone,
+            r.lyapunov ? LyapunovText(*r.lyapunov).c_str() : kNone, r.code.c_str(), PrintableText(r.path).c_str());
   }
   return hardFailure ? 1 : 0;
 }

@@ -2,16 +2,40 @@
 // first, one tab-separated line each.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+/// What "ombrith [/Sn] [--rescore] --rank FILE|FOLDER..." asks for.
+struct RankRequest {
+  std::vector<std::string> paths;  ///< every argument after --rank
+  /// --rescore: render again, to score them, the pictures without a Score
+  /// text; else they are listed with "-".
+  bool rescore = false;
+  int32_t screenLevel = 2;  ///< /Sn: progress at 1 and above
+};
+
+/// The --rank request of a command line: --rank after nothing but /Sn and
+/// --rescore, every argument after it a file or folder whatever its first
+/// character (a path may start with "/" or "-"). None when the command line
+/// is not one (--rank elsewhere is an option the program does not know).
+std::optional<RankRequest> RankRequestOf(int argc, const char* const* argv);
+
 /// Prints to out a line "score<TAB>Lyapunov<TAB>code<TAB>file" for each
-/// picture of ours among paths (a folder stands for its files ending in
-/// .png, any case, by name), the highest score first, ties by file name.
-/// The score is the picture's Score text; a picture written before scores
-/// were is rendered again at its size and scored. The Lyapunov column is
-/// its Lyapunov text, or "-". A file that is not a picture of ours, or
-/// cannot be read, is named on err and passed over. Returns the exit
-/// status: 0, or 1 when a path named could not be read at all.
-int RankPictures(const std::vector<std::string>& paths, FILE* out, FILE* err);
+/// picture of ours among request.paths (a folder stands for its files ending
+/// in .png, any case, by name), the highest score first, ties by file name.
+/// Each picture's texts are read, its pixels passed over
+/// (ReadPicturePngTexts), so a file costs a few reads however large a
+/// picture it claims. The score is the picture's Score text; a picture
+/// written before scores were shows "-", and comes last, unless
+/// request.rescore renders it again to score it. The Lyapunov column is the
+/// exponent its Lyapunov text gives, or "-". Every number is printed from
+/// the number read, and the file's name is shown as PrintableText, so no
+/// text of a file can add a column or a line. Progress goes to err at
+/// screen level 1 and above; a file that is not a picture of ours, or
+/// cannot be read, is named on err whatever the level and passed over.
+/// Returns the exit status: 0, or 1 when a path named could not be read at
+/// all.
+int RankPictures(const RankRequest& request, FILE* out, FILE* err);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/text_encoding.h"
+
 namespace {
 
 void PutLittleEndian(uint8_t* at, uint32_t value, int bytes) {
@@ -47,7 +49,7 @@ void ScanColour(const char* line, Colour& colour) {
 void ReportColormapProblem(const MessageSink& messages, const char* problem, const char* path,
                            const char* reason) {
   messages.Send(problem, kNormal);
-  messages.Send(path, kNormal);
+  messages.Send(PrintableText(path).c_str(), kNormal);
   if (reason != nullptr) {
     messages.Send(" - ", kNormal);
     messages.Send(reason, kNormal);

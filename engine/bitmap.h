@@ -41,7 +41,8 @@ Palette BuiltinPalette();
 Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages);
 
 /// Tells messages that the colormap at path could not be used (problem,
-/// the path, the reason when there is one) and that the built-in colours are.
+/// the path as PrintableText shows it, for a picture's text may have named
+/// it, the reason when there is one) and that the built-in colours are.
 void ReportColormapProblem(const MessageSink& messages, const char* problem, const char* path,
                            const char* reason);
 

@@ -45,6 +45,8 @@ TEST_F(BitmapHeadTest, UnusableColormapsAreReportedAndTheBuiltinPaletteUsed) {
       {"folder.map", "Error: could not read colormap folder.map - Is a directory - using default colormap\n"},
       {"pipe.map", "Error: could not read colormap pipe.map - Not a regular file - using default colormap\n"},
       {"empty.map", "Error: no colours in colormap empty.map - using default colormap\n"},
+      // A picture's Colormap text can name any path: it is shown escaped.
+      {"no\x1B[2J\nsuch.map", "Error: could not open colormap no\\x1b[2J\\nsuch.map - using default colormap\n"},
   };
   const Palette builtin = BuiltinPalette();
   settings.useColormap = true;

@@ -33,6 +33,7 @@ double LyapunovExponentOf(const CoefficientSet& set, double x, double y) {
   double vx = 1.0, vy = 0.0;
   double from[2] = {x, y};
   double sumOfLogs = 0.0;
+  // Once a growth is 0 (log -inf) or not a number, the sum is that for good.
   bool collapsed = false;
   const Escape orbit = StepUntilEscaped(
       set, x, y, kAccepted, [](double squaredDistance) { return OrbitEscaped(squaredDistance); },
@@ -45,6 +46,7 @@ double LyapunovExponentOf(const CoefficientSet& set, double x, double y) {
         const double wy = j.yx * vx + j.yy * vy;
         const double growth = std::hypot(wx, wy);
         if (!(growth > 0)) {
+          sumOfLogs = growth == 0 ? -std::numeric_limits<double>::infinity() : kUndefined;
           collapsed = true;
           return;
         }
@@ -52,6 +54,6 @@ double LyapunovExponentOf(const CoefficientSet& set, double x, double y) {
         vx = wx / growth;
         vy = wy / growth;
       });
-  if (orbit.count == 0 || collapsed) return kUndefined;
+  if (orbit.count == 0) return kUndefined;
   return sumOfLogs / orbit.count;
 }

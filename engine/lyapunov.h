@@ -9,9 +9,10 @@
 /// tests it (x*x + y*y above the limit), at most kAccepted steps: the mean
 /// over those steps of the natural log of how much the map's Jacobian at
 /// each orbit point stretches a unit tangent vector (starting as (1, 0)).
-/// NaN when it is not defined: the orbit escapes at once (no steps to take
-/// a mean of), or a Jacobian sends the vector to zero (a log of 0; every
-/// later vector stays zero).
+/// -inf when a Jacobian sends the vector to zero: that step's growth is 0,
+/// its log -inf, and so is the mean (every later vector stays zero). NaN
+/// when it is not defined: the orbit escapes at once (no steps to take a
+/// mean of), or a growth is not a number (an orbit of NaNs).
 double LyapunovExponentOf(const CoefficientSet& set, double x, double y);
 
 /// LyapunovExponentOf the orbit of (0, 0): the orbit the search judges a

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/escape_rules.h"
@@ -82,19 +83,24 @@ TEST(LyapunovExponent, IsThatOfTheSearchsOrbitRecordedStepByStep) {
   }
 }
 
-TEST(LyapunovExponent, IsNanWhereItIsNotDefined) {
+TEST(LyapunovExponent, IsMinusInfinityWhereAJacobianCollapsesTheVectorAndNanWhereItIsNotDefined) {
   const CoefficientSet set = SetOf("KJNXBNCBWHEQ");
+  constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+  // Every Jacobian of a constant map is zero: the vector's first growth is
+  // 0, its log -inf, and so is the mean.
+  EXPECT_EQ(LyapunovExponent(SetOf("YMMMMMMMMMMM")), kMinusInfinity);
+  // The zero map: the origin stays put for every step, each Jacobian zero.
+  EXPECT_EQ(LyapunovExponent(SetOf("MMMMMMMMMMMM")), kMinusInfinity);
+  // A Jacobian that is zero at one point only: x' = x*x + 0.2, y' = y, from
+  // the origin, where d/dx is 0 and (1, 0) is lost; the later finite logs
+  // do not bring it back.
+  EXPECT_EQ(LyapunovExponent(SetOf("OMWMMMMMMMWM")), kMinusInfinity);
   // An orbit that has escaped before its first step: no steps to take a mean of.
   EXPECT_TRUE(std::isnan(LyapunovExponentOf(set, 2000.0, 0.0)));
-  // Every Jacobian of a constant map is zero: the vector collapses (log 0).
-  EXPECT_TRUE(std::isnan(LyapunovExponent(SetOf("YMMMMMMMMMMM"))));
-  // A Jacobian that is zero at one point only: x' = x*x + 0.2, y' = y, from
-  // the origin, where d/dx is 0 and (1, 0) is lost.
-  EXPECT_TRUE(std::isnan(LyapunovExponent(SetOf("OMWMMMMMMMWM"))));
   // An orbit of NaNs never escapes and has no growth to take a log of.
   EXPECT_TRUE(std::isnan(LyapunovExponentOf(set, std::nan(""), 0.0)));
   // Just inside the disc: one step or more, and a number.
-  EXPECT_FALSE(std::isnan(LyapunovExponentOf(set, 999.0, 0.0)));
+  EXPECT_TRUE(std::isfinite(LyapunovExponentOf(set, 999.0, 0.0)));
 }
 
 }  // namespace

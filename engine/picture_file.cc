@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/text_encoding.h"
+
 namespace {
 
 int ErrnoOr(int fallback) { return errno != 0 ? errno : fallback; }
@@ -27,7 +29,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 void ReportWriteFailure(const MessageSink& messages, const char* name, int error) {
   messages.Send("Error: could not write ", kNormal);
-  messages.Send(name, kNormal);
+  messages.Send(PrintableText(name).c_str(), kNormal);
   messages.Send(" - ", kNormal);
   messages.Send(strerror(error), kNormal);
   messages.Send("\n", kNormal);

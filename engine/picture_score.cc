@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/coloured_rows.h"
+
 namespace {
 
 /// Pairs a block holds: a fixed count lets the compiler run the block on
@@ -45,10 +47,29 @@ std::string ScoreText(double score) {
 
 double ScoreOfBandLength(double length) { return 100.0 * (1.0 - std::exp(-length / kBandLengthScale)); }
 
-PictureScorer::PictureScorer(int32_t width)
-    : width_(std::max(width, 0)), previous_(static_cast<size_t>(width_)) {}
+PictureScorer::PictureScorer(int32_t width, int32_t step)
+    : width_(std::max(width, 0)),
+      step_(std::max(step, 1)),
+      previous_(static_cast<size_t>(width_)),
+      taken_(step_ > 1 ? static_cast<size_t>(width_) : 0) {}
+
+PictureScorer PictureScorer::Of(const PictureText& text) {
+  return PictureScorer(text.frame.width, text.smoothing);
+}
 
 void PictureScorer::AddRow(const uint8_t* counts) {
+  const bool taken = renderedRows_ % step_ == 0;
+  ++renderedRows_;
+  if (!taken) return;
+  if (step_ == 1) {
+    AddPixelRow(counts);
+    return;
+  }
+  for (int32_t x = 0; x < width_; ++x) taken_[x] = counts[static_cast<size_t>(x) * step_];
+  AddPixelRow(taken_.data());
+}
+
+void PictureScorer::AddPixelRow(const uint8_t* counts) {
   if (width_ > 0) bandEdges_ += BandEdgesBetween(counts, counts + 1, width_ - 1);
   if (rows_ > 0) bandEdges_ += BandEdgesBetween(previous_.data(), counts, width_);
   if (width_ > 0) memcpy(previous_.data(), counts, static_cast<size_t>(width_));
@@ -60,11 +81,25 @@ double PictureScorer::BandLength() const {
   return static_cast<double>(bandEdges_) / std::sqrt(static_cast<double>(rows_) * width_);
 }
 
-double ScoreOfRender(const CoefficientSet& set, const PictureFrame& grid, const RenderMachine& machine) {
-  PictureScorer scorer(grid.width);
-  ComputePictureRows(set, grid, machine, RowOrder::kTopFirst, [&](int32_t, const uint8_t* counts) {
+double ScoreOfRender(const CoefficientSet& set, const PictureFrame& frame, const RenderMachine& machine) {
+  PictureScorer scorer(frame.width);
+  ComputePictureRows(set, frame, machine, RowOrder::kTopFirst, [&](int32_t, const uint8_t* counts) {
     scorer.AddRow(counts);
     return true;
   });
+  return scorer.Score();
+}
+
+std::optional<double> ScoreOfPicture(const PictureText& text, const RenderMachine& machine,
+                                     const ScoreRowDone& rowDone) {
+  // The grid's samples (n x column, n x row), rendered at the very points
+  // the whole grid has them, are the counts the writer's scorer takes.
+  PictureScorer scorer(text.frame.width);
+  const int32_t step = std::max(text.smoothing, 1);
+  const bool whole = ComputeSampleRows(text.set, RenderedGrid(text), machine, step, [&](int32_t row, const uint8_t* counts) {
+    scorer.AddRow(counts);
+    return !rowDone || rowDone(row, text.frame.height);
+  });
+  if (!whole) return std::nullopt;
   return scorer.Score();
 }

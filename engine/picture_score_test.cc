@@ -74,6 +74,32 @@ TEST(PictureScoreTest, BandLengthIsEdgesPerSideOfTheArea) {
   EXPECT_EQ(ScoreText(0), "0.00");
 }
 
+TEST(PictureScoreTest, WithAStepItTakesOneSampleAPixelAndScoresThePictureAtItsOwnSize) {
+  // A picture's counts, and for each step the sample grid of a picture
+  // smoothed step x step: its samples (step x column, step x row) are the
+  // picture's counts, the others fine bands that would add band edges.
+  const auto count = [](int32_t x, int32_t y) { return 1 + static_cast<int>(Radius(x, y) / 3); };
+  PictureScorer pixels(kSide);
+  std::vector<uint8_t> row(kSide);
+  for (int32_t y = 0; y < kSide; ++y) {
+    for (int32_t x = 0; x < kSide; ++x) row[x] = static_cast<uint8_t>(count(x, y));
+    pixels.AddRow(row.data());
+  }
+  ASSERT_GT(pixels.Score(), 0.0);
+  for (int32_t step : {1, 2, 3, 8}) {
+    PictureScorer grid(kSide, step);
+    std::vector<uint8_t> samples(static_cast<size_t>(kSide) * step);
+    for (int32_t y = 0; y < kSide * step; ++y) {
+      for (int32_t x = 0; x < kSide * step; ++x) {
+        const bool taken = x % step == 0 && y % step == 0;
+        samples[x] = static_cast<uint8_t>(taken ? count(x / step, y / step) : (x + y) % 3);
+      }
+      grid.AddRow(samples.data());
+    }
+    EXPECT_EQ(grid.BandLength(), pixels.BandLength()) << step;
+  }
+}
+
 /// Ranks 1..n of values, ties given the mean of their places.
 std::vector<double> Ranks(const std::vector<double>& values) {
   std::vector<size_t> order(values.size());

@@ -11,6 +11,7 @@
 #include "engine/colouring.h"
 #include "engine/letter_code.h"
 #include "engine/lyapunov.h"
+#include "engine/text_encoding.h"
 #include "engine/whole_number.h"
 
 namespace {
@@ -47,13 +48,22 @@ std::string ShellWord(const std::string& word) {
   return quoted + "'";
 }
 
-/// Characters of a bad value a message quotes; a longer one is cut and ends
-/// in "...", so that a crafted file cannot make a message of megabytes.
+/// Bytes of a bad value a message quotes; a longer one is cut and ends in
+/// "...", so that a crafted file cannot make a message of megabytes.
 constexpr size_t kMostQuoted = 60;
 
+/// A value a file gave, quoted for a message as PrintableText shows it. A
+/// value cut short is cut where a character starts.
 std::string Quoted(const std::string& text) {
-  if (text.size() <= kMostQuoted) return "\"" + text + "\"";
-  return "\"" + text.substr(0, kMostQuoted) + "...\"";
+  size_t cut = text.size();
+  if (cut > kMostQuoted) {
+    cut = kMostQuoted;
+    while (cut > kMostQuoted - 3 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
+  std::string quoted(1, '"');
+  quoted += PrintableText(std::string_view(text).substr(0, cut));
+  quoted += cut < text.size() ? "...\"" : "\"";
+  return quoted;
 }
 
 /// Splits text at commas into exactly count doubles, each a whole number as
@@ -114,19 +124,24 @@ std::string ColouringOptions(const Colouring& colouring) {
   return options;
 }
 
-/// A Lyapunov text: the shortest decimal, or kUndefinedText for NaN.
+/// A Lyapunov text: the shortest decimal, kCollapsedText for -inf (a
+/// Jacobian that sends the tangent vector to zero) or kUndefinedText for NaN.
 constexpr const char* kUndefinedText = "nan";
-
-std::string LyapunovText(double exponent) {
-  return std::isnan(exponent) ? kUndefinedText : ShortestDecimalText(exponent);
-}
+constexpr const char* kCollapsedText = "-inf";
 
 std::optional<double> ParseLyapunovText(const std::string& text) {
   if (text == kUndefinedText) return std::numeric_limits<double>::quiet_NaN();
+  if (text == kCollapsedText) return -std::numeric_limits<double>::infinity();
   return ParseDecimalNumber(text);
 }
 
 }  // namespace
+
+std::string LyapunovText(double exponent) {
+  if (std::isnan(exponent)) return kUndefinedText;
+  if (exponent == -std::numeric_limits<double>::infinity()) return kCollapsedText;
+  return ShortestDecimalText(exponent);
+}
 
 std::optional<double> ParseScore(const std::string& text) {
   const std::optional<double> number = ParseDecimalNumber(text);

@@ -53,8 +53,9 @@ struct PictureText {
   std::string paletteName;
   std::string software;  ///< "ombrith 1.6.0"
   /// The map's LyapunovExponent as a picture's Lyapunov text gave it (NaN
-  /// for "nan"); none when it had none. Only read: a picture written gets
-  /// the exponent of its set, whatever this holds.
+  /// for "nan", -inf for "-inf"); none when it had none or it did not read.
+  /// Only read: a picture written gets the exponent of its set, whatever
+  /// this holds.
   std::optional<double> lyapunov;
   /// Its score (engine/picture_score), read from its Score text; none when
   /// it has none. Not among PictureChunks: it is known after the pixels.
@@ -65,7 +66,7 @@ struct PictureText {
 /// set has exact letters), View, Size, Colormap (when not built in), Palette
 /// (when known), Colouring (when not the default cycle 1 0), Smoothing (when
 /// smoothed), Seed (when from a random run), Lyapunov (the set's
-/// LyapunovExponent as its shortest decimal, or "nan" where none is defined),
+/// LyapunovExponent as LyapunovText writes it),
 /// Software and Comment, a whole command line that renders the same pixels.
 /// The View holds the bounds as they were given, an infinite one or a NaN
 /// included, so that it reads back to the same picture.
@@ -78,6 +79,10 @@ std::string PaletteText(const CycleColours& colours);
 /// The colours of a Palette text (hex digits of either case); none when it
 /// is not 120 groups "rrggbb" separated by single spaces.
 std::optional<CycleColours> ParsePaletteText(const std::string& text);
+
+/// A Lyapunov text: the exponent as its shortest decimal, "-inf" where a
+/// Jacobian sent the tangent vector to zero, "nan" where it is not defined.
+std::string LyapunovText(double exponent);
 
 /// The number a Score text gives: a decimal number from 0 to 100; none for
 /// any other text.

@@ -97,12 +97,19 @@ TEST(PictureChunks, LyapunovIsTheSetsExponentOrNanWhereItHasNone) {
     if (chunk.first == "Lyapunov") written = &chunk.second;
   ASSERT_NE(written, nullptr);
   EXPECT_EQ(*written, ShortestDecimalText(LyapunovExponent(text.set)));
-  // Every Jacobian of the zero map is zero: no exponent, written "nan".
+  // Every Jacobian of the zero map is zero: the exponent is -inf, written so
+  // and read back.
   text.set = SetOfLetters("MMMMMMMMMMMM");
   const PictureTextResult back = ParsePictureChunks(PictureChunks(text));
   ASSERT_TRUE(back.text && back.text->lyapunov);
-  EXPECT_TRUE(std::isnan(*back.text->lyapunov));
+  EXPECT_EQ(*back.text->lyapunov, -std::numeric_limits<double>::infinity());
   EXPECT_TRUE(back.warnings.empty());
+  EXPECT_EQ(LyapunovText(-std::numeric_limits<double>::infinity()), "-inf");
+  // Where it is not defined (no steps), "nan", read back as NaN.
+  EXPECT_EQ(LyapunovText(std::numeric_limits<double>::quiet_NaN()), "nan");
+  const PictureTextResult undefined = ParsePictureChunks(SampleWith("Lyapunov", "nan"));
+  ASSERT_TRUE(undefined.text && undefined.text->lyapunov);
+  EXPECT_TRUE(std::isnan(*undefined.text->lyapunov));
   // An older picture has no Lyapunov text, and reads without one.
   const PictureTextResult older = ParsePictureChunks(SampleWith("Lyapunov", nullptr));
   ASSERT_TRUE(older.text);
@@ -181,6 +188,9 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
       {"Lyapunov", "fast", "Lyapunov text \"fast\" is not a number: passed over"},
       {"Lyapunov", "inf", "Lyapunov text \"inf\" is not a number"},
       {"Lyapunov", " 0.5", "Lyapunov text \" 0.5\" is not a number"},
+      // What a file holds reaches a terminal or a log only escaped.
+      {"Lyapunov", "\x1B[2J0.5\t1\n", "Lyapunov text \"\\x1b[2J0.5\\t1\\n\" is not a number"},
+      {"Seed", "\xC2\x9B" "1m", "Seed text \"\\u009b1m\" is not a number"},
       {"Score", "100.01", "Score text \"100.01\" is not a number from 0 to 100"},
       {"Score", "-1", "Score text \"-1\" is not a number"},
       {"Score", "nan", "Score text \"nan\" is not a number"},
@@ -300,6 +310,11 @@ TEST(ParsePictureChunks, QuotesAtMostTheStartOfAHugeBadValue) {
         << key << " gave: " << message.substr(0, 200);
     EXPECT_LT(message.size(), 180u) << key;
   }
+  // A value cut short is cut where a character starts, not within "é".
+  std::string accents = "a";
+  for (int i = 0; i < 100; ++i) accents += "\xC3\xA9";
+  const std::string cut = ParsePictureChunks(SampleWith("Seed", accents.c_str())).warnings.at(0);
+  EXPECT_NE(cut.find("\"" + accents.substr(0, 59) + "...\" is not"), std::string::npos) << cut;
   // Sixty characters are quoted whole.
   EXPECT_NE(ParsePictureChunks(SampleWith("Size", std::string(60, 'x').c_str()))
                 .problem.find("\"" + std::string(60, 'x') + "\" is not"),

@@ -14,7 +14,7 @@ bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette,
                 StoredAsRgb(text) ? PngWriter::Pixels::kRgb : PngWriter::Pixels::kPaletteIndices, palette,
                 PictureChunks(recorded));
   if (!png.ok()) return false;
-  PictureScorer scorer(RenderedGrid(text).width);
+  PictureScorer scorer = PictureScorer::Of(text);
   const SamplesRendered scored = [&](int32_t row, const uint8_t* counts, const double* positions) {
     scorer.AddRow(counts);
     return !samplesRendered || samplesRendered(row, counts, positions);

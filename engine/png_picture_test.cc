@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -10,6 +11,7 @@
 #include "engine/png_reader.h"
 #include "engine/smoothing.h"
 #include "engine/test_support.h"
+#include "engine/whole_number.h"
 
 namespace {
 
@@ -78,9 +80,39 @@ TEST_F(PngPictureTest, PalettePixelsHaveTheBitmapsColoursAndTheTextReadsBack) {
     PictureText recorded = text;
     recorded.palette = ColoursOf(palette);
     std::vector<TextChunk> expected = PictureChunks(recorded);
-    expected.emplace_back(kScoreKey, ScoreText(ScoreOfRender(text.set, RenderedGrid(text), RenderMachine{})));
+    expected.emplace_back(kScoreKey, ScoreText(*ScoreOfPicture(text, RenderMachine{})));
     EXPECT_EQ(read.text, expected);
     EXPECT_GT(bytes.find("tEXtScore"), bytes.find("IDAT"));
+  }
+}
+
+TEST_F(PngPictureTest, AScoreIsOfThePictureAtItsOwnSizeWhateverItsSmoothing) {
+  // The find of 160 x 120 whose grid's band edges once raised its score
+  // from 56 to 77 as --aa went from 1 to 4.
+  PictureText text = Text(0);
+  text.set = DecodeLetters("UIESNULXLARA", 12);
+  text.frame = PictureFrame{-1.5, 2.5, 1.0, -2.0, 160, 120};
+  const double unsmoothed = ScoreOfRender(text.set, text.frame, RenderMachine{});
+  for (int32_t smoothing : {0, 1, 2, 3, 4, 5, 8}) {
+    text.smoothing = smoothing;
+    Write(text, BuiltinPalette());
+    FILE* in = fopen("picture.png", "rb");
+    const PngTextResult read = ReadPngText(in);
+    fclose(in);
+    ASSERT_TRUE(read.ok) << read.problem;
+    const std::string written = read.text.back().second;
+    ASSERT_EQ(read.text.back().first, kScoreKey);
+    // Rendering the picture again to score it gives the very same score.
+    EXPECT_EQ(written, ScoreText(*ScoreOfPicture(text, RenderMachine{}))) << smoothing;
+    // Smoothing by a power of two samples each pixel's first sample at the
+    // very point of the picture unsmoothed; another smoothing at a point a
+    // rounding away.
+    const double score = *ParseDecimalNumber(written);
+    if ((smoothing & (smoothing - 1)) == 0) {
+      EXPECT_EQ(written, ScoreText(unsmoothed)) << smoothing;
+    } else {
+      EXPECT_NEAR(score, unsmoothed, 1.0) << smoothing;
+    }
   }
 }
 
@@ -181,6 +213,86 @@ TEST_F(PngPictureTest, ReaderRefusesWhatIsNotAWholePng) {
     fclose(in);
     EXPECT_FALSE(read.ok) << c.what;
     EXPECT_NE(read.problem.find(c.problem), std::string::npos) << c.what << " gave: " << read.problem;
+  }
+}
+
+/// bytes with the text chunk of key given text instead, its CRC made anew.
+std::string WithText(const std::string& bytes, const std::string& key, const std::string& text) {
+  const size_t type = bytes.find("tEXt" + key + std::string(1, '\0'));
+  EXPECT_NE(type, std::string::npos) << key;
+  const uint32_t length = png_get_uint_32(reinterpret_cast<png_const_bytep>(bytes.data() + type - 4));
+  std::string body = "tEXt" + key + std::string(1, '\0') + text;
+  png_byte head[4], crc[4];
+  png_save_uint_32(head, static_cast<png_uint_32>(body.size() - 4));
+  png_save_uint_32(crc, static_cast<png_uint_32>(
+                            crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+  return bytes.substr(0, type - 4) + std::string(reinterpret_cast<char*>(head), 4) + body +
+         std::string(reinterpret_cast<char*>(crc), 4) + bytes.substr(type + 4 + length + 4);
+}
+
+PngTextResult ReadWith(PngTextResult (*read)(FILE*), const std::string& bytes) {
+  WriteFile("read.png", bytes);
+  FILE* in = fopen("read.png", "rb");
+  const PngTextResult result = read(in);
+  fclose(in);
+  return result;
+}
+
+TEST_F(PngPictureTest, ReadingTheTextsAlonePassesOverThePixelsAndGivesWhatAWholeReadGives) {
+  for (int32_t smoothing : {0, 2}) {  // palette indices, RGB
+    const std::string bytes = Write(Text(smoothing), BuiltinPalette());
+    const PngTextResult whole = ReadWith(ReadPicturePng, bytes);
+    const PngTextResult texts = ReadWith(ReadPicturePngTexts, bytes);
+    ASSERT_TRUE(whole.ok && texts.ok) << whole.problem << texts.problem;
+    EXPECT_EQ(texts.text, whole.text);  // the Score after the pixels included
+    EXPECT_EQ(texts.text.back().first, kScoreKey);
+    EXPECT_EQ(std::make_pair(texts.width, texts.height), std::make_pair(whole.width, whole.height));
+  }
+  const std::string good = Write(Text(0), BuiltinPalette());
+  const std::vector<TextChunk> goodTexts = ReadWith(ReadPicturePngTexts, good).text;
+  std::string badPixels = good;
+  badPixels[good.find("IDAT") + 10] ^= 0x55;
+  // A header claiming 32768 x 32768 pixels over the same few bytes of them.
+  std::string claims = WithText(good, "Size", "32768,32768");
+  const size_t ihdr = claims.find("IHDR");
+  png_save_uint_32(reinterpret_cast<png_bytep>(&claims[ihdr + 4]), 32768);
+  png_save_uint_32(reinterpret_cast<png_bytep>(&claims[ihdr + 8]), 32768);
+  png_save_uint_32(reinterpret_cast<png_bytep>(&claims[ihdr + 17]),
+                   static_cast<png_uint_32>(crc32(0, reinterpret_cast<const Bytef*>(&claims[ihdr]), 17)));
+  std::string noPixels = good;
+  for (size_t at; (at = noPixels.find("IDAT")) != std::string::npos;)
+    noPixels.erase(at - 4, 12 + png_get_uint_32(reinterpret_cast<png_const_bytep>(&noPixels[at - 4])));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* texts;  // the problem ReadPicturePngTexts gives; nullptr: read
+    const char* whole;  // and ReadPicturePng
+  };
+  const Case cases[] = {
+      {"not a PNG", "BM" + std::string(100, '\0'), "is not a PNG file", "is not a PNG file"},
+      {"signature only", good.substr(0, 8), "is cut off", "is cut off"},
+      {"cut in the pixels", good.substr(0, good.find("IDAT") + 20), "is cut off", "is cut off"},
+      {"no end chunk", good.substr(0, good.size() - 12), "is cut off", "is cut off"},
+      {"cut in the Score", good.substr(0, good.find("tEXtScore") + 6), "is cut off", "is cut off"},
+      {"a Size text that is not its size", WithText(good, "Size", "37,24"), "is damaged: its Size text says 37,24",
+       "is damaged: its Size text says 37,24"},
+      {"no pixels", noPixels, "is damaged (it holds no pixels)", "is damaged"},
+      // What is not read is not checked: the pixels.
+      {"damaged pixels", badPixels, nullptr, "is damaged"},
+      {"more pixels than the data holds", claims, nullptr, "is damaged"},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [read, problem] : {std::make_pair(ReadPicturePngTexts, c.texts),
+                                        std::make_pair(ReadPicturePng, c.whole)}) {
+      const PngTextResult result = ReadWith(read, c.bytes);
+      if (problem == nullptr) {
+        EXPECT_TRUE(result.ok) << c.what << ": " << result.problem;
+        EXPECT_EQ(result.text.size(), goodTexts.size()) << c.what;
+      } else {
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_NE(result.problem.find(problem), std::string::npos) << c.what << " gave: " << result.problem;
+      }
+    }
   }
 }
 

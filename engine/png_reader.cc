@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -155,14 +156,71 @@ std::string SizeDisagreement(int32_t width, int32_t height, const std::vector<Te
          std::to_string(height) + " pixels";
 }
 
-}  // namespace
+/// Most bytes of text chunks ReadPicturePngTexts takes from one file: a
+/// picture of ours holds a few kilobytes, and a crafted file must not fill
+/// the memory with them.
+constexpr long long kMostTextBytes = 8 * static_cast<long long>(kLargestChunk);
 
-PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels) {
-  png_byte signature[kSignatureBytes];
-  if (fread(signature, 1, kSignatureBytes, in) != kSignatureBytes ||
-      png_sig_cmp(signature, 0, kSignatureBytes) != 0) {
-    return PngTextResult{false, {}, "is not a PNG file"};
+bool IsTypeOf(const png_byte* header, const char* type) { return memcmp(header + 4, type, 4) == 0; }
+
+/// The chunks of the PNG on in (after its signature) that its header and
+/// texts are read from, in file order, each whole with its CRC, followed by
+/// the header of an empty IDAT chunk where libpng stops before the pixels:
+/// a PNG without pixel data. The pixel data and every other chunk are passed
+/// over unread. None, with problem, when the file is cut off or damaged.
+std::optional<std::string> HeaderAndTextChunks(FILE* in, std::string& problem) {
+  const long long size = RemainingLength(in);
+  const std::string cutOff = "is cut off: the file ends before the picture does";
+  std::string kept;
+  bool pixels = false;
+  for (long long position = kSignatureBytes;;) {
+    png_byte header[kChunkHeaderBytes];
+    if (fread(header, 1, sizeof header, in) != sizeof header) {
+      problem = cutOff;
+      return std::nullopt;
+    }
+    const long long length = png_get_uint_32(header);
+    position += kChunkHeaderBytes + length + kChunkCrcBytes;
+    if (length > PNG_UINT_31_MAX || (size >= 0 && position > size + static_cast<long long>(kSignatureBytes))) {
+      problem = cutOff;
+      return std::nullopt;
+    }
+    if (IsTypeOf(header, "IEND")) break;
+    pixels = pixels || IsTypeOf(header, "IDAT");
+    const bool wanted = IsTypeOf(header, "IHDR") || IsTypeOf(header, "PLTE") || IsTypeOf(header, "tEXt") ||
+                        IsTypeOf(header, "zTXt") || IsTypeOf(header, "iTXt");
+    if (!wanted) {
+      if (fseek(in, static_cast<long>(length + kChunkCrcBytes), SEEK_CUR) != 0) {
+        problem = cutOff;
+        return std::nullopt;
+      }
+      continue;
+    }
+    if (static_cast<long long>(kept.size()) + length > kMostTextBytes) {
+      problem = "is damaged (more text than a picture holds)";
+      return std::nullopt;
+    }
+    const size_t start = kept.size();
+    kept.resize(start + kChunkHeaderBytes + length + kChunkCrcBytes);
+    memcpy(kept.data() + start, header, sizeof header);
+    const auto rest = static_cast<size_t>(length + kChunkCrcBytes);
+    if (fread(kept.data() + start + kChunkHeaderBytes, 1, rest, in) != rest) {
+      problem = cutOff;
+      return std::nullopt;
+    }
   }
+  if (!pixels) {
+    problem = "is damaged (it holds no pixels)";
+    return std::nullopt;
+  }
+  static constexpr char kEmptyPixels[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0, 0, 0, 0};
+  kept.append(kEmptyPixels, sizeof kEmptyPixels);
+  return kept;
+}
+
+/// Reads the PNG on in, its signature read, up to its pixels, and on when
+/// pixels is set to its end, decoding every row.
+PngTextResult ReadAfterSignature(FILE* in, const BeforePixels& beforePixels, bool pixels) {
   ReadState state;
   state.in = in;
   const long long rest = RemainingLength(in);
@@ -191,7 +249,7 @@ PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels) {
   }
   if (!refusal.empty()) {
     result.problem = std::move(refusal);
-  } else if (headerRead && ReadPixels(png, info, passes) && ReadEnd(png, info)) {
+  } else if (headerRead && (!pixels || (ReadPixels(png, info, passes) && ReadEnd(png, info)))) {
     result.ok = true;
     result.text = TextOf(png, info);
   } else {
@@ -202,8 +260,14 @@ PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels) {
   return result;
 }
 
-PngTextResult ReadPicturePng(FILE* in) {
-  PngTextResult result = ReadPngText(in, SizeDisagreement);
+bool ReadSignature(FILE* in) {
+  png_byte signature[kSignatureBytes];
+  return fread(signature, 1, kSignatureBytes, in) == kSignatureBytes &&
+         png_sig_cmp(signature, 0, kSignatureBytes) == 0;
+}
+
+/// result refused as damaged when its Size text disagrees with its size.
+PngTextResult WithSizeAgreed(PngTextResult result) {
   if (!result.ok) return result;
   std::string problem = SizeDisagreement(result.width, result.height, result.text);
   if (problem.empty()) return result;
@@ -211,4 +275,27 @@ PngTextResult ReadPicturePng(FILE* in) {
   result.text.clear();
   result.problem = std::move(problem);
   return result;
+}
+
+}  // namespace
+
+PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels) {
+  if (!ReadSignature(in)) return PngTextResult{false, {}, "is not a PNG file"};
+  return ReadAfterSignature(in, beforePixels, true);
+}
+
+PngTextResult ReadPicturePng(FILE* in) { return WithSizeAgreed(ReadPngText(in, SizeDisagreement)); }
+
+PngTextResult ReadPicturePngTexts(FILE* in) {
+  if (!ReadSignature(in)) return PngTextResult{false, {}, "is not a PNG file"};
+  std::string problem;
+  std::optional<std::string> chunks = HeaderAndTextChunks(in, problem);
+  if (!chunks) return PngTextResult{false, {}, problem};
+  // libpng reads the header and texts from them as from the file, up to
+  // where the pixels would start.
+  FILE* texts = fmemopen(chunks->data(), chunks->size(), "rb");
+  if (texts == nullptr) return PngTextResult{false, {}, "could not be read: out of memory"};
+  PngTextResult result = ReadAfterSignature(texts, {}, false);
+  fclose(texts);
+  return WithSizeAgreed(std::move(result));
 }

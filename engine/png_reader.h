@@ -1,5 +1,6 @@
 // Reads a PNG whole, to learn whether it is sound and what its text chunks
-// say; its pixels are decoded and dropped a row at a time.
+// say; its pixels are decoded and dropped a row at a time. Or reads its texts
+// alone, passing over its pixels.
 #pragma once
 
 #include <cstdint>
@@ -41,3 +42,10 @@ PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels = {});
 /// when the text comes first (as this program writes it), else at the end.
 /// A Size text that does not read is left to ParsePictureChunks to name.
 PngTextResult ReadPicturePng(FILE* in);
+
+/// Reads a picture of ours as ReadPicturePng does, but only its header and
+/// text chunks: its pixel data is passed over unread (neither inflated nor
+/// checked), so that a file costs a few reads however many pixels it
+/// claims. For listing many pictures by what their texts say; damage within
+/// the pixels goes unseen.
+PngTextResult ReadPicturePngTexts(FILE* in);

@@ -140,7 +140,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
     out.Finish();
     return false;
   }
-  messages.Send("Each '.' is 10%% Complete:", kNormal);
+  messages.Send(kProgressHeader, kNormal);
   // A picture so wide that its rows do not fit in memory fails like a full
   // disk: reported, removed and not counted, and a random run goes on.
   bool written = false;

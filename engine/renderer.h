@@ -67,6 +67,9 @@ bool WriteInfoFile(const EngineSettings& settings, const CoefficientSet& set, co
 /// without a line end ("a bitmap of W x H pixels is larger than ...").
 std::string PictureSizeProblem(const EngineSettings& settings);
 
+/// The line a render's progress dots follow, one at each tenth of its rows.
+inline constexpr const char* kProgressHeader = "Each '.' is 10%% Complete:";
+
 /// True when row r gets a progress dot: rows that are multiples of a tenth
 /// of the height, and every row of a picture less than 10 rows high.
 bool ProgressDotAt(int32_t row, int32_t height);

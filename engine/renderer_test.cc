@@ -192,6 +192,17 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
   EXPECT_TRUE(S_ISCHR(info.st_mode)) << "the device must never be removed";
 }
 
+TEST_F(RenderTest, AFileNameIsShownWithItsControlCharactersEscaped) {
+  // A name a parameter-set file gave reaches the screen and the log escaped.
+  settings.outputName = "missing\x1B[2J\n/pic\t.bmp";
+  Render();
+  EXPECT_NE(screenText.find("Writing...missing\\x1b[2J\\n/pic\\t.bmp\n"), std::string::npos) << screenText;
+  EXPECT_NE(screenText.find("Error: could not write missing\\x1b[2J\\n/pic\\t.bmp - No such file or directory\n"),
+            std::string::npos)
+      << screenText;
+  EXPECT_EQ(screenText.find('\x1B'), std::string::npos);
+}
+
 std::vector<std::string> picturesWritten;
 std::vector<PictureText> mapsWritten;
 void NotePicture(const char* name, const PictureText& text) {

@@ -1,12 +1,14 @@
 #include "engine/run_log.h"
 
+#include <sys/uio.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
 
-#include "engine/buffered_writer.h"
 #include "engine/regular_file.h"
+#include "engine/text_encoding.h"
 
 namespace {
 
@@ -40,12 +42,83 @@ void ReportLogFailure(const MessageSink& messages, const char* what, const std::
 
 const char* ErrorText(int error) { return strerror(error != 0 ? error : EIO); }
 
+/// Writes the pieces to the log's file in one writev, which a file open for
+/// appending takes whole at its end; only a write cut short (a full disk, a
+/// signal) is continued by another. The first failure is kept in the log.
+void WritePieces(RunLog& log, iovec* pieces, int count) {
+  const int fd = fileno(log.file);
+  while (count > 0 && pieces->iov_len == 0) {
+    ++pieces;
+    --count;
+  }
+  while (count > 0) {
+    const ssize_t written = writev(fd, pieces, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (log.writeError == 0) log.writeError = written < 0 ? errno : EIO;
+      return;
+    }
+    auto left = static_cast<size_t>(written);
+    while (count > 0 && left >= pieces->iov_len) {
+      left -= pieces->iov_len;
+      ++pieces;
+      --count;
+    }
+    if (count > 0) {
+      pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
+      pieces->iov_len -= left;
+    }
+  }
+}
+
+/// Writes the buffer's bytes, then length bytes of text, in one write, and
+/// empties the buffer.
+void WriteBufferAnd(RunLog& log, const char* text, size_t length) {
+  iovec pieces[2] = {{log.buffer, log.used}, {const_cast<char*>(text), length}};
+  WritePieces(log, pieces, length > 0 ? 2 : 1);
+  log.used = 0;
+}
+
+/// The end of the last line of the length bytes at text (after its "\n"),
+/// or null when they hold no line end.
+const char* LastLineEnd(const char* text, size_t length) {
+  const void* end = memrchr(text, '\n', length);
+  return end != nullptr ? static_cast<const char*>(end) + 1 : nullptr;
+}
+
 }  // namespace
+
+void AppendToLog(RunLog& log, const char* text, size_t length) {
+  if (!log.IsOpen()) return;
+  if (kLogBufferSize - log.used < length) {
+    if (const char* end = LastLineEnd(text, length)) {
+      // The buffer and the text's whole lines go out; its last part waits.
+      WriteBufferAnd(log, text, static_cast<size_t>(end - text));
+      length -= static_cast<size_t>(end - text);
+      text = end;
+    } else if (const char* bufferEnd = LastLineEnd(log.buffer, log.used)) {
+      // The text continues the buffer's last line: the whole lines before
+      // it go out, and that line waits at the buffer's start.
+      const auto whole = static_cast<size_t>(bufferEnd - log.buffer);
+      const size_t rest = log.used - whole;
+      log.used = whole;
+      WriteBufferAnd(log, nullptr, 0);
+      memmove(log.buffer, bufferEnd, rest);
+      log.used = rest;
+    }
+    // A line longer than the buffer cannot wait for its end.
+    if (kLogBufferSize - log.used < length) {
+      WriteBufferAnd(log, text, length);
+      return;
+    }
+  }
+  memcpy(log.buffer + log.used, text, length);
+  log.used += length;
+}
 
 void MessageSink::Send(const char* text, int32_t level) const {
   if (screen && screenLevel >= level) ShowOnScreen(screen, text);
-  if (log != nullptr && diskLevel >= level && log->IsOpen())
-    BufferedWriter(text, strlen(text), log->file, log->buffer, log->used, kLogBufferSize);
+  if (log != nullptr && diskLevel >= level) AppendToLog(*log, text, strlen(text));
 }
 
 bool MessageSink::Shows(int32_t level) const {
@@ -54,7 +127,7 @@ bool MessageSink::Shows(int32_t level) const {
 
 void MessageSink::SendName(const char* intro, const char* name) const {
   Send(intro, kNormal);
-  Send(name, kNormal);
+  Send(PrintableText(name).c_str(), kNormal);
   Send("\n", kNormal);
 }
 
@@ -106,19 +179,18 @@ void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& me
            kProgramTitle, LocalTimeText(now).text, static_cast<long>(elapsed), static_cast<long>(pictures),
            average);
   messages.Send(summary, kNormal);
-  // A write that failed during the run stays marked on the stream, so one
-  // look at the end finds it; the report goes to the screen only.
+  // A write that failed during the run is kept in the log, so one look at
+  // the end finds it; the report goes to the screen only.
   int writeError = 0;
   bool written = true;
-  if (log.file != nullptr) {
-    errno = 0;
-    if (log.used > 0) fwrite(log.buffer, 1, log.used, log.file);
-    written = fflush(log.file) == 0 && !ferror(log.file);
+  if (log.IsOpen()) {
+    if (log.used > 0) WriteBufferAnd(log, nullptr, 0);
+    writeError = log.writeError;
+    written = writeError == 0;
+  }
+  if (log.file != nullptr && fclose(log.file) != 0 && written) {
+    written = false;
     writeError = errno;
-    if (fclose(log.file) != 0 && written) {
-      written = false;
-      writeError = errno;
-    }
   }
   const std::string path = log.path;
   delete[] log.buffer;

@@ -18,13 +18,24 @@ constexpr int32_t kNormal = 1;
 constexpr int32_t kTesting = 2;
 
 /// The open run log: the file and the disk copies not yet written to it.
+/// The file is opened for appending (O_APPEND), and every write to it holds
+/// whole lines, so that runs appending to one log at once never cut into
+/// each other's lines: the buffer is written out at a line's end, and the
+/// part of a line after it waits for the rest. Only a line longer than the
+/// buffer is written in pieces.
 struct RunLog {
   FILE* file = nullptr;
   char* buffer = nullptr;
   size_t used = 0;
   std::string path;  ///< for the message when the log cannot be written
+  int writeError = 0;  ///< errno of the first write that failed; 0: none
   bool IsOpen() const { return file != nullptr && buffer != nullptr; }
 };
+
+/// Adds length bytes of text to log's buffer; when they do not fit, first
+/// writes out, in one write, every whole line the buffer and text hold
+/// together. Nothing when the log is not open.
+void AppendToLog(RunLog& log, const char* text, size_t length);
 
 /// Where one run's messages go: the screen copy to screen when the level is
 /// at most screenLevel, the text unchanged to the log when at most diskLevel
@@ -38,7 +49,8 @@ struct MessageSink {
   /// True when a message of level reaches the screen or the log, so that a
   /// text nobody will see need not be made.
   bool Shows(int32_t level) const;
-  /// Sends intro, name and a line end: "Writing...", "CODE.BMP", "\n".
+  /// Sends intro, name and a line end: "Writing...", "CODE.BMP", "\n". The
+  /// name, which a parameter-set file may have given, as PrintableText shows it.
   void SendName(const char* intro, const char* name) const;
 };
 

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "engine/engine.h"
 #include "engine/test_support.h"
@@ -140,22 +142,79 @@ TEST_F(RunLogTest, LogThatCannotBeOpenedOrWrittenLetsTheRunGoOnAndIsReported) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
-TEST_F(RunLogTest, LogIsWrittenOnlyWhenTheBufferOverflowsAndAtTheEnd) {
+TEST_F(RunLogTest, LogIsWrittenInWholeLinesWhenTheBufferOverflowsAndAtTheEnd) {
   engine.settings.diskLevel = 1;
   engine.settings.screenLevel = 0;
   engine.BeginRun("OmbrithLog.txt", 0);
   const size_t banner = Log().size() + engine.Log().used;
   EXPECT_EQ(Log(), "");
-  const std::string fill(kLogBufferSize - banner, 'x');
-  engine.LogMessage(fill.c_str(), kNormal);  // fills the buffer exactly
+  // A message that fills the buffer exactly is stored without a write.
+  const std::string fill = std::string(kLogBufferSize - banner - 1, 'x') + "\n";
+  engine.LogMessage(fill.c_str(), kNormal);
   EXPECT_EQ(Log(), "");
-  engine.LogMessage("y", kNormal);
+  // The next does not fit: the buffer, whole lines, is written first.
+  engine.LogMessage("Each '.' is 10%% Complete:", kNormal);
   EXPECT_EQ(Log().size(), kLogBufferSize);
-  const std::string huge(kLogBufferSize * 2, 'z');  // longer than the buffer
+  // Progress dots continue a line over many messages. Whenever they no
+  // longer fit, only the lines before them are written; the line in
+  // progress waits for its end, so the log on disk always ends a line.
+  std::string sent = "Each '.' is 10%% Complete:";
+  for (int line = 0; line < 400; ++line) {
+    for (int dot = 0; dot < 99; ++dot) engine.LogMessage(".", kNormal);
+    engine.LogMessage(line % 7 == 0 ? "\nWriting...ABCDEFGHIJKL.BMP\n" : "\n", kNormal);
+    sent += std::string(99, '.') + (line % 7 == 0 ? "\nWriting...ABCDEFGHIJKL.BMP\n" : "\n");
+    const std::string now = Log();
+    ASSERT_EQ(now.back(), '\n') << "after line " << line << ", " << now.size() << " bytes";
+  }
+  EXPECT_GT(Log().size(), kLogBufferSize * 2);
+  // A line longer than the buffer cannot wait for its end.
+  const std::string huge(kLogBufferSize * 2, 'z');
+  engine.LogMessage("y", kNormal);
   engine.LogMessage(huge.c_str(), kNormal);
+  engine.LogMessage("\n", kNormal);
   engine.EndRun();
   const std::string log = Log();
-  EXPECT_NE(log.find("y" + huge + "Durediv"), std::string::npos);
+  EXPECT_EQ(log.substr(banner, fill.size() + sent.size()), fill + sent);
+  EXPECT_NE(log.find(sent + "y" + huge + "\nDurediv"), std::string::npos);
+  EXPECT_EQ(log.substr(log.size() - 6), "Done.\n");
+}
+
+TEST_F(RunLogTest, TwoRunsAppendingToOneLogAtOnceKeepEveryLineWhole) {
+  // Two runs (two threads here, two programs in use) append to one log,
+  // each line sent in pieces as a run sends it. Every line on disk must be
+  // one run's line, whole.
+  constexpr int kLines = 20000;
+  const auto run = [](char name) {
+    RunLog log;
+    const MessageSink messages{0, 1, {}, &log};
+    const time_t start = OpenRun(log, "OmbrithLog.txt", 0, messages);
+    for (int i = 0; i < kLines; ++i) {
+      char number[16];
+      snprintf(number, sizeof number, "%05d", i);
+      messages.Send(std::string(1, name).c_str(), kNormal);
+      messages.Send(" line ", kNormal);
+      messages.Send(number, kNormal);
+      messages.Send(": Each '.' is 10%% Complete:", kNormal);
+      for (int dot = 0; dot < 11; ++dot) messages.Send(".", kNormal);
+      messages.Send("\n", kNormal);
+    }
+    CloseRun(log, start, 0, messages);
+  };
+  std::thread a(run, 'A'), b(run, 'B');
+  a.join();
+  b.join();
+  std::ifstream in("OmbrithLog.txt");
+  std::string line;
+  int lines = 0;
+  const std::regex whole("[AB] line [0-9]{5}: Each '\\.' is 10%% Complete:\\.{11}");
+  while (std::getline(in, line)) {
+    if (line.rfind("Durediv", 0) == 0 || line.rfind("Program", 0) == 0 || line.rfind("Average", 0) == 0 ||
+        line == "Done.")
+      continue;
+    ASSERT_TRUE(std::regex_match(line, whole)) << "line " << lines << " is torn: " << line;
+    ++lines;
+  }
+  EXPECT_EQ(lines, 2 * kLines);
 }
 
 TEST(LocalTimeText, IsTwentyFourEnglishCharactersAndALineEnd) {

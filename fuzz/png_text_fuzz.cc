@@ -1,5 +1,6 @@
 // The reader of a picture's text on any bytes a file can hold: it reads to
-// the end or names a problem, never both, and what it reads either gives a
+// the end or names a problem, never both; reading the texts alone gives what
+// reading the whole picture gives; and what it reads either gives a
 // map, view and size that write back to the same text or names what is
 // wrong with them.
 #include <cmath>
@@ -27,6 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PngTextResult png = ReadPngText(in);
   fclose(in);
   if (png.ok != png.problem.empty()) abort();
+  // A picture read whole has the same texts read alone, its pixels passed over.
+  const auto readWith = [&](PngTextResult (*read)(FILE*)) {
+    FILE* again = size > 0 ? fmemopen(bytes.data(), size, "r") : fopen("/dev/null", "r");
+    if (again == nullptr) abort();
+    PngTextResult result = read(again);
+    fclose(again);
+    if (result.ok != result.problem.empty()) abort();
+    return result;
+  };
+  const PngTextResult picture = readWith(ReadPicturePng);
+  const PngTextResult texts = readWith(ReadPicturePngTexts);
+  if (picture.ok && (!texts.ok || texts.text != picture.text)) abort();
   if (!png.ok) return 0;
   const PictureTextResult parsed = ParsePictureChunks(png.text);
   if (parsed.text.has_value() == !parsed.problem.empty()) abort();

@@ -18,7 +18,7 @@ QImage RenderScoredImage(const PictureText& text, const Palette& palette, const 
   QImage image(text.frame.width, text.frame.height, QImage::Format_RGB32);
   if (image.isNull()) throw std::bad_alloc();
   const bool rgb = StoredAsRgb(text);
-  PictureScorer scorer(RenderedGrid(text).width);
+  PictureScorer scorer = PictureScorer::Of(text);
   const bool whole = ComputeColouredRows(
       text, palette, machine,
       [&](int32_t row, const uint8_t* pixels) {
