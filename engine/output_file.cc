@@ -118,7 +118,7 @@ std::string WriteErrorText(int error) {
   return error == kNotRegular ? "Not a regular file" : strerror(error);
 }
 
-OutputFile::OutputFile(const std::string& path) {
+OutputFile::OutputFile(const std::string& path, Sync sync) : sync_(sync) {
   struct stat existing {};
   if (Look(path, existing) && !S_ISREG(existing.st_mode)) {
     OpenInPlace(path);
@@ -228,14 +228,16 @@ bool OutputFile::Finish() {
   }
   errno = 0;
   if (stream_ != nullptr && (fflush(stream_) != 0 || ferror(stream_))) Fail(ErrnoOr(EIO));
-  errno = 0;
-  if (error_ == 0 && !inPlace_ && fsync(descriptor_) != 0) Fail(ErrnoOr(EIO));
-  Close();
-  if (inPlace_) return error_ == 0;
   // The name may have become a device or a pipe since it was looked at:
   // that is never renamed over.
   struct stat now {};
-  if (error_ == 0 && Look(target_, now) && !S_ISREG(now.st_mode)) Fail(kNotRegular);
+  const bool replacing = !inPlace_ && Look(target_, now);
+  if (error_ == 0 && replacing && !S_ISREG(now.st_mode)) Fail(kNotRegular);
+  errno = 0;
+  const bool synced = sync_ == Sync::kAlways || replacing;
+  if (error_ == 0 && !inPlace_ && synced && fsync(descriptor_) != 0) Fail(ErrnoOr(EIO));
+  Close();
+  if (inPlace_) return error_ == 0;
   errno = 0;
   if (error_ == 0 && rename(writing_.c_str(), target_.c_str()) != 0) Fail(ErrnoOr(EIO));
   if (error_ != 0 && StillOurs(writing_.c_str(), device_, inode_)) unlink(writing_.c_str());

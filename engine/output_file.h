@@ -54,6 +54,17 @@ std::string WriteErrorText(int error);
 /// while it was written: the bytes are not renamed over it.
 constexpr int kNotRegular = -1;
 
+/// When a file is synced to the disk before it takes its name, so that a
+/// crash of the machine after the rename cannot leave the name empty.
+/// Syncing costs some milliseconds a file whatever its size (5 ms on an
+/// ext4 disk, as much as a 160 x 120 picture takes to render), so a random
+/// run's new finds are not synced: a crash can then cost only a find of
+/// that moment, never a file that was there before.
+enum class Sync {
+  kBeforeReplacing,  ///< only when an older file has the name
+  kAlways,           ///< a save a user asked for: small, and worth the wait
+};
+
 /// One output file being written, by its descriptor or by a stdio stream on
 /// it, until Finish gives it its name or Abandon drops it (as the
 /// destructor does).
@@ -63,7 +74,7 @@ class OutputFile {
   /// names ("NAME.part-PID"), or path itself when that exists and is not a
   /// regular file, opened without waiting (a pipe with nobody reading it
   /// fails with its reason). Check ok().
-  explicit OutputFile(const std::string& path);
+  explicit OutputFile(const std::string& path, Sync sync = Sync::kBeforeReplacing);
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
@@ -88,10 +99,9 @@ class OutputFile {
   /// True when path is not a regular file and is written in place.
   bool inPlace() const { return inPlace_; }
 
-  /// Flushes and closes the file and gives it its name (after syncing it to
-  /// the disk, so that a crash after the rename cannot leave an empty
-  /// file). True when it is whole under that name; otherwise the part file
-  /// is removed, the name is left as it was and error() says why.
+  /// Flushes and closes the file and gives it its name (synced first as
+  /// Sync says). True when it is whole under that name; otherwise the part
+  /// file is removed, the name is left as it was and error() says why.
   bool Finish();
   /// Closes the file and removes the part file without a word; the name is
   /// left as it was. False when a part file could not be removed.
@@ -110,6 +120,7 @@ class OutputFile {
   FILE* stream_ = nullptr;
   int error_ = 0;
   bool inPlace_ = false;
+  Sync sync_;
   dev_t device_ = 0;  ///< of the part file
   ino_t inode_ = 0;
   UnfinishedMark unfinished_;  ///< the part file, for a signal that ends the program

@@ -27,7 +27,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 bool WriteWholeFileWith(const std::string& path, const std::function<bool(int fd)>& write) {
-  OutputFile file(path);
+  OutputFile file(path, Sync::kAlways);
   if (!file.ok()) return false;
   if (!write(file.descriptor())) {
     file.Abandon();
