@@ -117,7 +117,7 @@ class Colouring(ombrith_test.InFolder):
             rows = matrix_rows(self.path(matrix))
             self.assertEqual(data, bytes(v for row in rows for v in row), args)
             numpy.testing.assert_array_equal(numpy.load(self.path("counts.npy")), numpy.array(rows), args)
-            self.assertNotIn("counts.npy.part", self.files())
+            self.assertEqual([f for f in self.files() if ".part" in f], [])
 
     def test_npy_of_smooth_colouring_holds_positions_within_a_count_of_it(self):
         self.run_ok(*VIEW, "/X53,37", "--npy", "counts.npy", "/Obase.bmp")

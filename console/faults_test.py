@@ -2,8 +2,9 @@
 disk, a file size limit, a log that cannot be kept, colormaps that are not
 colormaps.
 
-For each: the message the user sees, what is on disk afterwards, and that the
-summary counts exactly the pictures really written. CI runs as root, for whom
+For each: the message the user sees, what is on disk afterwards, that the
+summary counts exactly the pictures really written and the files that were
+not, and the exit status (1 when a file could not be written). CI runs as root, for whom
 permission bits stop nothing, so the faults come from a path that is a folder,
 /dev/full (never removed, only written to or linked to) and tmpfs mounts that
 the tests make themselves (skipped, with the reason, where mounting is not
@@ -13,8 +14,11 @@ import os
 import re
 import resource
 import shutil
+import signal
+import socket
 import stat
 import subprocess
+import time
 import unittest
 
 from PIL import Image
@@ -22,19 +26,28 @@ from PIL import Image
 from ombrith_test import OMBRITH, InFolder
 
 GENERATED = re.compile(r"\nProgram generated (\d+) fractal\(s\)\n")
+NOT_WRITTEN = re.compile(r"\nProgram generated \d+ fractal\(s\)\nProgram could not write (\d+) file\(s\)\n"
+                         r"Average Speed: ")
 PICTURE_BYTES = 308278  # a 640 x 480 bitmap
 
 
 class Faults(InFolder):
-    def run_in(self, folder, *args, limits=None):
+    def run_in(self, folder, *args, limits=None, status=0):
         done = subprocess.run([OMBRITH, *args], cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=300, preexec_fn=limits)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.returncode, status, done.stderr)
         return done.stdout.decode("latin-1")
 
     def count(self, text):
         """The summary's count, wherever in the output the summary stands."""
         found = GENERATED.findall(text)
+        self.assertEqual(len(found), 1, text)
+        return int(found[0])
+
+    def not_written(self, text):
+        """The summary's count of files not written: its line stands between
+        the pictures' count and the average speed."""
+        found = NOT_WRITTEN.findall(text)
         self.assertEqual(len(found), 1, text)
         return int(found[0])
 
@@ -72,10 +85,11 @@ class OutputThatCannotBeWritten(Faults):
             (["/O/dev/full", "/M+"], "Error: could not write /dev/full - No space left on device\n"),
         ]
         for args, message in cases:
-            out = self.run_in(self.folder, "/FYYY", "/X64,48", *args)
+            out = self.run_in(self.folder, "/FYYY", "/X64,48", *args, status=1)
             self.assertIn(message, out, args)
             self.assertNotIn("Done writing", out, args)
             self.assertEqual(self.count(out), 0, args)
+            self.assertEqual(self.not_written(out), 1, args)
             self.assertEqual(self.files(), ["OmbrithLog.txt", "pic.bmp"], args)
             self.assertEqual(os.listdir(self.path("pic.bmp")), [], args)
 
@@ -83,18 +97,20 @@ class OutputThatCannotBeWritten(Faults):
         def limit_file_size():
             resource.setrlimit(resource.RLIMIT_FSIZE, (100000, 100000))
 
-        out = self.run_in(self.folder, "/FYYY", limits=limit_file_size)
+        out = self.run_in(self.folder, "/FYYY", limits=limit_file_size, status=1)
         self.assertIn("Error: could not write YYYMMMMMMMMM.BMP - File too large\n", out)
         self.assertEqual(self.count(out), 0)
+        self.assertEqual(self.not_written(out), 1)
         self.assertEqual(self.files(), ["OmbrithLog.txt"])
 
     def test_read_only_folder_writes_nothing_and_the_run_gives_up(self):
         folder = self.mount_tmpfs("readonly", "ro,size=64k")
-        out = self.run_in(folder, "/N2", "/X16,12", "/D1", "/I+", "/S1")
+        out = self.run_in(folder, "/N2", "/X16,12", "/D1", "/I+", "/S1", status=1)
         self.assertIn("Error: could not open log file OmbrithLog.txt - Read-only file system\n", out)
         failures = re.findall(r"Error: could not write (\S+) - Read-only file system\n", out)
         # Each picture's info file and bitmap, ten pictures in a row.
         self.assertEqual(len(failures), 20, out)
+        self.assertEqual(self.not_written(out), 20)
         self.assertIn("Error: too many pictures in a row could not be written - stopping\n", out)
         self.assertEqual(self.count(out), 0)
         self.assertEqual(os.listdir(folder), [])
@@ -103,9 +119,10 @@ class OutputThatCannotBeWritten(Faults):
         # Room for one 640 x 480 bitmap and a little more: the next pictures
         # run out of space part way.
         folder = self.mount_tmpfs("small", "size=400k")
-        out = self.run_in(folder, "/N3", "/I+", "/S1")
+        out = self.run_in(folder, "/N3", "/I+", "/S1", status=1)
         failed = re.findall(r"Error: could not write (\S+) - No space left on device\n", out)
         self.assertTrue(failed, out)
+        self.assertEqual(self.not_written(out), len(failed))
         for name in failed:
             self.assertFalse(os.path.exists(os.path.join(folder, name)), name)
         pictures = [f for f in os.listdir(folder) if f.endswith(".BMP")]
@@ -132,7 +149,7 @@ class OutputThatCannotBeWritten(Faults):
             ("/dev/full", "Error: could not write /dev/full - No space left on device\n"),
         ]
         for output, message in cases:
-            out = self.run_in(self.folder, "/FKJNXBNCBWHEQ", "/X64,48", "/I+", "/O" + output)
+            out = self.run_in(self.folder, "/FKJNXBNCBWHEQ", "/X64,48", "/I+", "/O" + output, status=1)
             self.assertIn("Writing Info File...KJNXBNCBWHEQ.TXT\n", out, output)
             self.assertIn(message, out, output)
             self.assertEqual(self.count(out), 0, output)
@@ -144,10 +161,192 @@ class OutputThatCannotBeWritten(Faults):
             resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))
 
         for args in (["/X1000000000,2", "/M+"], ["/X2147483647,1", "/M+"], ["/X300000000,1"]):
-            out = self.run_in(self.folder, "/FYYY", "/I+", *args, limits=limit_memory)
+            out = self.run_in(self.folder, "/FYYY", "/I+", *args, limits=limit_memory, status=1)
             self.assertRegex(out, r"Error: could not write YYYMMMMMMMMM\.(MAT|BMP) - Cannot allocate memory\n")
             self.assertEqual(self.count(out), 0, args)
             self.assertEqual(self.files(), ["OmbrithLog.txt"], args)
+
+
+class SummaryOfFailures(Faults):
+    def test_raw_values_on_a_full_disk_say_so_and_fail_the_run(self):
+        out = self.run_in(self.folder, "/FYYY", "/X16,12", "--npy", "/dev/full", status=1)
+        self.assertIn("Error: could not write /dev/full - No space left on device\n", out)
+        self.assertIn("Done writing...YYYMMMMMMMMM.BMP\n", out)
+        self.assertEqual(self.count(out), 1)
+        self.assertEqual(self.not_written(out), 1)
+
+    def test_a_run_without_failures_keeps_its_summary_and_status_0(self):
+        out = self.run_in(self.folder, "/FYYY", "/X16,12", "/I+", "--npy", "v.npy")
+        self.assertNotIn("could not write", out)
+        self.assertEqual(self.generated(out), 1)  # the summary exactly as it always was
+
+
+def wait_for(condition, what, seconds=120):
+    """Polls condition until it holds, failing after a generous deadline."""
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError("waited %d s for %s" % (seconds, what))
+        time.sleep(0.01)
+
+
+class OlderFilesSurvive(Faults):
+    """A file of the name asked for stays as it was until a new one is whole."""
+
+    def parts(self, folder=None):
+        return [f for f in os.listdir(folder or self.folder) if ".part-" in f]
+
+    def test_a_failed_write_leaves_each_older_file_as_it_was(self):
+        def limit_file_size():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (50000, 50000))
+
+        # (options, a size whose files the limit stops, the files it stops)
+        cases = [
+            (["/Opic.bmp"], "/X1000,1000", ["pic.bmp"]),
+            (["/Opic.png", "--png"], "/X1000,1000", ["pic.png"]),
+            (["/Opic.mat", "/M+"], "/X1000,1000", ["pic.mat"]),
+            # A PNG of at most 100 x 75 x 3 bytes, raw values of 400 x 300.
+            (["/Opic.png", "--png", "--aa", "4", "--npy", "v.npy"], "/X100,75", ["v.npy"]),
+        ]
+        for args, size, names in cases:
+            with self.subTest(args):
+                self.run_in(self.folder, "/FUIESNULXLARA", "/X32,24", *args)
+                before = {name: self.read(name) for name in names}
+                out = self.run_in(self.folder, "/FUIESNULXLARA", size, *args, limits=limit_file_size, status=1)
+                self.assertEqual(len(re.findall(r"Error: could not write \S+ - File too large\n", out)),
+                                 len(names), out)
+                self.assertEqual(self.not_written(out), len(names))
+                for name in names:
+                    self.assertEqual(self.read(name), before[name], name)
+                self.assertEqual(self.parts(), [])
+
+    def test_a_kill_during_a_picture_leaves_the_older_one_whole(self):
+        self.run_in(self.folder, "/FYYY", "/X64,48", "/Opic.bmp")
+        before = self.read("pic.bmp")
+        # 256 million pixels: seconds of work even for the fastest renderer.
+        process = subprocess.Popen([OMBRITH, "/FYYY", "/X16000,16000", "/Opic.bmp", "/S0"], cwd=self.folder,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.kill)
+        wait_for(lambda: self.parts() and os.path.getsize(self.path(self.parts()[0])) > 0, "the picture's rows")
+        process.kill()
+        self.assertEqual(process.wait(timeout=60), -signal.SIGKILL)
+        self.assertEqual(self.read("pic.bmp"), before)
+
+    def test_of_two_runs_writing_one_name_each_leaves_a_whole_picture(self):
+        slow = subprocess.Popen([OMBRITH, "/FYYY", "/X6000,6000", "/Opic.bmp", "/S0"], cwd=self.folder,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        self.addCleanup(slow.wait)
+        self.addCleanup(slow.kill)
+        wait_for(lambda: self.parts(), "the slow run's file")
+        slow.send_signal(signal.SIGSTOP)
+        self.assertIsNone(slow.poll())
+        self.assertTrue(self.parts(), "the slow run finished before it was stopped: the test needs a larger picture")
+        # The quick run finishes while the slow one is half way, and the name
+        # holds its picture whole; then the slow one's, whole.
+        self.run_in(self.folder, "/FYYY", "/X64,48", "/Opic.bmp", "/S0")
+        with Image.open(self.path("pic.bmp")) as picture:
+            picture.load()
+            self.assertEqual(picture.size, (64, 48))
+        slow.send_signal(signal.SIGCONT)
+        self.assertEqual(slow.wait(timeout=300), 0)
+        with Image.open(self.path("pic.bmp")) as picture:
+            self.assertEqual(picture.size, (6000, 6000))
+        self.assertEqual(os.path.getsize(self.path("pic.bmp")), 1078 + 6000 * 6000)
+        self.assertEqual(self.parts(), [])
+
+    def test_a_find_below_the_score_leaves_the_file_of_its_name(self):
+        # The seed's finds come in the same order at any size: small renders
+        # of the same codes as the earlier large ones.
+        scores_folder = self.path("scores")
+        os.mkdir(scores_folder)
+        out = self.run_in(scores_folder, "--png", "--seed", "7", "/N6", "/X16,12", "/S1")
+        order = re.findall(r"Writing\.\.\.(\S+)\n", out)
+        scores = {}
+        for name in order:
+            with Image.open(os.path.join(scores_folder, name)) as image:
+                scores[name] = float(image.text["Score"])
+        best = max(scores.values())
+        self.run_in(self.folder, "--png", "--seed", "7", "/N6", "/X64,48", "/S0")
+        earlier = {name: self.read(name) for name in scores}
+        out = self.run_in(self.folder, "--png", "--seed", "7", "/N1", "/X16,12", "/S1", "--min-score", str(best))
+        dropped = out.count(": picture not kept\n")
+        self.assertGreater(dropped, 0, "the first find of the seed is its best: no find to drop")
+        kept = re.findall(r"Done writing\.\.\.(\S+)\n", out)
+        self.assertEqual(len(kept), 1)
+        for name in scores:
+            if name not in kept:
+                self.assertEqual(self.read(name), earlier[name], name)
+        self.assertEqual(self.parts(), [])
+        # How many were tried and kept shows as the run goes.
+        tallies = re.findall(r"Finds kept: (\d+) of (\d+) scored\n", out)
+        self.assertEqual(tallies, [("0", str(n)) for n in range(1, dropped + 1)] + [("1", str(dropped + 1))])
+
+
+class NothingReplacedThatIsNotARegularFile(Faults):
+    """Each output written to a pipe, a socket, a device or a link: none is
+    replaced, and a link is followed."""
+
+    def writers(self):
+        self.run_in(self.folder, "--png", "/FUIESNULXLARA", "/X64,48", "/Ostart.png", "/S0")
+        start = self.path("start.png")
+        picture = ["/FUIESNULXLARA", "/X16,12", "/S1"]
+        return [
+            ("bitmap", ".bmp", lambda name: [*picture, "/O" + name]),
+            ("png", ".png", lambda name: [*picture, "--png", "/O" + name]),
+            ("matrix", ".mat", lambda name: [*picture, "/M+", "/O" + name]),
+            ("npy", ".npy", lambda name: [*picture, "/Opic.bmp", "--npy", name]),
+            ("video", ".mp4", lambda name: ["--from", start, "--video", name, "--zoom-to", "0,0,1", "--seconds",
+                                            "0.1", "--fps", "10", "/S0"]),
+        ]
+
+    def test_no_writer_replaces_a_pipe_a_socket_a_device_or_a_link(self):
+        root = os.geteuid() == 0
+        for writer, extension, args in self.writers():
+            folder = self.path(writer)
+            os.mkdir(folder)
+            name = lambda kind: kind + extension  # noqa: E731
+            os.mkfifo(os.path.join(folder, name("fifo")))
+            bound = socket.socket(socket.AF_UNIX)
+            self.addCleanup(bound.close)
+            bound.bind(os.path.join(folder, name("socket")))
+            with open(os.path.join(folder, "old" + extension), "w") as f:
+                f.write("the file behind the link")
+            os.symlink(name("fifo"), os.path.join(folder, name("to-fifo")))
+            os.symlink("old" + extension, os.path.join(folder, name("to-file")))
+            os.symlink("made" + extension, os.path.join(folder, name("dangling")))
+            # (name, what stays there, exit status, the file behind a link)
+            cases = [
+                (name("fifo"), stat.S_ISFIFO, 1, None),
+                (name("socket"), stat.S_ISSOCK, 1, None),
+                (name("to-fifo"), stat.S_ISLNK, 1, name("fifo")),
+                (name("to-file"), stat.S_ISLNK, 0, "old" + extension),
+                (name("dangling"), stat.S_ISLNK, 0, "made" + extension),
+            ]
+            if root:
+                os.mknod(os.path.join(folder, name("device")), 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+                # A video seeks back into its file: written only to a regular one.
+                cases.append((name("device"), stat.S_ISCHR, 1 if writer == "video" else 0, None))
+            for target, kind, status, behind in cases:
+                with self.subTest(writer=writer, target=target):
+                    done = subprocess.run([OMBRITH, *args(target)], cwd=folder, stdin=subprocess.DEVNULL,
+                                          capture_output=True, timeout=300)
+                    self.assertEqual(done.returncode, status, done.stdout + done.stderr)
+                    path = os.path.join(folder, target)
+                    self.assertTrue(kind(os.lstat(path).st_mode), "must stay what it was")
+                    if status == 1:
+                        self.assertIn(b"could not write " + target.encode(), done.stdout + done.stderr)
+                    if behind is not None:
+                        behind_path = os.path.join(folder, behind)
+                        if behind.startswith("fifo"):
+                            self.assertTrue(stat.S_ISFIFO(os.lstat(behind_path).st_mode))
+                        else:
+                            self.assertTrue(stat.S_ISREG(os.lstat(behind_path).st_mode))
+                            with open(behind_path, "rb") as f:
+                                self.assertNotEqual(f.read(), b"the file behind the link")
+                    self.assertEqual([f for f in os.listdir(folder) if ".part" in f], [])
+            if not root:
+                print("\nnote: no device of the test's own without root (mknod): those cases passed over")
 
 
 class LogThatCannotBeKept(Faults):

@@ -200,6 +200,19 @@ class PngPictures(KeepingAFind):
         self.assertIn("Writing...%s.128x96.2.PNG\n" % NAMED, out)
         self.assertEqual(self.read(NAMED + ".128x96.PNG"), poster)
 
+    def test_a_video_never_replaces_the_picture_it_starts_from(self):
+        self.run_ok("--png", "/F" + CODE, "/X64,48", "/S0", "/Osrc.mp4")  # a picture under a video's name
+        os.symlink("src.mp4", self.path("link.mp4"))
+        source, before = self.read("src.mp4"), self.files()
+        for name in ("src.mp4", "link.mp4", "./src.mp4"):
+            with self.subTest(name):
+                done = self.ombrith("--from", "src.mp4", "--video", name, "--zoom-to", "0,0,1", "--seconds", "0.1")
+                self.assertEqual(done.returncode, 2, done.stderr)
+                self.assertEqual(done.stderr.decode(), "ombrith: --video %s is the --from picture: give the video "
+                                                       "a name of its own\n" % name)
+                self.assertEqual(self.read("src.mp4"), source)
+                self.assertEqual(self.files(), before)
+
     def test_a_find_keeps_its_colours_wherever_its_colormap_is(self):
         shutil.copy(CHROMA, self.path("c0.map"))
         self.run_ok("--png", "/F" + CODE, "/X30,20", "/C", "c0.map", "/Ofind.png", "/S0")
@@ -379,6 +392,8 @@ class BadInput(KeepingAFind):
             (["--aa", "9", "--png"], 'ombrith: --aa "9": needs a whole number from 1 to 8\n'),
             (["--seed", "x"], 'ombrith: --seed "x": needs a whole number from 0 to 4294967295\n'),
             (["/M+", "/D2", "--png"], "ombrith: --png writes a picture, /M+ a text matrix: give one of them\n"),
+            (["--npy", "."], 'ombrith: --npy ".": is a folder\n'),
+            (["--npy", "missing/v.npy", "/D2"], 'ombrith: --npy "missing/v.npy": the folder missing/ does not exist\n'),
         ]:
             done = self.ombrith(*args)
             self.assertEqual((done.returncode, done.stderr.decode()), (2, error))

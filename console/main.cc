@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/letter_code.h"
 #include "engine/neighbours.h"
+#include "engine/output_names.h"
 #include "engine/picture_text.h"
 #include "engine/renderer.h"
 #include "engine/text_encoding.h"
@@ -88,19 +89,21 @@ std::optional<CoefficientSet> NeighboursCentre(const std::string& code) {
 /// Renders each map one letter step from centre as a specific run renders
 /// its map, named by its exact letters: the code a specific run names a
 /// picture by writes two letters alike (F as E, G as F), and two neighbours
-/// would take one name. The written hook prints each name; a picture not
-/// written is a line on standard error and exit status 1. A key press or
-/// Ctrl-C ends the run between pictures.
+/// would take one name. A name some file has already (a poster of that map)
+/// gives way to the code and size, as a render from a picture does. The
+/// written hook prints each name; a picture not written is a line on
+/// standard error and exit status 1. A key press or Ctrl-C ends the run
+/// between pictures.
 int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& keys) {
   int status = 0;
   for (const CoefficientSet& near : OneStepNeighbours(centre)) {
     if (keys.StopRequested()) break;
     const std::string code = ExactLetters(near).value_or(std::string());
     engine.settings.specificCode = code;
-    engine.settings.outputName = code + ".PNG";
+    engine.settings.outputName = AwayFromExisting(code + ".PNG", code, engine.settings, "PNG");
     engine.RunSpecific();
     if (engine.State().fractalCount == 0) {
-      fprintf(stderr, "ombrith: --neighbours: %s.PNG could not be written\n", code.c_str());
+      fprintf(stderr, "ombrith: --neighbours: %s could not be written\n", engine.settings.outputName.c_str());
       status = 1;
     }
   }
@@ -153,5 +156,7 @@ int main(int argc, char** argv) {
     RunAsAsked(engine);
   }
   engine.EndRun();
+  // Scripts and schedulers retry on this status: a file asked for is missing.
+  if (engine.State().failedCount > 0) status = 1;
   return status;
 }

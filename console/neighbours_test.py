@@ -52,6 +52,23 @@ class Neighbours(keeping_test.KeepingAFind):
         self.run_ok("--from", "source.png", "/F" + code, "/Oalone.png")
         self.assertEqual(rgb(self.path("alone.png")), rgb(self.path(code + ".PNG")))
 
+    def test_a_neighbour_never_replaces_a_file_of_its_name(self):
+        # A poster of the first neighbour, larger than the neighbours are.
+        code = one_step_codes(CENTRE)[0]
+        self.run_ok("/F" + code, "--png", "/S0", "/O" + code + ".PNG", "/X96,72")
+        poster = self.read(code + ".PNG")
+        out = self.run_ok("--from", "source.png", "--neighbours")
+        names = out.splitlines()
+        self.assertEqual(names[0], code + ".48x36.PNG")
+        self.assertEqual(names[1:], [c + ".PNG" for c in one_step_codes(CENTRE)[1:]])
+        self.assertEqual(self.read(code + ".PNG"), poster)
+        self.assertEqual(text_of(self.path(names[0]))["Map"], code)
+        # Again: every name is taken now, the sized one of the first too.
+        again = self.run_ok("--from", "source.png", "--neighbours").splitlines()
+        self.assertEqual(again, [code + ".48x36.2.PNG"] + [c + ".48x36.PNG" for c in one_step_codes(CENTRE)[1:]])
+        self.assertEqual(self.read(code + ".PNG"), poster)
+        self.assertEqual(self.read(names[0]), self.read(again[0]))
+
     def test_refused_combinations_say_why_in_one_line_and_write_nothing(self):
         cases = [
             (["--neighbours"], "--neighbours needs --from FILE: the picture whose map they are near"),

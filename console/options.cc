@@ -11,6 +11,7 @@
 #include "engine/colouring.h"
 #include "engine/engine.h"
 #include "engine/gradients.h"
+#include "engine/output_file.h"
 #include "engine/run_log.h"
 #include "engine/video_kind.h"
 #include "engine/whole_number.h"
@@ -317,6 +318,11 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
   } else if (name == "--npy") {
     if (value.empty()) {
       parsed.error = "--npy needs a file name";
+      return LongStep::kRefused;
+    }
+    // Seen now rather than after the whole picture is rendered.
+    if (const std::string problem = OutputPlaceProblem(value); !problem.empty()) {
+      parsed.error = "--npy \"" + value + "\": " + problem;
       return LongStep::kRefused;
     }
     s.npyPath = value;

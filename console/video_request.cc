@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/regular_file.h"
+
 namespace {
 
 bool Finite(const ViewBounds& v) {
@@ -21,6 +23,9 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
     return refuse({});
   }
   if (!fromGiven) return refuse("--video needs --from FILE: the picture the zoom starts from");
+  // As every other output keeps away from its source, never over it.
+  if (SameFile(request.path, s.sourcePicture))
+    return refuse("--video " + request.path + " is the --from picture: give the video a name of its own");
   if (s.specificCode.empty()) return refuse("--video: the --from picture's map has no letter code");
   if (request.zoomTo.empty()) return refuse("--video needs --zoom-to: the view the zoom ends at");
   VideoPlan plan;

@@ -88,7 +88,7 @@ class ZoomVideos(ombrith_test.OnTerminal):
                 self.assertGreater(psnr(self.decoded(name, 0), first), 40)
                 self.assertGreater(psnr(self.decoded(name, 9), last), 40)
                 self.assertLess(psnr(first, last), 30, "the two ends should differ")
-                self.assertNotIn(name + ".part", self.files())
+                self.assertEqual([f for f in self.files() if ".part" in f], [])
 
     def test_point_and_width_zoom_to_a_view_and_another_aspect_is_widened(self):
         self.start_picture()
@@ -162,14 +162,14 @@ class ZoomVideos(ombrith_test.OnTerminal):
     def test_a_video_that_cannot_be_written_leaves_no_file(self):
         self.start_picture()
         before = self.files()
-        os.mkdir(self.path("taken.mp4.part"))  # where the video would be written
+        os.mkdir(self.path("taken.mp4"))  # a folder of the video's name
         for name in ("nosuch/out.mp4", "taken.mp4"):
             with self.subTest(name):
                 done = self.ombrith("--from", "start.png", "--video", name, "--zoom-to", END, "--seconds", "0.2",
                                     "--fps", "10", "/S0")
                 self.assertEqual(done.returncode, 1, done.stderr)
-                self.assertIn(b"could not write", done.stderr)
-                self.assertEqual(self.files(), sorted(before + ["taken.mp4.part"]))
+                self.assertIn(b"could not write " + name.encode(), done.stderr)
+                self.assertEqual(self.files(), sorted(before + ["taken.mp4"]))
 
     def test_bad_values_are_refused_naming_the_option_and_nothing_is_written(self):
         self.start_picture()

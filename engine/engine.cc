@@ -31,6 +31,7 @@ void Engine::BeginRun(const char* logPath, int pauseMs) {
   const int64_t chosen = settings.seed;
   runSeed_ = chosen >= 0 ? static_cast<uint32_t>(chosen) : static_cast<uint32_t>(time(nullptr));
   SeedRandom(runSeed_);
+  state_.failedCount = 0;
   runStart_ = OpenRun(runLog_, logPath, pauseMs, Messages(), settings.sourcePicture);
 }
 
@@ -39,7 +40,7 @@ void Engine::EndRun() {
     Messages().Send(("Finds below the score: " + std::to_string(state_.belowScoreCount) + "\n").c_str(),
                     kNormal);
   }
-  CloseRun(runLog_, runStart_, state_.fractalCount, Messages());
+  CloseRun(runLog_, runStart_, state_.fractalCount, Messages(), state_.failedCount);
 }
 
 void Engine::RunRandom() {

@@ -35,11 +35,13 @@ class Engine {
   void SeedRandom(uint32_t seed) { state_.generator = seed; }
 
   /// Opens a run: seeds the generator from the settings' seed or the clock,
-  /// opens the log for appending at logPath, waits pauseMs milliseconds and
-  /// sends the banner.
+  /// counts no file failed yet, opens the log for appending at logPath,
+  /// waits pauseMs milliseconds and sends the banner.
   void BeginRun(const char* logPath, int pauseMs);
 
-  /// Closes the run: sends the summary, writes the rest of the log, closes it.
+  /// Closes the run: sends the summary (which counts the files that could
+  /// not be written, when there are any), writes the rest of the log, closes
+  /// it.
   void EndRun();
 
   /// Draws sets and renders those accepted until StopRequested or the count

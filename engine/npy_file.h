@@ -1,7 +1,6 @@
 // A picture's raw values in a NumPy .npy file beside the picture, its escape
-// counts or its smooth positions: written under a name of its own and
-// renamed to the one asked for only when whole, so a file of that name is
-// never cut short.
+// counts or its smooth positions: an OutputFile, so a file of that name is
+// never cut short, and one that was there stays until the values are whole.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,7 @@
 #include <vector>
 
 #include "engine/npy_writer.h"
-#include "engine/picture_file.h"
+#include "engine/output_file.h"
 #include "engine/run_log.h"
 
 class NpyFile {
@@ -38,13 +37,18 @@ class NpyFile {
   bool Finish();
   /// Removes the unfinished file without a word (the picture failed).
   void Abandon();
+  /// True when a failure of this file has been reported.
+  bool Failed() const { return reported_; }
 
  private:
+  /// Keeps the reason of a write the writer found failed (the first).
+  void NoteFailure();
+  void Report();
+
   std::string name_;
-  std::string partName_;
   const MessageSink& messages_;
-  FILE* stream_ = nullptr;
+  std::optional<OutputFile> file_;
   std::optional<NpyWriter> writer_;
   std::vector<float> narrowed_;  ///< one row of positions as stored
-  UnfinishedMark unfinished_;    ///< the part file, for a signal that ends the program
+  bool reported_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/output_names.h"
 
+#include <sys/stat.h>
+
 #include "engine/letter_code.h"
 #include "engine/regular_file.h"
 
@@ -47,12 +49,27 @@ std::string InfoFileName(const CoefficientSet& set, const EngineSettings& s) {
 std::string AwayFromSource(std::string name, const CoefficientSet& set, const EngineSettings& s,
                            const char* extension) {
   if (!SameFile(name, s.sourcePicture)) return name;
-  const std::string stem =
-      std::string(EncodeLetters(set).text) + std::to_string(s.width) + "x" + std::to_string(s.height) + ".";
-  // The source may carry that name itself (a find rendered again at its
-  // own size): then a number goes in, the first that does not name it.
+  std::string code = EncodeLetters(set).text;  // "CODE."
+  code.pop_back();
+  // The source may carry the sized name itself (a find rendered again at
+  // its own size): then a number goes in.
+  return SizedName(code, s, extension, [&s](const std::string& n) { return SameFile(n, s.sourcePicture); });
+}
+
+std::string AwayFromExisting(std::string name, const std::string& code, const EngineSettings& s,
+                             const char* extension) {
+  const auto taken = [](const std::string& n) {
+    struct stat info {};
+    return lstat(n.c_str(), &info) == 0;
+  };
+  return taken(name) ? SizedName(code, s, extension, taken) : name;
+}
+
+std::string SizedName(const std::string& code, const EngineSettings& s, const char* extension,
+                      const std::function<bool(const std::string&)>& taken) {
+  const std::string stem = code + "." + std::to_string(s.width) + "x" + std::to_string(s.height) + ".";
   for (int copy = 1;; ++copy) {
-    name = stem + (copy > 1 ? std::to_string(copy) + "." : std::string()) + extension;
-    if (!SameFile(name, s.sourcePicture)) return name;
+    std::string name = stem + (copy > 1 ? std::to_string(copy) + "." : std::string()) + extension;
+    if (!taken(name)) return name;
   }
 }

@@ -2,6 +2,7 @@
 // itself and its info file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/quadratic_map.h"
@@ -23,7 +24,19 @@ std::string NpyFileName(const CoefficientSet& set, const EngineSettings& setting
 std::string InfoFileName(const CoefficientSet& set, const EngineSettings& settings);
 
 /// name, unless it is the same file as the settings' source picture: then
-/// the code and size with extension ("CODE.640x480.PNG"), or with the first
-/// number that does not name the source ("CODE.640x480.2.PNG").
+/// SizedName for set's code, with names that are the source taken.
 std::string AwayFromSource(std::string name, const CoefficientSet& set, const EngineSettings& settings,
                            const char* extension);
+
+/// name, unless a file (or a link) has it already: then SizedName for code,
+/// with every existing name taken. For renders that must not replace what
+/// is there, such as a map's neighbours beside a poster of it.
+std::string AwayFromExisting(std::string name, const std::string& code, const EngineSettings& settings,
+                             const char* extension);
+
+/// The name of a render of code (letters alone) at the settings' size that
+/// taken does not hold: the code and size with extension
+/// ("CODE.640x480.PNG"), or with the first number from 2 that is free
+/// ("CODE.640x480.2.PNG").
+std::string SizedName(const std::string& code, const EngineSettings& settings, const char* extension,
+                      const std::function<bool(const std::string&)>& taken);

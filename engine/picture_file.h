@@ -1,86 +1,52 @@
-// An output file of one picture that is either written whole or reported and
-// removed: a failed picture never stays on disk looking finished.
+// An output file of one picture (or matrix, or video) that is either written
+// whole or reported: a failed picture never stays on disk looking finished,
+// and never takes the place of the file that had its name (OutputFile).
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <sys/types.h>
 
+#include "engine/output_file.h"
 #include "engine/run_log.h"
-
-/// Files that can be marked unfinished at once.
-constexpr int kMostUnfinishedFiles = 4;
-
-/// Marks a regular file being written, so that RemoveUnfinishedFiles removes
-/// it while it is marked; unmarked by Clear or when destroyed. At most
-/// kMostUnfinishedFiles are marked at once (a picture and its raw values);
-/// a file beyond, or with a name too long to keep, is not marked.
-class UnfinishedMark {
- public:
-  UnfinishedMark() = default;
-  ~UnfinishedMark() { Clear(); }
-  UnfinishedMark(const UnfinishedMark&) = delete;
-  UnfinishedMark& operator=(const UnfinishedMark&) = delete;
-
-  /// Marks name, the regular file on device and inode (replacing any mark).
-  void Mark(const std::string& name, dev_t device, ino_t inode);
-  /// The file is finished, renamed or removed: nothing to remove any more.
-  void Clear();
-
- private:
-  int slot_ = -1;
-};
 
 class PictureFile {
  public:
-  /// Creates name for writing (truncating it); a failure is reported to
+  /// Starts the file for name (OutputFile); a failure is reported to
   /// messages at once. Check ok() afterwards.
   PictureFile(const char* name, const MessageSink& messages);
-  ~PictureFile();
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
 
-  bool ok() const { return stream_ != nullptr && error_ == 0; }
-  FILE* stream() const { return stream_; }
+  bool ok() const { return file_.ok(); }
+  FILE* stream() { return file_.stream(); }
+  /// The name the bytes go to until Finish: the part file's, or the name
+  /// itself when it is not a regular file and is written in place.
+  const std::string& writing() const { return file_.writing(); }
+  bool inPlace() const { return file_.inPlace(); }
   /// Notes a write error on the stream, if any, with its reason.
   void CheckStream();
   /// Notes a failure that is not the stream's, such as no memory to render
-  /// the picture (error: an errno value).
-  void Fail(int error) {
-    if (error_ == 0) error_ = error;
-  }
-  /// Closes the file. On any failure reports it at level 1, removes the
-  /// partial file (only a regular file this call created or truncated) and
-  /// returns false.
+  /// the picture (error: an errno value, or kNotRegular).
+  void Fail(int error) { file_.Fail(error); }
+  /// Closes the file and gives it its name. On any failure reports it at
+  /// level 1 and returns false: nothing of it is left, and a file that had
+  /// the name is as it was.
   bool Finish();
   /// Closes the file and removes it without a word: a whole picture the run
-  /// decided not to keep. False when it could not be removed.
-  bool Discard();
+  /// decided not to keep, which never had the name. False when it could not
+  /// be removed.
+  bool Discard() { return file_.Abandon(); }
 
  private:
-  void Report() const;
-  void RemoveIfOurs() const;
+  /// Reports the failure, once.
+  void Report();
 
   std::string name_;
   const MessageSink& messages_;
-  FILE* stream_ = nullptr;
-  int error_ = 0;
-  bool regular_ = false;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  UnfinishedMark unfinished_;
+  OutputFile file_;
+  bool reported_ = false;  ///< the failure has been told
 };
 
-/// Removes every file marked unfinished that is still the regular file this
-/// process created, so that a program ended by a signal leaves no cut-off
-/// picture or raw values. Async-signal-safe: meant for a handler of a signal
-/// that ends the program.
-void RemoveUnfinishedFiles();
-
 /// Reports that name could not be written: "Error: could not write NAME -
-/// reason" at the normal level.
+/// reason" at the normal level (error: an errno value, or kNotRegular).
 void ReportWriteFailure(const MessageSink& messages, const char* name, int error);
-
-/// True when name is still the regular file on device and inode: never a
-/// device such as /dev/full, nor a file that took the name since.
-bool StillOurs(const char* name, dev_t device, ino_t inode);

@@ -110,22 +110,26 @@ bool WritePngRows(const EngineSettings& s, const PictureText& text, const Messag
 
 /// Writes set's picture to name: true when it is whole on disk, and text
 /// then says what it shows; otherwise the failure has been reported and
-/// nothing of it is left. A PNG scoring below origin's least is removed
-/// once whole, with belowScore set: the score is known only after the last
-/// row, and writing as it renders costs nothing when the picture is kept,
-/// where rendering first and writing after would render every kept one
-/// twice.
+/// nothing of it is left. A PNG scoring below origin's least is dropped
+/// once whole, with result.belowScore set, before it takes the name (so a
+/// file that had it stays): the score is known only after the last row,
+/// and writing as it renders costs nothing when the picture is kept, where
+/// rendering first and writing after would render every kept one twice.
+/// Adds each file that could not be written (the picture, its values) to
+/// result.failed.
 bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-                  const PictureOrigin& origin, const char* name, bool matrix,
-                  std::optional<int32_t>& lastCount, PictureText& text, bool& belowScore) {
+                  const PictureOrigin& origin, const char* name, bool matrix, PictureText& text,
+                  RenderResult& result) {
   const std::string tooLarge = PictureSizeProblem(s);
   if (!tooLarge.empty()) {
     messages.Send(("Error: " + tooLarge + " - picture skipped\n").c_str(), kNormal);
+    ++result.failed;
     return false;
   }
   const bool png = s.writePng && !matrix;
   if (!png && !matrix && !ColoursArePaletteEntries(s.colouring)) {
     messages.Send("Error: colours that blend palette entries need a PNG - picture skipped\n", kNormal);
+    ++result.failed;
     return false;
   }
   PictureFile out(name, messages);
@@ -138,6 +142,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   }
   if (!out.ok()) {
     out.Finish();
+    ++result.failed;
     return false;
   }
   messages.Send(kProgressHeader, kNormal);
@@ -153,22 +158,27 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   double score = 0;
   try {
     written = png ? WritePngRows(s, text, messages, palette, out, valuesFile, score)
-                  : WriteRows(s, set, messages, palette, out, matrix, lastCount, valuesFile);
+                  : WriteRows(s, set, messages, palette, out, matrix, result.lastCount, valuesFile);
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
   }
   messages.Send("\n", kNormal);
   if (png && written && out.ok() && origin.minScore && score < *origin.minScore) {
-    belowScore = true;
+    result.belowScore = true;
     messages.Send(
         ("Score " + ScoreText(score) + " is below " + ScoreText(*origin.minScore) + ": picture not kept\n")
             .c_str(),
         kNormal);
-    if (!out.Discard()) messages.SendName("Error: could not remove ", name);
+    if (!out.Discard()) messages.SendName("Error: could not remove ", out.writing().c_str());
+    result.failed += valuesFile.Failed() ? 1 : 0;
     return false;
   }
-  if (!(out.Finish() && written)) return false;
-  valuesFile.Finish();  // reported when it fails; the picture stands
+  if (!written) out.Fail(EIO);  // never given the name unless whole
+  if (!out.Finish()) {
+    result.failed += 1 + (valuesFile.Failed() ? 1 : 0);
+    return false;
+  }
+  if (!valuesFile.Finish()) ++result.failed;  // reported; the picture stands
   return true;
 }
 
@@ -247,13 +257,13 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   if (s.writeInfo) {
     messages.SendName("Writing Info File...", InfoFileName(set, s).c_str());
     infoWritten = WriteInfoFile(s, set, messages, &info);
+    if (!infoWritten) ++result.failed;
   }
   const std::string name = ImageFileName(set, s);
   messages.SendName("Writing...", name.c_str());
   const time_t start = time(nullptr);
   PictureText text;
-  if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, result.lastCount, text,
-                    result.belowScore)) {
+  if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, text, result)) {
     // An info block describes a picture on disk, or none at all.
     if (infoWritten) TakeBackAppend(InfoFileName(set, s).c_str(), info);
     return result;
@@ -277,5 +287,14 @@ bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, 
   if (result.lastCount) state.iterationCount = *result.lastCount;
   if (result.written) ++state.fractalCount;
   if (result.belowScore) ++state.belowScoreCount;
+  state.failedCount += result.failed;
+  // A score that these finds cannot reach shows as the run goes, not only
+  // in its summary (which a run that never keeps enough does not reach).
+  if (origin.minScore && (result.written || result.belowScore)) {
+    messages.Send(("Finds kept: " + std::to_string(state.fractalCount) + " of " +
+                   std::to_string(state.fractalCount + state.belowScoreCount) + " scored\n")
+                      .c_str(),
+                  kNormal);
+  }
   return result.written;
 }

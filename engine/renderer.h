@@ -24,6 +24,7 @@ constexpr size_t kPixelBufferSize = 65536;
 struct RenderResult {
   bool written = false;
   bool belowScore = false;  ///< rendered whole, but dropped for its score
+  int32_t failed = 0;       ///< files of it that could not be written: picture, values, info file
   std::optional<int32_t> lastCount;
 };
 
@@ -53,8 +54,10 @@ EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientS
 /// Renders state's current set (in the view FramedSettings gives, when the
 /// settings ask for autoFrame), adds 1 to its fractalCount once the file is
 /// complete on disk (or to its belowScoreCount when it was dropped for its
-/// score) and leaves its iterationCount at the last pixel's escape
-/// count. True when the picture was written.
+/// score), adds the files that could not be written to its failedCount and
+/// leaves its iterationCount at the last pixel's escape count. With origin's
+/// least score, says after each find scored how many of those were kept.
+/// True when the picture was written.
 bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
                    const PictureOrigin& origin = {});
 

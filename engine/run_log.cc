@@ -167,17 +167,20 @@ time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& me
   return start;
 }
 
-void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages) {
+void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages, int32_t failed) {
   const time_t now = time(nullptr);
   const auto elapsed = static_cast<int32_t>(now - start);
   // No guard on the division: a run without pictures reports inf or nan.
   const double average = static_cast<double>(elapsed) / static_cast<double>(pictures);
+  char failures[64] = "";
+  if (failed > 0)
+    snprintf(failures, sizeof failures, "Program could not write %ld file(s)\n", static_cast<long>(failed));
   char summary[512];
   snprintf(summary, sizeof summary,
            "%s Terminating On %sProgram ran for %ld seconds\nProgram generated %ld "
-           "fractal(s)\nAverage Speed: %g spf\nDone.\n",
+           "fractal(s)\n%sAverage Speed: %g spf\nDone.\n",
            kProgramTitle, LocalTimeText(now).text, static_cast<long>(elapsed), static_cast<long>(pictures),
-           average);
+           failures, average);
   messages.Send(summary, kNormal);
   // A write that failed during the run is kept in the log, so one look at
   // the end finds it; the report goes to the screen only.

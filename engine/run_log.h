@@ -63,8 +63,10 @@ time_t OpenRun(RunLog& log, const char* path, int pauseMs, const MessageSink& me
 
 /// Sends the summary of a run that began at start and wrote pictures
 /// pictures, writes the rest of the log and closes it; a log that could not
-/// be written is reported on the screen.
-void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages);
+/// be written is reported on the screen. When failed files could not be
+/// written, the summary says so in a line of its own after the pictures'
+/// count; otherwise it is the summary as it always was.
+void CloseRun(RunLog& log, time_t start, int32_t pictures, const MessageSink& messages, int32_t failed = 0);
 
 /// Closes a log left open by a run that never reached CloseRun, without a
 /// summary; what was still buffered is lost.

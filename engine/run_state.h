@@ -16,5 +16,6 @@ struct RunState {
   int32_t iterationCount = 0;
   int32_t fractalCount = 0;  ///< pictures written in the current run
   int32_t belowScoreCount = 0;  ///< finds of the current run dropped for their score
+  int32_t failedCount = 0;      ///< files of the current run that could not be written
   uint32_t generator = 0;    ///< the engine's own pseudo-random state
 };

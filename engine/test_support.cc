@@ -4,7 +4,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <sstream>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 EngineHooks FakeFrontEnd::Hooks() {
@@ -104,4 +112,78 @@ std::string Sha256Hex(const std::string& bytes) {
   char hex[65];
   for (int i = 0; i < 8; ++i) snprintf(hex + 8 * i, 9, "%08x", h[i]);
   return hex;
+}
+
+namespace {
+
+mode_t LinkMode(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode : 0;
+}
+
+/// A socket bound to path, left open until the test ends; -1 when none.
+int BoundSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return -1;
+  path.copy(address.sun_path, path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+void ExpectNothingReplacedThatIsNotARegularFile(const std::string& folder,
+                                                const std::function<bool(const std::string& path)>& write) {
+  const std::string fifo = folder + "/fifo.out", device = folder + "/device.out",
+                    socketName = folder + "/sock.out";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int socketFd = BoundSocket(socketName);
+  ASSERT_GE(socketFd, 0);
+  // The numbers of /dev/null: writes to it go nowhere.
+  const bool haveDevice = geteuid() == 0 && mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (!haveDevice)
+    std::cerr << "[ note ] no character device of the test's own (mknod needs root): case passed over\n";
+  const std::string file = folder + "/file.out";
+  WriteFile(file, "the file behind the link");
+  struct Case {
+    std::string name, points;     ///< the name handed over; what it is a link to (empty: none)
+    mode_t kind;                  ///< what it is, or its target is, and stays
+    std::optional<bool> written;  ///< whether the writer succeeds; none: either (in place or refused)
+  };
+  std::vector<Case> cases = {
+      {fifo, "", S_IFIFO, false},
+      {folder + "/to-fifo.out", fifo, S_IFIFO, false},
+      {socketName, "", S_IFSOCK, false},
+      {folder + "/to-file.out", file, S_IFREG, true},
+  };
+  if (haveDevice) {
+    cases.push_back({device, "", S_IFCHR, std::nullopt});
+    cases.push_back({folder + "/to-device.out", device, S_IFCHR, std::nullopt});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.points.empty()) {
+      ASSERT_EQ(symlink(c.points.c_str(), c.name.c_str()), 0);
+    }
+    const bool written = write(c.name);
+    if (c.written) {
+      EXPECT_EQ(written, *c.written);
+    }
+    const std::string behind = c.points.empty() ? c.name : c.points;
+    EXPECT_EQ(LinkMode(behind) & S_IFMT, c.kind) << "must stay what it was";
+    if (!c.points.empty()) {
+      EXPECT_TRUE(S_ISLNK(LinkMode(c.name))) << "a link stays a link";
+    }
+    if (c.kind == S_IFREG) {
+      EXPECT_NE(ReadFile(behind), "the file behind the link") << "the file behind is replaced";
+    }
+  }
+  close(socketFd);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos) << entry.path();
 }

@@ -63,3 +63,15 @@ std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
 bool FileExists(const std::string& path);
 std::string Sha256Hex(const std::string& bytes);
+
+/// Hands a writer under test names in folder that stand for something other
+/// than a regular file, and checks the rule every output keeps
+/// (OutputFile): a pipe nobody reads and a socket refuse the bytes, a
+/// character device (made with mknod, so only as root; the case is passed
+/// over otherwise) is written in place or refused, and each stays what it
+/// was, as do links to them; a link to a regular file stays a link and the
+/// file behind it is replaced; and no part file is left behind.
+/// write writes something of its own to the path it is given and says
+/// whether it did.
+void ExpectNothingReplacedThatIsNotARegularFile(const std::string& folder,
+                                                const std::function<bool(const std::string& path)>& write);

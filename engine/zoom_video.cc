@@ -1,7 +1,6 @@
 #include "engine/zoom_video.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -167,17 +166,24 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, const ZoomFr
     messages.Send(("Error: " + result.error + "\n").c_str(), kNormal);
     return result;
   }
-  // The name beside it keeps the real one whole, so that nobody takes a
-  // video being written for a finished one; the container comes from the
-  // kind, not from this name.
-  const std::string part = name + ".part";
-  PictureFile file(part.c_str(), messages);
+  // The file is written beside its name (PictureFile), which keeps the
+  // real one whole, so that nobody takes a video being written for a
+  // finished one; the container comes from the kind, not from that name.
+  PictureFile file(name.c_str(), messages);
   if (!file.ok()) {
     file.Finish();
-    result.error = "could not write " + part;
+    result.error = "could not write " + name;
     return result;
   }
-  VideoEncoder encoder(file.stream(), part, VideoShape{frames.width, frames.height, fps, *kind});
+  if (file.inPlace()) {
+    // The MP4 muxer reads its file again by name, and a video is seeked
+    // back into: only a regular file will do.
+    file.Fail(kNotRegular);
+    file.Finish();
+    result.error = "could not write " + name;
+    return result;
+  }
+  VideoEncoder encoder(file.stream(), file.writing(), VideoShape{frames.width, frames.height, fps, *kind});
   if (encoder.ok()) {
     result = MakeZoomFrames(frames, render, [&](const uint8_t* rgb) { return encoder.AddFrame(rgb); }, stop,
                             progress);
@@ -188,22 +194,11 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, const ZoomFr
   file.CheckStream();
   if (!encoded) {
     // Failed, or stopped before the first frame: nothing to keep.
-    if (!result.error.empty()) {
+    if (!result.error.empty())
       messages.Send(("Error: " + name + ": " + result.error + "\n").c_str(), kNormal);
-      file.Fail(EIO);
-    }
-    if (file.Finish()) remove(part.c_str());
+    file.Discard();
     return result;
   }
-  if (!file.Finish()) {
-    result.error = "could not write " + part;
-    return result;
-  }
-  if (rename(part.c_str(), name.c_str()) != 0) {
-    const int error = errno;
-    remove(part.c_str());
-    ReportWriteFailure(messages, name.c_str(), error);
-    result.error = "could not name it " + name;
-  }
+  if (!file.Finish()) result.error = "could not write " + name;
   return result;
 }

@@ -5,8 +5,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
+#include <functional>
+
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
+#include "engine/test_support.h"
+#include "windowed/parameters/parameter_set.h"
+#include "windowed/parameters/whole_file.h"
+#include "windowed/pictures/colormap_save.h"
+#include "windowed/pictures/favourites.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {
@@ -70,6 +79,34 @@ TEST_F(PictureSaveTest, CancelledOrFailedSaveLeavesNothingAndKeepsTheOldFile) {
   EXPECT_FALSE(failed.written);
   EXPECT_FALSE(failed.cancelled);
   EXPECT_EQ(FilesInFolder(), 1u);
+}
+
+// Every save of drovik writes by the engine's one rule for output files:
+// nothing that is not a regular file is replaced, and a link is followed.
+TEST_F(PictureSaveTest, NoSaveReplacesWhatIsNotARegularFile) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> save;
+  } saves[] = {
+      {"whole file", [](const std::string& path) { return WriteWholeFile(path, "bytes\n"); }},
+      {"parameter set", [](const std::string& path) { return WriteParameterSetFile(path, FormValues{}); }},
+      {"palette", [](const std::string& path) { return SaveColormap(path, CycleColours{}); }},
+      {"favourites",
+       [](const std::string& path) {
+         Favourites favourites(path);
+         return favourites.Set(Favourite{"UIESNULXLARA", "-1,1,1,-1", "/tmp/pic.png"}, true);
+       }},
+      {"picture",
+       [this](const std::string& path) {
+         return SavePngPicture(path, Picture(0), BuiltinPalette(), RenderMachine{}, {}).written;
+       }},
+  };
+  for (const auto& save : saves) {
+    SCOPED_TRACE(save.name);
+    const std::string folder = folder_ + "/" + save.name;
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ExpectNothingReplacedThatIsNotARegularFile(folder, save.save);
+  }
 }
 
 }  // namespace

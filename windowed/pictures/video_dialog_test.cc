@@ -167,7 +167,7 @@ class VideoDialogTest : public QObject {
     make->trigger();
     QVERIFY(started);
     QVERIFY(QFile::exists(folder.Path(name)));
-    QVERIFY(!QFile::exists(folder.Path(name + ".part")));
+    QVERIFY(Files().filter(QStringLiteral(".part")).isEmpty());
 
     // ombrith's video of the same views: the picture's own, to the view
     // shown taken to the video's size; at another size, the picture's own
