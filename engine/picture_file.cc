@@ -1,6 +1,7 @@
 #include "engine/picture_file.h"
 
 #include <cerrno>
+
 #include "engine/text_encoding.h"
 
 void ReportWriteFailure(const MessageSink& messages, const char* name, int error) {
