@@ -1,0 +1,19 @@
+// The numbers of a view as the viewer shows them (its bounds, the point
+// under the cursor): rounded to what the view's pixels can tell apart, so
+// that a bound worked out by a zoom shows as -0.033, not as the
+// -0.033333333333333215 its arithmetic left. The form, which must give the
+// very double back, shows its fields otherwise (field_text).
+#pragma once
+
+#include <string>
+
+#include "engine/escape.h"
+
+/// Decimal places that tell a tenth of one of frame's pixels apart: every
+/// number of one view is shown with at most this many.
+int ShownPlaces(const PictureFrame& frame);
+
+/// value rounded to places decimals, without trailing zeros and without a
+/// sign before a zero; the shortest text that reads back as value when that
+/// is no longer (a value with fewer decimals, or beyond fixed notation).
+std::string ViewNumberText(double value, int places);
