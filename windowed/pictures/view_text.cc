@@ -11,6 +11,9 @@ namespace {
 constexpr double kLargestFixed = 1e17;
 /// More places than this tell nothing a double holds.
 constexpr int kMostPlaces = 340;
+/// The exact text is shown when it is at most this much longer than the
+/// rounded one: a short decimal reads better whole, noise does not.
+constexpr size_t kExactTextAllowance = 3;
 
 std::string Shortest(double value) {
   char text[32];
@@ -47,5 +50,5 @@ std::string ViewNumberText(double value, int places) {
   if (error != std::errc()) return shortest;
   fixed.resize(static_cast<size_t>(end - fixed.data()));
   fixed = Trimmed(std::move(fixed));
-  return fixed.size() < shortest.size() ? fixed : shortest;
+  return shortest.size() <= fixed.size() + kExactTextAllowance ? shortest : fixed;
 }

@@ -13,7 +13,8 @@
 /// number of one view is shown with at most this many.
 int ShownPlaces(const PictureFrame& frame);
 
-/// value rounded to places decimals, without trailing zeros and without a
-/// sign before a zero; the shortest text that reads back as value when that
-/// is no longer (a value with fewer decimals, or beyond fixed notation).
+/// The shortest text that reads back as value when it is at most a few
+/// characters longer than value rounded to places decimals (-0.234375 at 5
+/// places), else that rounded text, without trailing zeros and without a sign
+/// before a zero (-0.033 for -0.033333333333333215 at 3 places).
 std::string ViewNumberText(double value, int places);

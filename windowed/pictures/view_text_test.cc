@@ -41,6 +41,8 @@ TEST(ViewTextTest, NumbersAreRoundedWithoutNoise) {
       {-1e-17, 3, "0"},                      // no "-0"
       {0.0, 5, "0"},
       {1234.5678, 0, "1235"},
+      {-0.234375, 5, "-0.234375"},           // exact and short: shown whole
+      {0.1234567, 3, "0.123"},
       {0.1, 40, "0.1"},                      // more places than the double holds: the shortest
       {0.30000000000000004, 30, "0.30000000000000004"},
       {1e300, 3, "1e+300"},                  // past fixed notation

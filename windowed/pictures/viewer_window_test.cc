@@ -270,14 +270,14 @@ class ViewerWindowTest : public QObject {
         const QRegularExpressionMatch m = match.next();
         if (read.size() < s.values.size()) {
           read.push_back(m.captured(1).toDouble());
-          // No more places than a tenth of a pixel (0.006 wide here) needs:
-          // no noise.
-          QVERIFY2(m.captured(3).size() <= 4, qPrintable(s.text));
+          // No noise: the places a tenth of a pixel (0.006 wide here) needs,
+          // or a few more for a short exact decimal.
+          QVERIFY2(m.captured(3).size() <= 4 + 3, qPrintable(s.text));
         }
       }
       QCOMPARE(read.size(), s.values.size());
       for (size_t i = 0; i < read.size(); ++i)
-        QVERIFY2(std::fabs(read[i] - s.values[i]) <= pixel / 20, qPrintable(s.text));
+        QVERIFY2(read[i] == s.values[i] || std::fabs(read[i] - s.values[i]) <= pixel / 20, qPrintable(s.text));
     }
   }
 
