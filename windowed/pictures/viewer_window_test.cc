@@ -307,6 +307,16 @@ class ViewerWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(open.viewer.statusBar()->currentMessage().isEmpty(), kMessageMs + kLongWait);
   }
 
+  void UseInFormSaysWhenTheFormDidNotTakeTheView() {
+    // The form has a field that does not read: it takes no view.
+    OpenViewer open("UIESNULXLARA", [](const FormPicture&) { return false; });
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    open.viewer.UseViewInForm();
+    const QString message = open.viewer.statusBar()->currentMessage();
+    QVERIFY2(message.contains("A field of the form does not read") && !message.contains("now holds"),
+             qPrintable(message));
+  }
+
   void SaveOffersTheLastSavesChoicesAndSaysWhenNoFileIsNamed() {
     TestFolder folder;
     ScriptedPrompts prompts;
