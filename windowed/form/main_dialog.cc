@@ -209,7 +209,8 @@ void MainDialog::CreateControls() {
 void MainDialog::RememberPngChoice(bool png) {
   const std::string path = AppSettingsPath();
   if (!StoreAppSettings(path, {{kPngSetting, std::string(FlagText(png))}})) {
-    fprintf(stderr, "drovik: cannot remember the PNG choice in %s\n", path.empty() ? "(no folder)" : path.c_str());
+    fprintf(stderr, "drovik: cannot remember the PNG choice in %s\n",
+            path.empty() ? "(no folder)" : path.c_str());
   }
 }
 

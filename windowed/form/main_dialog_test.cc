@@ -99,17 +99,19 @@ class MainDialogTest : public QObject {
     QTest::addColumn<QString>("message");
     // Exchange order: bottom, left, right, top, boxes, levels, maximum,
     // output-to-file box, height, width, then the texts.
-    QTest::newRow("bottom bound, first of all") << int(kIdBottomBound) << "x" << 0
-                                                << "Enter a number in this field.";
+    QTest::newRow("bottom bound, first of all")
+        << int(kIdBottomBound) << "x" << 0 << "Enter a number in this field.";
     QTest::newRow("maximum number") << int(kIdMaximumNumber) << "1.5" << 0
                                     << "Enter a whole number in this field.";
     QTest::newRow("negative height") << int(kIdHeight) << "-1" << 0
                                      << "Enter a whole number of 0 or more in this field.";
-    QTest::newRow("width abc") << int(kIdWidth) << "abc" << 0 << "Enter a whole number of 0 or more in this field.";
-    QTest::newRow("empty width") << int(kIdWidth) << "" << 0 << "Enter a whole number of 0 or more in this field.";
+    QTest::newRow("width abc") << int(kIdWidth) << "abc" << 0
+                               << "Enter a whole number of 0 or more in this field.";
+    QTest::newRow("empty width") << int(kIdWidth) << "" << 0
+                                 << "Enter a whole number of 0 or more in this field.";
     // Top comes first in the Tab order, bottom first in the exchange.
-    QTest::newRow("bottom reported before top") << int(kIdBottomBound) << "y" << int(kIdTopBound)
-                                                << "Enter a number in this field.";
+    QTest::newRow("bottom reported before top")
+        << int(kIdBottomBound) << "y" << int(kIdTopBound) << "Enter a number in this field.";
   }
 
   void FieldThatDoesNotReadIsReportedAndNoMemberChanges() {
@@ -248,10 +250,11 @@ class MainDialogTest : public QObject {
       MainDialog dialog(TestRuns(), TestPictureParts(), {});
       dialog.OnInitDialog();
       QVERIFY(Control<QCheckBox>(dialog, kIdPngBox)->isChecked());  // on until cleared
-      QVERIFY(!QFileInfo::exists(settings));                       // nothing stored unasked
+      QVERIFY(!QFileInfo::exists(settings));                        // nothing stored unasked
       run(dialog);
       QCOMPARE(folder.Pictures(), QStringList{"EFEFMMMMMMMM.PNG"});
-      const PictureInfo info = ReadPictureInfo(QFile::encodeName(folder.Path("EFEFMMMMMMMM.PNG")).toStdString(), nullptr);
+      const PictureInfo info =
+          ReadPictureInfo(QFile::encodeName(folder.Path("EFEFMMMMMMMM.PNG")).toStdString(), nullptr);
       QCOMPARE(info.kind, PictureInfo::Kind::kMap);
       QCOMPARE(info.code, std::string("FGFGMMMMMMMM"));  // the exact map, with no memory of the run
       QVERIFY(!info.viewAssumed);

@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kSettingsFile = "drovik/drovik.conf";
 
-bool IsKey(std::string_view key) { return !key.empty() && key.find_first_of("=\r\n") == std::string_view::npos; }
+bool IsKey(std::string_view key) {
+  return !key.empty() && key.find_first_of("=\r\n") == std::string_view::npos;
+}
 
 /// The key of a key=value line; empty for any other line.
 std::string_view KeyOf(std::string_view line) {

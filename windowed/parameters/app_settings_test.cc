@@ -37,7 +37,8 @@ TEST_F(AppSettingsTest, PathFollowsTheConfigurationFolder) {
 }
 
 TEST_F(AppSettingsTest, ValuesReadAsWrittenAndOtherLinesStay) {
-  AppSettings settings = AppSettings::FromText("# mine\r\nform.png=1\n\nsort=score\nwith=equals=sign\nsort=name");
+  AppSettings settings =
+      AppSettings::FromText("# mine\r\nform.png=1\n\nsort=score\nwith=equals=sign\nsort=name");
   EXPECT_EQ(settings.Value("sort"), "name");  // the last of a key counts
   EXPECT_EQ(settings.Value("form.png"), "1");
   EXPECT_EQ(settings.Value("with"), "equals=sign");

@@ -194,10 +194,17 @@ class ColourPanelTest : public QObject {
     const struct {
       double value;
       const char* text;
-    } offsets[] = {{54.614342619999995, "54.6"}, {0, "0.0"},  {119.96, "0.0"},     {119.94, "119.9"},
-                   {-3, "117.0"},                {250.25, "10.3"}, {1e300, "0.0"}, {-0.04, "0.0"}},
-      speeds[] = {{1, "1.00"},        {0.25, "0.25"}, {0.1 + 0.2, "0.30"}, {10, "10.00"}, {999.994, "999.99"},
-                  {1000, "1e+03"},    {0.001, "0.001"}, {1.23456e-300, "1.23e-300"}, {1e300, "1e+300"}};
+    } offsets[] = {{54.614342619999995, "54.6"},
+                   {0, "0.0"},
+                   {119.96, "0.0"},
+                   {119.94, "119.9"},
+                   {-3, "117.0"},
+                   {250.25, "10.3"},
+                   {1e300, "0.0"},
+                   {-0.04, "0.0"}},
+      speeds[] = {{1, "1.00"},         {0.25, "0.25"},  {0.1 + 0.2, "0.30"}, {10, "10.00"},
+                  {999.994, "999.99"}, {1000, "1e+03"}, {0.001, "0.001"},    {1.23456e-300, "1.23e-300"},
+                  {1e300, "1e+300"}};
     ColourPanel panel;
     const auto fits = [](const QLabel* label, const QString& text) {
       return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
@@ -253,10 +260,11 @@ class ColourPanelTest : public QObject {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("problem");
     QTest::newRow("a text") << QByteArray("hello world\n") << "holds no colours";
-    QTest::newRow("words on many lines") << QByteArray("red green blue\nand more words\n") << "holds no colours";
+    QTest::newRow("words on many lines")
+        << QByteArray("red green blue\nand more words\n") << "holds no colours";
     QTest::newRow("empty") << QByteArray() << "holds no colours";
-    QTest::newRow("a GIMP palette without colours") << QByteArray("GIMP Palette\nName: none\n#\n")
-                                                    << "does not read as a GIMP palette";
+    QTest::newRow("a GIMP palette without colours")
+        << QByteArray("GIMP Palette\nName: none\n#\n") << "does not read as a GIMP palette";
   }
 
   void AColourFileWithoutColoursIsSaidAndTheColoursStay() {

@@ -99,7 +99,13 @@ void CheckShown(const NeighboursWindow& window, const std::string& centre, int m
 }
 
 QString FrameText(const PictureFrame& f) {
-  return QStringLiteral("%1..%2 x %3..%4 at %5 x %6").arg(f.left).arg(f.right).arg(f.top).arg(f.bottom).arg(f.width).arg(f.height);
+  return QStringLiteral("%1..%2 x %3..%4 at %5 x %6")
+      .arg(f.left)
+      .arg(f.right)
+      .arg(f.top)
+      .arg(f.bottom)
+      .arg(f.width)
+      .arg(f.height);
 }
 
 /// Whether shown is view at another size: the same centre and all of view,

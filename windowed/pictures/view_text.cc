@@ -35,7 +35,8 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 int ShownPlaces(const PictureFrame& frame) {
-  const double pixel = std::min((frame.right - frame.left) / frame.width, (frame.top - frame.bottom) / frame.height);
+  const double pixel =
+      std::min((frame.right - frame.left) / frame.width, (frame.top - frame.bottom) / frame.height);
   const double places = std::ceil(std::log10(10 / pixel));
   if (!std::isfinite(places)) return 0;
   return static_cast<int>(std::clamp(places, 0.0, static_cast<double>(kMostPlaces)));

@@ -869,7 +869,8 @@ QString ViewerWindow::PointText() const {
   if (!pixel) return {};
   const int column = pixel->x(), row = pixel->y();
   const View view = View::Of(frame_);
-  QString text = QStringLiteral("x %1  y %2").arg(Number(view.X(column), frame_), Number(view.Y(row), frame_));
+  QString text =
+      QStringLiteral("x %1  y %2").arg(Number(view.X(column), frame_), Number(view.Y(row), frame_));
   if (shown_ != nullptr && SameBounds(shown_->frame, frame_)) {
     text +=
         QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);

@@ -241,15 +241,17 @@ class ViewerWindowTest : public QObject {
     open.viewer.ResizeCanvas(QSize(200, 240));
     open.viewer.Back();
     const QSize canvas = open.viewer.CanvasSize();
-    QVERIFY(SameFrame(open.viewer.Frame(), Resized(TestMap("UIESNULXLARA").frame, canvas.width(), canvas.height())));
+    QVERIFY(SameFrame(open.viewer.Frame(),
+                      Resized(TestMap("UIESNULXLARA").frame, canvas.width(), canvas.height())));
   }
 
   void NumbersShownAreRoundedToWhatThePixelsTellApart() {
     OpenViewer open("UIESNULXLARA");
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     // The picture's own view: round numbers, shown as such.
-    QCOMPARE(open.viewer.BoundsText(), QString::fromUtf8("left\u00a0-1.5  right\u00a02.5  top\u00a01  bottom\u00a0-2  "
-                                                         "(320\u00a0x\u00a0240)"));
+    QCOMPARE(open.viewer.BoundsText(),
+             QString::fromUtf8("left\u00a0-1.5  right\u00a02.5  top\u00a01  bottom\u00a0-2  "
+                               "(320\u00a0x\u00a0240)"));
     // A dragged rectangle leaves bounds such as -0.033333333333333215.
     open.viewer.ZoomToRectangle(QRectF(QPointF(37, 21), QPointF(191, 137)));
     const PictureFrame frame = open.viewer.Frame();
@@ -277,7 +279,8 @@ class ViewerWindowTest : public QObject {
       }
       QCOMPARE(read.size(), s.values.size());
       for (size_t i = 0; i < read.size(); ++i)
-        QVERIFY2(read[i] == s.values[i] || std::fabs(read[i] - s.values[i]) <= pixel / 20, qPrintable(s.text));
+        QVERIFY2(read[i] == s.values[i] || std::fabs(read[i] - s.values[i]) <= pixel / 20,
+                 qPrintable(s.text));
     }
   }
 
@@ -555,7 +558,8 @@ class ViewerWindowTest : public QObject {
     ScriptedPrompts prompts;
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
-    OpenViewer open("FGFGMMMMMMMM", [&](const FormPicture& picture) { return dialog.UseViewInForm(picture); });
+    OpenViewer open("FGFGMMMMMMMM",
+                    [&](const FormPicture& picture) { return dialog.UseViewInForm(picture); });
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     // Rectangles, and a zoom that leaves bounds of all of a double's digits.
     open.viewer.ZoomToRectangle(QRectF(33, 17, 80, 60));

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include "windowed/run/message_list.h"
 
