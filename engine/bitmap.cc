@@ -30,18 +30,22 @@ bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 /// that does not match; a number not read keeps its value. Each number is
 /// kept modulo 256 digit by digit, so a number of any length wraps to its
 /// low 8 bits as a short one does, with no overflow and no clamping.
-void ScanColour(const char* line, Colour& colour) {
+/// Returns how many numbers it read.
+int ScanColour(const char* line, Colour& colour) {
   int* fields[] = {&colour.red, &colour.green, &colour.blue};
   const char* p = line;
+  int numbers = 0;
   for (int* field : fields) {
     while (IsScanSpace(*p)) ++p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+') ++p;
-    if (*p < '0' || *p > '9') return;
+    if (*p < '0' || *p > '9') return numbers;
     unsigned low = 0;
     for (; *p >= '0' && *p <= '9'; ++p) low = (low * 10 + static_cast<unsigned>(*p - '0')) & 0xFF;
     *field = static_cast<int>(negative ? (256 - low) & 0xFF : low);
+    ++numbers;
   }
+  return numbers;
 }
 
 }  // namespace
@@ -104,7 +108,8 @@ Palette BuiltinPalette() {
   return palette;
 }
 
-Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages) {
+Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages,
+                        bool* heldNumber) {
   // Lines are read as "%d %d %d"; a number a line lacks keeps the line
   // before's value. Past the last line the last text read counts again. A
   // line shorter than six characters (line break included) ends the colour
@@ -115,6 +120,7 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
   Colour current;
   char line[kColormapLineChars + 1] = "";
   int read = 0;
+  if (heldNumber != nullptr) *heldNumber = false;
   errno = 0;
   while (read < kColourCycle) {
     if (fgets(line, sizeof line, colormap) == nullptr) {
@@ -126,7 +132,7 @@ Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const Messa
       if (read == 0) line[0] = '\0';
     }
     if (strlen(line) < 6) break;
-    ScanColour(line, current);
+    if (ScanColour(line, current) > 0 && heldNumber != nullptr) *heldNumber = true;
     colours[read++] = current;
   }
   if (read == 0) {

@@ -37,8 +37,11 @@ Palette BuiltinPalette();
 /// The palette of a colormap text file: its first 120 colours in reverse
 /// order, then the 120th colour repeated. colormap is open for reading. A
 /// file without a colour, or one that cannot be read (a folder), gives the
-/// built-in palette and a message naming pathForMessages.
-Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages);
+/// built-in palette and a message naming pathForMessages. heldNumber, when
+/// given, tells whether any colour line read held a number: lines without
+/// one ("hello world") keep the colour before, black at the start.
+Palette ColormapPalette(FILE* colormap, const char* pathForMessages, const MessageSink& messages,
+                        bool* heldNumber = nullptr);
 
 /// Tells messages that the colormap at path could not be used (problem,
 /// the path as PrintableText shows it, for a picture's text may have named

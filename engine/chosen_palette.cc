@@ -1,6 +1,8 @@
 #include "engine/chosen_palette.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/gimp_palette.h"
@@ -34,6 +36,27 @@ Palette PaletteOfColourFile(FILE* file, const char* path, const MessageSink& mes
     return BuiltinPalette();
   }
   return PaletteOf(*colours);
+}
+
+std::optional<Palette> ColoursOfColourFile(FILE* file, std::string& problem) {
+  if (StartsAsGimpPalette(file)) {
+    std::string error;
+    const std::optional<CycleColours> colours = ReadGimpPalette(file, error);
+    if (colours) return PaletteOf(*colours);
+    problem = "does not read as a GIMP palette (" + error + ")";
+    return std::nullopt;
+  }
+  bool heldNumber = false;
+  const Palette palette = ColormapPalette(file, "", MessageSink{}, &heldNumber);
+  if (ferror(file)) {
+    problem = std::string("cannot be read (") + strerror(errno != 0 ? errno : EIO) + ")";
+    return std::nullopt;
+  }
+  if (!heldNumber) {
+    problem = "holds no colours";
+    return std::nullopt;
+  }
+  return palette;
 }
 
 Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "engine/bitmap.h"
 #include "engine/colouring.h"
@@ -22,3 +24,11 @@ Palette ChosenPalette(const EngineSettings& s, const MessageSink& messages);
 /// first line says so, else a colormap. One that cannot be read is reported
 /// to messages (naming path) and the built-in palette given.
 Palette PaletteOfColourFile(FILE* file, const char* path, const MessageSink& messages);
+
+/// The palette of a colour file open at its start as PaletteOfColourFile
+/// reads it, for a window that keeps the colours it shows unless the file
+/// gives some: none, with problem saying why ("holds no colours"), when the
+/// file cannot be read, is a GIMP palette that does not read, or is a
+/// colormap none of whose colour lines holds a number (an empty file, a text
+/// such as "hello world"), where a run takes the built-in colours or black.
+std::optional<Palette> ColoursOfColourFile(FILE* file, std::string& problem);

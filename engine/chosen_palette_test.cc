@@ -146,3 +146,43 @@ TEST_F(ChosenPaletteTest, NamedPalettesGiveWayToColormapsAndGivenColours) {
   settings.palette = ember;
   EXPECT_EQ(Chosen(), ember);
 }
+
+TEST_F(ChosenPaletteTest, AColourFileWithoutAColourGivesNoPaletteToAWindowAndBlackToARun) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* problem;  // empty: colours
+  } cases[] = {
+      {"words.map", "hello world\n", "holds no colours"},
+      {"lines.map", "red green blue\nno numbers here\n", "holds no colours"},
+      {"empty.map", "", "holds no colours"},
+      {"none.gpl", "GIMP Palette\nName: none\n", "does not read as a GIMP palette ("},
+      {"late.map", "hello world\n0 0 255\n", ""},  // the second line is a colour
+      {"short.map", "0 0 255 blue\n", ""},
+      {"one.gpl", "GIMP Palette\n0 0 255\n", ""},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.name, c.text);
+    FILE* file = fopen(c.name, "r");
+    ASSERT_NE(file, nullptr);
+    std::string problem;
+    const std::optional<Palette> palette = ColoursOfColourFile(file, problem);
+    rewind(file);
+    const Palette run = PaletteOfColourFile(file, c.name, Messages());
+    fclose(file);
+    if (c.problem[0] == '\0') {
+      ASSERT_TRUE(palette.has_value()) << c.name << ": " << problem;
+      EXPECT_EQ(*palette, run) << c.name << ": the palette a run takes";
+      EXPECT_EQ(ColoursOf(*palette)[0], (Rgb{0, 0, 255})) << c.name;
+    } else {
+      EXPECT_FALSE(palette.has_value()) << c.name;
+      EXPECT_EQ(problem.rfind(c.problem, 0), 0u) << c.name << ": " << problem;
+    }
+  }
+  // A run keeps the colormap's rule: a line without a number keeps the
+  // colour before it, black at the start.
+  WriteFile("words.map", "hello world\n");
+  settings.useColormap = true;
+  settings.colormapPath = "words.map";
+  EXPECT_EQ(Chosen()[0], (Rgb{0, 0, 0}));
+}

@@ -35,7 +35,10 @@ class Unattended(unittest.TestCase):
         os.mkdir(self.work)
         runtime = os.path.join(self.folder, "runtime")
         os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+        # drovik's settings file in a folder of the test's own, never the user's.
+        self.config = os.path.join(self.folder, "config")
+        self.env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime,
+                        XDG_CONFIG_HOME=self.config)
 
     def write(self, name, data):
         with open(os.path.join(self.work, name), "wb") as f:
@@ -69,14 +72,31 @@ class Unattended(unittest.TestCase):
 
     def test_job_that_loads_runs_and_ends_with_success(self):
         self.write("job.kvp", job_text(1, 32, 24).encode())
-        done = self.run_drovik("job.kvp", "/P", "/Q")
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual(self.complaints(done), [])
-        pictures = [n for n in os.listdir(self.work) if n != "job.kvp"]
-        self.assertEqual(len(pictures), 1, pictures)
-        self.assertEqual(os.path.getsize(os.path.join(self.work, pictures[0])), 54 + 1024 + 32 * 24)
-        with open(os.path.join(self.folder, "bin", "OmbrithLog.txt"), "rb") as log:
-            self.assertIn(b"Program generated 1 fractal(s)\n", log.read())
+        # The PNG box as the settings file remembers it: checked when nothing
+        # is remembered, cleared by the user for bitmaps.
+        cases = [(None, ".PNG", b"\x89PNG\r\n\x1a\n"), ("form.png=0\n", ".BMP", b"BM")]
+        for remembered, extension, signature in cases:
+            with self.subTest(remembered):
+                if remembered is not None:
+                    os.makedirs(os.path.join(self.config, "drovik"), exist_ok=True)
+                    with open(os.path.join(self.config, "drovik", "drovik.conf"), "w") as f:
+                        f.write(remembered)
+                for name in os.listdir(self.work):
+                    if name != "job.kvp":
+                        os.remove(os.path.join(self.work, name))
+                done = self.run_drovik("job.kvp", "/P", "/Q")
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertEqual(self.complaints(done), [])
+                pictures = [n for n in os.listdir(self.work) if n != "job.kvp"]
+                self.assertEqual(len(pictures), 1, pictures)
+                self.assertTrue(pictures[0].endswith(extension), pictures)
+                path = os.path.join(self.work, pictures[0])
+                with open(path, "rb") as picture:
+                    self.assertEqual(picture.read(len(signature)), signature)
+                if extension == ".BMP":
+                    self.assertEqual(os.path.getsize(path), 54 + 1024 + 32 * 24)
+                with open(os.path.join(self.folder, "bin", "OmbrithLog.txt"), "rb") as log:
+                    self.assertIn(b"Program generated 1 fractal(s)\n", log.read())
 
 
 if __name__ == "__main__":

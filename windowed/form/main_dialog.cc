@@ -19,6 +19,7 @@
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/data_exchange.h"
 #include "windowed/form/mnemonic_cycle.h"
+#include "windowed/parameters/app_settings.h"
 #include "windowed/parameters/parameter_set.h"
 #include "windowed/parameters/settings_copy.h"
 #include "windowed/pictures/form_picture.h"
@@ -163,6 +164,9 @@ void MainDialog::CreateControls() {
   // right of "Output To Specific File", above the first Browse button. Every
   // letter of its text is another control's mnemonic already, so it has none.
   QPushButton* pictures = button(kIdPictures, kPicturesButtonText, 120, 154, 50, 14);
+  // Made after it, last in the Tab order; below the form's other choices of
+  // what a run writes, above the row of the random and limit boxes.
+  pngBox_ = check(kIdPngBox, kPngBoxText, 175, 97, 92, 10);
 
   // Group frames lie beneath the controls they surround, so that they
   // never take a click meant for one of them.
@@ -198,6 +202,16 @@ void MainDialog::CreateControls() {
   connect(browseOutput, &QPushButton::clicked, this, &MainDialog::OnBrowseOutputFile);
   connect(browseColormap, &QPushButton::clicked, this, &MainDialog::OnBrowseColormapFile);
   connect(pictures, &QPushButton::clicked, this, &MainDialog::OnPictures);
+  // Clicked, not toggled: only the user's choice is remembered.
+  connect(pngBox_, &QCheckBox::clicked, this, &MainDialog::RememberPngChoice);
+}
+
+void MainDialog::RememberPngChoice(bool png) {
+  const std::string path = AppSettingsPath();
+  if (!StoreAppSettings(path, {{kPngSetting, std::string(FlagText(png))}})) {
+    fprintf(stderr, "drovik: cannot remember the PNG choice in %s\n",
+            path.empty() ? "(no folder)" : path.c_str());
+  }
 }
 
 void MainDialog::DoDataExchange(DataExchange& dx) {
@@ -222,13 +236,37 @@ void MainDialog::DoDataExchange(DataExchange& dx) {
 }
 
 bool MainDialog::UpdateData(bool saveAndValidate) {
+  const FormValues before = form;
   DataExchange dx(saveAndValidate);
   DoDataExchange(dx);
   if (!dx.Failed()) return true;
-  parts_.prompts.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
-  dx.FailedControl()->setFocus();
-  if (auto* edit = qobject_cast<QLineEdit*>(dx.FailedControl())) edit->selectAll();
+  // The command that read the form ends here, so no member may keep a part
+  // of what was typed: a later command would act on a form nobody saw.
+  form = before;
+  ReportBadField(dx);
   return false;
+}
+
+void MainDialog::ReportBadField(const DataExchange& dx) {
+  QWidget* field = dx.FailedControl();
+  if (unattended_ && !commandLineDone_) {
+    QString name = field->objectName();
+    for (const QLabel* label : findChildren<QLabel*>())
+      if (label->buddy() == field) name = label->text().remove('&');
+    fprintf(stderr, "drovik: the form's field %s does not read: %s The run is not started.\n",
+            name.toLocal8Bit().constData(), dx.FailureText().toLocal8Bit().constData());
+    exitStatus_ = kJobNotLoadedStatus;
+    OnCancel();
+    return;
+  }
+  // The form may be behind the window that asked (a viewer's "Use in Form").
+  if (isVisible()) {
+    raise();
+    activateWindow();
+  }
+  parts_.prompts.Message(this, dx.FailureText(), QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok);
+  field->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
 }
 
 int MainDialog::DoModal() {
@@ -248,6 +286,7 @@ bool MainDialog::OnInitDialog() {
   form = DefaultFormValues();
   sourcePicture_.clear();
   UpdateData(false);
+  pngBox_->setChecked(AppSettings::Read(AppSettingsPath()).Flag(kPngSetting, kPngByDefault));
   commandLineDone_ = false;
   ProcessCommandLine();
   commandLineDone_ = true;
@@ -265,7 +304,7 @@ bool MainDialog::RunInProgress() {
 
 void MainDialog::OnOK() {
   if (RunInProgress()) return;
-  GenerateFromForm();
+  if (!GenerateFromForm()) return;  // a field to correct: no run, no question
   const auto answer = parts_.prompts.Message(this, QString::fromLatin1(kQuitQuestion), QMessageBox::Question,
                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
   if (answer == QMessageBox::Yes && UpdateData(true)) QDialog::accept();
@@ -277,21 +316,22 @@ void MainDialog::OnCancel() {
   QDialog::reject();
 }
 
-void MainDialog::GenerateFromForm() {
-  if (runs_.CurrentStatusWindow() != nullptr) return;  // one run at a time
-  UpdateData(true);                                    // a field that does not read keeps its old value
+bool MainDialog::GenerateFromForm() {
+  if (runs_.CurrentStatusWindow() != nullptr) return false;  // one run at a time
+  if (!UpdateData(true)) return false;                       // the field to correct has the focus
   CopyFormToSettings(form, runs_.Settings());
+  runs_.Settings().writePng = pngBox_->isChecked();  // a matrix is written instead when asked for
   runs_.Settings().sourcePicture = sourcePicture_;
   runs_.RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific,
                             !commandLineDone_, [this](StatusWindow* window) {
                               connect(window, &StatusWindow::Minimized, this,
                                       &MainDialog::OnStatusWindowMinimized);
                             });
+  return true;
 }
 
 bool MainDialog::SaveParameterSet(const QString& path) {
-  UpdateData(true);
-  return WriteParameterSetFile(FileName(path), form);
+  return UpdateData(true) && WriteParameterSetFile(FileName(path), form);
 }
 
 bool MainDialog::LoadParameterSet(const QString& path, std::string* reason) {
@@ -308,6 +348,7 @@ void MainDialog::ShowLoadFailed() {
 
 void MainDialog::OnSaveParameterSet() {
   if (RunInProgress()) return;
+  if (!UpdateData(true)) return;  // corrected before a file is chosen
   const QString path = parts_.prompts.FilePath(this, kSaveParameterSetDialog);
   if (path.isEmpty()) return;
   if (!SaveParameterSet(path)) {
@@ -325,18 +366,18 @@ void MainDialog::OnLoadParameterSet() {
 
 void MainDialog::OnBrowseOutputFile() {
   if (RunInProgress()) return;
+  if (!UpdateData(true)) return;  // the form is shown again below: what was typed must read
   const QString path = parts_.prompts.FilePath(this, kOutputFileDialog);
   if (path.isEmpty()) return;
-  UpdateData(true);
   form.outputFile = FileName(path);
   UpdateData(false);
 }
 
 void MainDialog::OnBrowseColormapFile() {
   if (RunInProgress()) return;
+  if (!UpdateData(true)) return;  // the form is shown again below: what was typed must read
   const QString path = parts_.prompts.FilePath(this, kColormapFileDialog);
   if (path.isEmpty()) return;
-  UpdateData(true);
   form.colormapFile = FileName(path);
   UpdateData(false);
 }
@@ -344,15 +385,15 @@ void MainDialog::OnBrowseColormapFile() {
 void MainDialog::ProcessCommandLine() {
   if (arguments_.isEmpty()) return;
   show();
-  const bool unattended = std::any_of(arguments_.begin(), arguments_.end(), IsQuitOption);
+  unattended_ = std::any_of(arguments_.begin(), arguments_.end(), IsQuitOption);
   FailedJob failed;  // path empty: the last file named loaded, or none was named
   for (const QString& argument : arguments_) {
     if (IsOption(argument)) {
       const QChar option = OptionLetter(argument);
       if (option == 'P') {
         if (failed.path.isEmpty()) {
-          GenerateFromForm();
-        } else if (RefuseRun(failed, unattended)) {
+          if (!GenerateFromForm() && endedDuringInit_) return;  // the form did not read, nobody to tell
+        } else if (RefuseRun(failed, unattended_)) {
           return;
         }
       } else if (option == 'Q') {
@@ -414,7 +455,7 @@ void MainDialog::OnPictures() {
     // modal to the dialog, blocks the dialog's children but not it. It goes
     // when closed, or with the dialog.
     gallery_ = new GalleryWindow(QDir::currentPath(), parts_,
-                                 [this](const FormPicture& picture) { UseViewInForm(picture); });
+                                 [this](const FormPicture& picture) { return UseViewInForm(picture); });
     connect(&runs_, &Generation::PictureWritten, gallery_, &GalleryWindow::PictureWritten);
     gallery_->setAttribute(Qt::WA_DeleteOnClose);
   }
@@ -423,8 +464,8 @@ void MainDialog::OnPictures() {
   gallery_->activateWindow();
 }
 
-void MainDialog::UseViewInForm(const FormPicture& picture) {
-  UpdateData(true);  // what the user typed in the other fields stays
+bool MainDialog::UseViewInForm(const FormPicture& picture) {
+  if (!UpdateData(true)) return false;  // what the user typed in the other fields stays, so it must read
   form.specificFractal = picture.code;
   form.randomBox = 0;
   form.leftBound = picture.frame.left;
@@ -437,6 +478,7 @@ void MainDialog::UseViewInForm(const FormPicture& picture) {
   if (!picture.colormapPath.empty()) form.colormapFile = picture.colormapPath;
   sourcePicture_ = picture.sourcePath;
   UpdateData(false);
+  return true;
 }
 
 void MainDialog::OnStatusWindowMinimized() {

@@ -33,8 +33,21 @@ constexpr unsigned kPicturesCommand = 32;
 constexpr const char* kPicturesEntryText = "&Pictures...";
 constexpr const char* kPicturesButtonText = "Pictures...";
 
+/// The box that makes the form's runs write PNG pictures, which keep their
+/// exact map, view and colours, instead of bitmaps. Its mnemonic is the one
+/// letter of its text that no other control of the form has.
+constexpr const char* kPngBoxText = "Generate PNG &Files";
+/// Checked unless the user cleared it: only a PNG keeps the map a find was
+/// made from, which the gallery, the viewer and the neighbours need after a
+/// restart (a bitmap's name rounds its map).
+constexpr bool kPngByDefault = true;
+/// The key under which drovik's settings file remembers the box, since
+/// parameter-set files keep their eighteen lines.
+constexpr const char* kPngSetting = "form.png";
+
 /// Exit status of a program whose unattended command line (option Q given)
-/// could not load the parameter set a run was to use.
+/// could not load the parameter set a run was to use, or whose form did not
+/// read for a run.
 constexpr int kJobNotLoadedStatus = 1;
 
 class MainDialog : public QDialog {
@@ -57,20 +70,27 @@ class MainDialog : public QDialog {
 
   /// Binds the eighteen form members to their controls, in the form's order.
   virtual void DoDataExchange(DataExchange& dx);
-  /// Reads the form into the members (true) or shows them (false). A field
-  /// that does not read is reported, gets the focus, and gives false.
+  /// Reads the form into the members (true) or shows them (false). Reading
+  /// is all or nothing: the first field in the exchange order that does not
+  /// read is reported, gets the focus and keeps what was typed, every member
+  /// keeps its value, and the result is false. Each command that reads the
+  /// form ends there.
   bool UpdateData(bool saveAndValidate);
 
-  /// Defaults shown, then the command line processed.
+  /// Defaults shown (the PNG box as the settings file remembers it), then
+  /// the command line processed.
   bool OnInitDialog();
   /// "&Generate!": a run, then the quit question.
   void OnOK();
   /// "&Quit", Esc and the close box: the dialog ends with the Cancel result.
   void OnCancel();
   /// Copies the form into the run settings and runs the engine with the status
-  /// window; returns when that window has closed.
-  void GenerateFromForm();
+  /// window; returns when that window has closed. False, with no run and the
+  /// settings untouched, when a field does not read (or a run is under way).
+  bool GenerateFromForm();
 
+  /// Writes the form to path; false when a field does not read (nothing is
+  /// written) or the file could not be written.
   bool SaveParameterSet(const QString& path);
   /// Loads path into the form and shows it. False, the form unchanged and the
   /// reason in *reason (when given), when the file does not load.
@@ -95,8 +115,9 @@ class MainDialog : public QDialog {
   GalleryWindow* Gallery() const;
   /// "Use in Form" of a viewer: the exact code, bounds, size and colormap go
   /// into the form, a specific run, so that "&Generate!" makes that picture
-  /// (never over the picture the view came from).
-  void UseViewInForm(const FormPicture& picture);
+  /// (never over the picture the view came from). False, the form as it
+  /// was, when a field of the form does not read: the user corrects it first.
+  bool UseViewInForm(const FormPicture& picture);
 
   /// A window-menu command: ids 16 to 31 open the About box.
   void OnSysCommand(unsigned id, intptr_t parameter);
@@ -125,6 +146,8 @@ class MainDialog : public QDialog {
   };
 
   void CreateControls();
+  /// The user checked or cleared the PNG box: remembered for the next start.
+  void RememberPngChoice(bool png);
   /// Refuses the run that option P asks for after a file that did not load.
   /// The reason goes to standard error once per file; with Q on the command
   /// line nobody is there to answer a message, so the dialog ends with
@@ -135,6 +158,10 @@ class MainDialog : public QDialog {
   /// Restores the status window when a run is under way; true then, so that
   /// the caller leaves the form alone.
   bool RunInProgress();
+  /// Says that a field does not read and hands it the focus. With Q on the
+  /// command line nobody is there to answer: one line goes to standard error
+  /// and the dialog ends with kJobNotLoadedStatus.
+  void ReportBadField(const DataExchange& dx);
 
   Generation& runs_;
   /// Its prompts ask the user here; all of it goes to the gallery.
@@ -142,6 +169,8 @@ class MainDialog : public QDialog {
   QStringList arguments_;
   QPointer<GalleryWindow> gallery_;
   bool commandLineDone_ = true;
+  /// Q is on the command line being processed: no message can be answered.
+  bool unattended_ = false;
   bool endedDuringInit_ = false;
   int exitStatus_ = 0;
   /// The picture whose view "Use in Form" put into the form, which its runs
@@ -165,4 +194,5 @@ class MainDialog : public QDialog {
   QComboBox* screenList_ = nullptr;
   QCheckBox* colormapBox_ = nullptr;
   QLineEdit* colormapEdit_ = nullptr;
+  QCheckBox* pngBox_ = nullptr;
 };

@@ -17,9 +17,13 @@
 #include "engine/output_names.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
+#include "windowed/form/data_exchange.h"
+#include "windowed/pictures/form_picture.h"
 #include "windowed/pictures/gallery_window.h"
+#include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
+#include "windowed/test_support/environment_value.h"
 #include "windowed/test_support/gui_test_support.h"
 
 namespace {
@@ -88,40 +92,43 @@ class MainDialogTest : public QObject {
     QVERIFY(!dialog.isVisible());  // no command line: shown only by its modal run
   }
 
-  void FieldThatDoesNotReadStopsTheExchange_data() {
+  void FieldThatDoesNotReadIsReportedAndNoMemberChanges_data() {
     QTest::addColumn<int>("badField");
     QTest::addColumn<QString>("badText");
+    QTest::addColumn<int>("laterBadField");  // 0: none
     QTest::addColumn<QString>("message");
-    QTest::addColumn<double>("top");
-    QTest::addColumn<uint>("height");
-    QTest::addColumn<uint>("width");
     // Exchange order: bottom, left, right, top, boxes, levels, maximum,
     // output-to-file box, height, width, then the texts.
-    QTest::newRow("bottom bound, first of all") << int(kIdBottomBound) << "x"
-                                                << "Enter a number in this field." << 5.0 << 480u << 640u;
-    QTest::newRow("maximum number") << int(kIdMaximumNumber) << "1.5"
-                                    << "Enter a whole number in this field." << 1.0 << 480u << 640u;
-    QTest::newRow("negative height") << int(kIdHeight) << "-1"
-                                     << "Enter a whole number of 0 or more in this field." << 1.0 << 480u
-                                     << 640u;
-    QTest::newRow("width abc") << int(kIdWidth) << "abc"
-                               << "Enter a whole number of 0 or more in this field." << 1.0 << 24u << 640u;
+    QTest::newRow("bottom bound, first of all")
+        << int(kIdBottomBound) << "x" << 0 << "Enter a number in this field.";
+    QTest::newRow("maximum number") << int(kIdMaximumNumber) << "1.5" << 0
+                                    << "Enter a whole number in this field.";
+    QTest::newRow("negative height") << int(kIdHeight) << "-1" << 0
+                                     << "Enter a whole number of 0 or more in this field.";
+    QTest::newRow("width abc") << int(kIdWidth) << "abc" << 0
+                               << "Enter a whole number of 0 or more in this field.";
+    QTest::newRow("empty width") << int(kIdWidth) << "" << 0
+                                 << "Enter a whole number of 0 or more in this field.";
+    // Top comes first in the Tab order, bottom first in the exchange.
+    QTest::newRow("bottom reported before top")
+        << int(kIdBottomBound) << "y" << int(kIdTopBound) << "Enter a number in this field.";
   }
 
-  void FieldThatDoesNotReadStopsTheExchange() {
+  void FieldThatDoesNotReadIsReportedAndNoMemberChanges() {
     QFETCH(int, badField);
     QFETCH(QString, badText);
+    QFETCH(int, laterBadField);
     QFETCH(QString, message);
-    QFETCH(double, top);
-    QFETCH(uint, height);
-    QFETCH(uint, width);
     ScriptedPrompts prompts;
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     Edit(dialog, kIdTopBound)->setText("1");
+    Edit(dialog, kIdLeftBound)->setText("-2");
     Edit(dialog, kIdHeight)->setText("24");
     Edit(dialog, kIdWidth)->setText("32");
     Edit(dialog, kIdSpecificFractal)->setText("NEW");
+    Control<QCheckBox>(dialog, kIdInfoBox)->setChecked(true);
+    if (laterBadField != 0) Edit(dialog, laterBadField)->setText("z");
     Edit(dialog, badField)->setText(badText);
     QVERIFY(!dialog.UpdateData(true));
     QCOMPARE(prompts.messages.size(), size_t{1});
@@ -129,36 +136,155 @@ class MainDialogTest : public QObject {
     QCOMPARE(prompts.messages[0].icon, QMessageBox::Warning);
     QCOMPARE(dialog.focusWidget(), Edit(dialog, badField));
     QCOMPARE(Edit(dialog, badField)->text(), badText);  // what the user typed stays
-    QCOMPARE(dialog.form.topBound, top);
-    QCOMPARE(dialog.form.height, height);
-    QCOMPARE(dialog.form.width, width);
-    QCOMPARE(dialog.form.specificFractal, std::string());  // after every numeric field
+    QCOMPARE(Edit(dialog, kIdSpecificFractal)->text(), QString("NEW"));
+    // All or nothing: not even the fields before the bad one are taken.
+    QCOMPARE(dialog.form, DefaultFormValues());
   }
 
-  void RunStartsAnywayWithTheStoredValues() {
+  void AFieldThatDoesNotReadEndsTheCommand_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("Generate!") << int(kIdGenerate);
+    QTest::newRow("Save Parameter Set") << int(kIdSaveParameterSet);
+    QTest::newRow("Browse... for the output file") << int(kIdBrowseOutput);
+    QTest::newRow("Browse... for the colormap") << int(kIdBrowseColormap);
+    QTest::newRow("Use in Form of a viewer") << 0;
+  }
+
+  void AFieldThatDoesNotReadEndsTheCommand() {
+    QFETCH(int, command);
     TestFolder folder;
     ScriptedPrompts prompts;
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
     dialog.show();
+    const EngineSettings before = TestRuns().Settings();
+    // The run before, then a new code, a new height and an empty width.
     Control<QCheckBox>(dialog, kIdRandomBox)->setChecked(false);
-    Edit(dialog, kIdTopBound)->setText("1");
-    Edit(dialog, kIdHeight)->setText("8");
-    Edit(dialog, kIdWidth)->setText("abc");
-    Edit(dialog, kIdSpecificFractal)->setText("ZZZZZZZZZZZZ");
+    Edit(dialog, kIdSpecificFractal)->setText("KJNXBNCBWHEQ");
+    Edit(dialog, kIdHeight)->setText("30");
+    Edit(dialog, kIdWidth)->clear();
     Edit(dialog, kIdOutputFile)->setText("typed");
-    Control<QCheckBox>(dialog, kIdColormapBox)->setChecked(true);
-    CloseWhenOver(nullptr);
-    dialog.GenerateFromForm();
-    QCOMPARE(prompts.messages.size(), size_t{1});
-    QCOMPARE(TestRuns().Settings().top, 1.0);
-    QCOMPARE(TestRuns().Settings().height, 8);
-    QVERIFY(TestRuns().Settings().randomMode == RandomMode::kOff);
-    QCOMPARE(TestRuns().Settings().width, 640);
-    QCOMPARE(QString::fromStdString(TestRuns().Settings().specificCode), QString());
-    QCOMPARE(QString::fromStdString(TestRuns().Settings().outputName), QString());
-    QCOMPARE(TestRuns().Settings().useColormap, false);
-    QCOMPARE(folder.Pictures().size(), 1);  // the all-zero set, under its code name
+    prompts.paths = {folder.Path("chosen.kvp")};
+    CloseWhenOver(nullptr);  // should a run start after all
+    if (command == 0) {
+      QVERIFY(!dialog.UseViewInForm(FormPicture{"UIESNULXLARA", {-1, 1, 1, -1, 40, 30}, "", ""}));
+    } else {
+      QTest::mouseClick(Control<QPushButton>(dialog, command), Qt::LeftButton);
+    }
+    QCOMPARE(prompts.messages.size(), size_t{1});  // the warning, no quit question
+    QCOMPARE(prompts.messages[0].text, QString("Enter a whole number of 0 or more in this field."));
+    QVERIFY(prompts.fileDialogs.empty());
+    QCOMPARE(dialog.focusWidget(), Edit(dialog, kIdWidth));
+    QCOMPARE(folder.Pictures(), QStringList());
+    QVERIFY(!QFileInfo::exists(folder.Path("chosen.kvp")));
+    QCOMPARE(dialog.form, DefaultFormValues());
+    QCOMPARE(TestRuns().Settings().specificCode, before.specificCode);
+    QCOMPARE(TestRuns().Settings().height, before.height);
+    QCOMPARE(TestRuns().Settings().width, before.width);
+    QCOMPARE(TestRuns().Settings().outputName, before.outputName);
+    QVERIFY(TestRuns().Settings().randomMode == before.randomMode);
+    // What was typed is all still there, to be corrected.
+    QCOMPARE(Edit(dialog, kIdSpecificFractal)->text(), QString("KJNXBNCBWHEQ"));
+    QCOMPARE(Edit(dialog, kIdHeight)->text(), QString("30"));
+    QCOMPARE(Edit(dialog, kIdOutputFile)->text(), QString("typed"));
+    QVERIFY(!Control<QCheckBox>(dialog, kIdRandomBox)->isChecked());
+  }
+
+  void ACommandLineRunWhoseFormDoesNotReadDoesNotStart_data() {
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("/P: the warning is shown") << false;
+    QTest::newRow("/P /Q: one line on standard error, exit status 1") << true;
+  }
+
+  void ACommandLineRunWhoseFormDoesNotReadDoesNotStart() {
+    QFETCH(bool, quit);
+    // A form whose Width never reads (a parameter-set file always shows
+    // values that read back, so a dialog of the test's own stands in).
+    struct BadWidth : MainDialog {
+      using MainDialog::MainDialog;
+      void DoDataExchange(DataExchange& dx) override {
+        MainDialog::DoDataExchange(dx);
+        if (dx.SaveAndValidate()) dx.Fail(findChild<QLineEdit*>(ControlName(kIdWidth)), "Bad width.");
+      }
+    };
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    CapturedStandardError standardError;
+    QStringList arguments = {"/P"};
+    if (quit) arguments << "/Q";
+    BadWidth dialog(TestRuns(), TestPictureParts(), arguments);
+    CloseWhenOver(nullptr);  // should a run start after all
+    dialog.OnInitDialog();
+    QCOMPARE(folder.Pictures(), QStringList());
+    if (quit) {
+      QVERIFY(prompts.messages.empty());
+      QCOMPARE(dialog.ExitStatus(), kJobNotLoadedStatus);
+      QCOMPARE(standardError.Text(),
+               QString("drovik: the form's field Width does not read: Bad width. The run is not started.\n"));
+    } else {
+      QCOMPARE(prompts.messages.size(), size_t{1});
+      QCOMPARE(prompts.messages[0].text, QString("Bad width."));
+      QCOMPARE(dialog.ExitStatus(), 0);
+      QVERIFY(dialog.isVisible());
+      QCOMPARE(standardError.Text(), QString());
+    }
+  }
+
+  void PngChoiceIsRememberedApartFromTheFormAndRunsKeepTheExactMap() {
+    TestFolder folder;
+    const EnvironmentValue config("XDG_CONFIG_HOME", QFile::encodeName(folder.Path("config")).constData());
+    const QString settings = folder.Path("config/drovik/drovik.conf");
+    ScriptedPrompts prompts;
+    // A specific run of a map whose name rounds a coefficient ("G" as "F").
+    auto run = [&](MainDialog& dialog) {
+      dialog.OnInitDialog();
+      dialog.show();
+      Control<QCheckBox>(dialog, kIdRandomBox)->setChecked(false);
+      Edit(dialog, kIdSpecificFractal)->setText("FGFGMMMMMMMM");
+      Edit(dialog, kIdWidth)->setText("32");
+      Edit(dialog, kIdHeight)->setText("24");
+      CloseWhenOver(nullptr);
+      QVERIFY(dialog.GenerateFromForm());
+    };
+    {
+      MainDialog dialog(TestRuns(), TestPictureParts(), {});
+      dialog.OnInitDialog();
+      QVERIFY(Control<QCheckBox>(dialog, kIdPngBox)->isChecked());  // on until cleared
+      QVERIFY(!QFileInfo::exists(settings));                        // nothing stored unasked
+      run(dialog);
+      QCOMPARE(folder.Pictures(), QStringList{"EFEFMMMMMMMM.PNG"});
+      const PictureInfo info =
+          ReadPictureInfo(QFile::encodeName(folder.Path("EFEFMMMMMMMM.PNG")).toStdString(), nullptr);
+      QCOMPARE(info.kind, PictureInfo::Kind::kMap);
+      QCOMPARE(info.code, std::string("FGFGMMMMMMMM"));  // the exact map, with no memory of the run
+      QVERIFY(!info.viewAssumed);
+      QCOMPARE(info.text.frame.width, 32);
+      // The user clears it: remembered, and the parameter set is as it was.
+      QTest::mouseClick(Control<QCheckBox>(dialog, kIdPngBox), Qt::LeftButton);
+      QCOMPARE(FileText(settings), QByteArray("form.png=0\n"));
+      prompts.paths = {folder.Path("job.kvp")};
+      QTest::mouseClick(Control<QPushButton>(dialog, kIdSaveParameterSet), Qt::LeftButton);
+      QCOMPARE(FileText(folder.Path("job.kvp")).count('\n'), 18);
+    }
+    QVERIFY(QFile::remove(folder.Path("EFEFMMMMMMMM.PNG")));
+    {
+      // The next start: cleared, and runs write bitmaps, as loading a
+      // parameter set leaves it.
+      MainDialog dialog(TestRuns(), TestPictureParts(), {});
+      dialog.OnInitDialog();
+      QVERIFY(!Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
+      QVERIFY(dialog.LoadParameterSet(folder.Path("job.kvp")));
+      QVERIFY(!Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
+      run(dialog);
+      QCOMPARE(folder.Pictures(), QStringList{"EFEFMMMMMMMM.BMP"});
+      // Checked again by its mnemonic.
+      QApplication::setActiveWindow(&dialog);
+      QVERIFY(QTest::qWaitForWindowActive(&dialog));
+      Control(dialog, kIdTopBound)->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+      QTRY_VERIFY_WITH_TIMEOUT(Control<QCheckBox>(dialog, kIdPngBox)->isChecked(), kLongWait);
+      QCOMPARE(FileText(settings), QByteArray("form.png=1\n"));
+    }
   }
 
   void SavedDefaultsAreTheEighteenLinesAndLoadBack() {
@@ -576,7 +702,8 @@ class MainDialogTest : public QObject {
                             kIdSaveParameterSet,
                             kIdQuit,
                             kIdGenerate,
-                            kIdPictures};
+                            kIdPictures,
+                            kIdPngBox};
     QWidget* w = Control(dialog, kIdTopBound);
     for (int id : tabOrder) {
       QCOMPARE(w->objectName(), ControlName(id));
@@ -620,7 +747,8 @@ class MainDialogTest : public QObject {
                    {kIdLoadParameterSet, "&Load Parameter Set"},
                    {kIdSaveParameterSet, "&Save Parameter Set"},
                    {kIdQuit, "&Quit"},
-                   {kIdGenerate, "&Generate!"}};
+                   {kIdGenerate, "&Generate!"},
+                   {kIdPngBox, "Generate PNG &Files"}};
     for (const auto& b : buttons) QCOMPARE(Control<QAbstractButton>(dialog, b.id)->text(), QString(b.text));
     QVERIFY(Control<QPushButton>(dialog, kIdGenerate)->isDefault());
     QCOMPARE(Edit(dialog, kIdTopBound)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

@@ -17,7 +17,6 @@
 
 #include "engine/colouring.h"
 #include "engine/gradients.h"
-#include "engine/whole_number.h"
 
 namespace {
 
@@ -39,8 +38,6 @@ QPixmap StripOf(const CycleColours& colours, const QSize& size) {
   return strip;
 }
 
-QString NumberText(double value) { return QString::fromStdString(ShortestDecimalText(value)); }
-
 /// The offset slider's step nearest offset taken onto the cycle.
 int OffsetStep(double offset) {
   double onCycle = std::fmod(offset, static_cast<double>(kColourCycle));
@@ -49,7 +46,33 @@ int OffsetStep(double offset) {
   return std::isfinite(onCycle) ? static_cast<int>(std::lround(onCycle * kOffsetStepsPerColour)) % steps : 0;
 }
 
+/// Decimal places of the numbers beside the sliders: the offset slider's
+/// tenths, and the speed's hundredths (a picture may carry a speed between
+/// the slider's steps).
+constexpr int kOffsetPlaces = 1;
+constexpr int kSpeedPlaces = 2;
+/// Speeds shown with fixed places; others (never the slider's) with this
+/// many significant digits.
+constexpr double kLeastFixedSpeed = 0.01;
+constexpr double kMostFixedSpeed = 1000;
+constexpr int kSpeedDigits = 3;
+
+/// The widest texts of each number, which fix the width of its label, so
+/// that a number never moves the panel's edge (and with it the view).
+constexpr const char* kWidestOffsetTexts[] = {"000.0"};
+constexpr const char* kWidestSpeedTexts[] = {"000.00", "0.00e-000"};
+
 }  // namespace
+
+QString OffsetText(double offset) {
+  // The slider's step, so that text and slider agree (119.96 is 0.0).
+  return QString::number(static_cast<double>(OffsetStep(offset)) / kOffsetStepsPerColour, 'f', kOffsetPlaces);
+}
+
+QString SpeedText(double speed) {
+  if (speed >= kLeastFixedSpeed && speed < kMostFixedSpeed) return QString::number(speed, 'f', kSpeedPlaces);
+  return QString::number(speed, 'g', kSpeedDigits);
+}
 
 ColourPanel::ColourPanel(QWidget* parent) : QWidget(parent) {
   mode_ = new QComboBox(this);
@@ -78,10 +101,15 @@ ColourPanel::ColourPanel(QWidget* parent) : QWidget(parent) {
   speed_->setRange(kLeastSpeedStep, kMostSpeedStep);
   speed_->setPageStep(kSpeedStepsPerUnit);
   speedText_ = new QLabel(this);
-  for (QLabel* text : {offsetText_, speedText_}) {
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QStringLiteral("-000.000")));
+  auto fixWidth = [](QLabel* text, const auto& widest) {
+    int width = 0;
+    for (const char* sample : widest)
+      width = std::max(width, text->fontMetrics().horizontalAdvance(QString::fromLatin1(sample)));
+    text->setFixedWidth(width + 2 * text->margin());
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
+  };
+  fixWidth(offsetText_, kWidestOffsetTexts);
+  fixWidth(speedText_, kWidestSpeedTexts);
   cycle_ = new QPushButton(QStringLiteral("Cycle"), this);
   cycle_->setCheckable(true);
   cycle_->setToolTip(QStringLiteral("Move the offset at the rate beside (Space)"));
@@ -132,13 +160,12 @@ void ColourPanel::ShowColouring(const Colouring& colouring) {
   const QSignalBlocker blockMode(mode_), blockOffset(offset_), blockSpeed(speed_);
   mode_->setCurrentIndex(mode_->findData(static_cast<int>(colouring.mode)));
   offset_->setValue(OffsetStep(colouring.offset));
-  // The text says the offset in force, which the slider shows on the cycle.
-  offsetText_->setText(NumberText(colouring.offset));
+  offsetText_->setText(OffsetText(colouring.offset));
   const double speedSteps = colouring.speed * kSpeedStepsPerUnit;
   speed_->setValue(std::isfinite(speedSteps) ? static_cast<int>(std::clamp<double>(
                                                    std::round(speedSteps), kLeastSpeedStep, kMostSpeedStep))
                                              : kMostSpeedStep);
-  speedText_->setText(NumberText(colouring.speed));
+  speedText_->setText(SpeedText(colouring.speed));
 }
 
 void ColourPanel::ShowPalette(const CycleColours& colours, const QString& name, bool reversed) {

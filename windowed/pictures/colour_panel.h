@@ -29,6 +29,13 @@ constexpr double kDefaultCycleRate = 20;
 constexpr double kLeastCycleRate = 0.5;
 constexpr double kMostCycleRate = 240;
 
+/// The numbers beside the sliders, rounded: the offset on the cycle in the
+/// slider's tenths ("54.6"), the speed in hundredths ("0.25"; a speed the
+/// slider cannot give, below 0.01 or from 1000 on, in three significant
+/// digits). Their labels have a fixed width, the widest these texts take.
+QString OffsetText(double offset);
+QString SpeedText(double speed);
+
 class ColourPanel : public QWidget {
   Q_OBJECT
 
@@ -54,6 +61,9 @@ class ColourPanel : public QWidget {
   QPushButton* CycleButton() const { return cycle_; }
   /// The strip of the colours in force.
   const QLabel* Strip() const { return strip_; }
+  /// The numbers beside the offset and speed sliders.
+  const QLabel* OffsetLabel() const { return offsetText_; }
+  const QLabel* SpeedLabel() const { return speedText_; }
 
  signals:
   void ModeChosen(ColourMode mode);

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
@@ -186,6 +188,114 @@ class ColourPanelTest : public QObject {
     QVERIFY(open.viewer.Cycling());
     open.viewer.close();
     QVERIFY(!open.viewer.Cycling());
+  }
+
+  void NumbersBesideTheSlidersAreRoundedAndFitTheirWidth() {
+    const struct {
+      double value;
+      const char* text;
+    } offsets[] = {{54.614342619999995, "54.6"},
+                   {0, "0.0"},
+                   {119.96, "0.0"},
+                   {119.94, "119.9"},
+                   {-3, "117.0"},
+                   {250.25, "10.3"},
+                   {1e300, "0.0"},
+                   {-0.04, "0.0"}},
+      speeds[] = {{1, "1.00"},         {0.25, "0.25"},  {0.1 + 0.2, "0.30"}, {10, "10.00"},
+                  {999.994, "999.99"}, {1000, "1e+03"}, {0.001, "0.001"},    {1.23456e-300, "1.23e-300"},
+                  {1e300, "1e+300"}};
+    ColourPanel panel;
+    const auto fits = [](const QLabel* label, const QString& text) {
+      return label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width();
+    };
+    for (const auto& o : offsets) {
+      QCOMPARE(OffsetText(o.value), QString(o.text));
+      QVERIFY2(fits(panel.OffsetLabel(), o.text), o.text);
+    }
+    for (const auto& s : speeds) {
+      QCOMPARE(SpeedText(s.value), QString(s.text));
+      QVERIFY2(fits(panel.SpeedLabel(), s.text), s.text);
+    }
+    // The labels keep their width whatever they show.
+    const int offsetWidth = panel.OffsetLabel()->width(), speedWidth = panel.SpeedLabel()->width();
+    panel.ShowColouring(Colouring{ColourMode::kSmooth, 1.23456e-300, 54.614342619999995});
+    QCOMPARE(panel.OffsetLabel()->width(), offsetWidth);
+    QCOMPARE(panel.SpeedLabel()->width(), speedWidth);
+    QCOMPARE(panel.OffsetLabel()->text(), QString("54.6"));
+  }
+
+  void CyclingForManyStepsMovesNeitherTheViewNorThePanel() {
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    const PictureFrame frame = open.viewer.Frame();
+    const auto shown = open.viewer.Shown();
+    const QSize canvas = open.viewer.CanvasSize();
+    const int dockWidth = open.viewer.ColourDock()->width();
+    QSignalSpy rendered(&open.viewer, &ViewerWindow::ViewShown);
+    const double speeds[] = {1, 0.25, 7.3, 0.1 + 0.2, 1000, 0.001};
+    for (int step = 0; step < 3000; ++step) {
+      // Frames a little apart, as the timer gives them: offsets such as
+      // 54.614342619999995.
+      open.viewer.AdvanceCycle(0.0137 + step * 1e-7);
+      if (step % 500 == 0) open.viewer.SetSpeed(speeds[step / 500]);
+      if (step % 50 == 0) {
+        QApplication::processEvents();
+        QCOMPARE(open.viewer.ColourDock()->width(), dockWidth);
+        QCOMPARE(open.viewer.CanvasSize(), canvas);
+      }
+    }
+    QApplication::processEvents();
+    QCOMPARE(open.viewer.ColourDock()->width(), dockWidth);
+    QCOMPARE(open.viewer.CanvasSize(), canvas);
+    QVERIFY(SameFrame(open.viewer.Frame(), frame));
+    QCOMPARE(open.viewer.Shown(), shown);  // coloured again, never rendered again
+    QCOMPARE(rendered.count(), 0);
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.[0-9]$"))
+                .match(open.viewer.Panel()->OffsetLabel()->text())
+                .hasMatch());
+  }
+
+  void AColourFileWithoutColoursIsSaidAndTheColoursStay_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("a text") << QByteArray("hello world\n") << "holds no colours";
+    QTest::newRow("words on many lines")
+        << QByteArray("red green blue\nand more words\n") << "holds no colours";
+    QTest::newRow("empty") << QByteArray() << "holds no colours";
+    QTest::newRow("a GIMP palette without colours")
+        << QByteArray("GIMP Palette\nName: none\n#\n") << "does not read as a GIMP palette";
+  }
+
+  void AColourFileWithoutColoursIsSaidAndTheColoursStay() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, problem);
+    TestFolder folder;
+    OpenViewer open;
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    open.viewer.UseGradient(QStringLiteral("ember"));
+    const Palette before = open.viewer.CurrentPalette();
+    QVERIFY(before != BuiltinPalette());
+    const QString path = folder.Path("bad.map");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+    file.close();
+    QSignalSpy recoloured(&open.viewer, &ViewerWindow::Recoloured);
+    open.viewer.UseColormap(path);
+    QTRY_COMPARE_WITH_TIMEOUT(recoloured.count(), 1, kLongWait);
+    QCOMPARE(open.viewer.CurrentPalette(), before);
+    QCOMPARE(open.viewer.Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
+    const QString message = open.viewer.statusBar()->currentMessage();
+    QVERIFY2(message.contains(path + " " + problem) && message.contains("the colours stay as they were"),
+             qPrintable(message));
+    // A file that does hold a colour among its words is taken.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents + "255 0 0\n");
+    file.close();
+    open.viewer.UseColormap(path);
+    QTRY_COMPARE_WITH_TIMEOUT(recoloured.count(), 2, kLongWait);
+    if (!problem.startsWith("does not")) QCOMPARE(open.viewer.CurrentPalette()[0 * 4 + 2], uint8_t{255});
   }
 
   void SavedPictureCarriesTheColoursShownAndOpensInThem_data() {

@@ -16,4 +16,6 @@ struct FormPicture {
   std::string colormapPath;
   std::string sourcePath;
 };
-using UseInForm = std::function<void(const FormPicture&)>;
+/// Puts a view into the form; false when the form has a field to correct
+/// first, and the view was not put in.
+using UseInForm = std::function<bool(const FormPicture&)>;

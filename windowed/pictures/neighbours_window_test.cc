@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -97,6 +98,30 @@ void CheckShown(const NeighboursWindow& window, const std::string& centre, int m
   QVERIFY(window.CentreText().contains(QString::fromStdString(centre)));
 }
 
+QString FrameText(const PictureFrame& f) {
+  return QStringLiteral("%1..%2 x %3..%4 at %5 x %6")
+      .arg(f.left)
+      .arg(f.right)
+      .arg(f.top)
+      .arg(f.bottom)
+      .arg(f.width)
+      .arg(f.height);
+}
+
+/// Whether shown is view at another size: the same centre and all of view,
+/// with no more of the plane than it along one side (to a millionth of a
+/// pixel).
+bool ShowsWhole(const PictureFrame& shown, const PictureFrame& view) {
+  const double across = view.right - view.left, down = view.top - view.bottom;
+  const double tolerance = 1e-6 * std::min(across / view.width, down / view.height);
+  const double shownAcross = shown.right - shown.left, shownDown = shown.top - shown.bottom;
+  const bool centred = std::abs((shown.left + shown.right) - (view.left + view.right)) / 2 < tolerance &&
+                       std::abs((shown.top + shown.bottom) - (view.top + view.bottom)) / 2 < tolerance;
+  const bool all = shownAcross > across - tolerance && shownDown > down - tolerance;
+  const bool fitted = std::abs(shownAcross - across) < tolerance || std::abs(shownDown - down) < tolerance;
+  return centred && all && fitted;
+}
+
 /// The one window of type T among parent's children that is not in before.
 template <typename T>
 T* NewChild(const QObject& parent, const QList<T*>& before) {
@@ -180,12 +205,12 @@ class NeighboursWindowTest : public QObject {
                              kLongWait);
     QCOMPARE(QString::fromStdString(viewer->Info().code), code);
     QCOMPARE(CodeOf(viewer->Shown()->set), code.toStdString());
-    // The view handed is the viewer's own (Home's); shown at the canvas's
-    // size about the same centre.
+    // The view handed is the viewer's own (Home's), and the viewer shows the
+    // view of the thumbnail double-clicked: all of it, about its centre, and
+    // as much of the plane as the thumbnail along one side at least.
     QVERIFY(SameFrame(viewer->Info().text.frame, view.frame));
-    const PictureFrame shown = viewer->Frame();
-    QVERIFY(std::abs((shown.left + shown.right) - (view.frame.left + view.frame.right)) < 1e-9);
-    QVERIFY(std::abs((shown.top + shown.bottom) - (view.frame.top + view.frame.bottom)) < 1e-9);
+    QVERIFY2(ShowsWhole(viewer->Frame(), window.ThumbnailFrame()),
+             qPrintable(FrameText(viewer->Frame()) + " for " + FrameText(window.ThumbnailFrame())));
   }
 
   void TheViewerOpensItAtTheViewShown() {

@@ -27,8 +27,6 @@
 #include "engine/framing.h"
 #include "engine/gradients.h"
 #include "engine/regular_file.h"
-#include "engine/run_log.h"
-#include "windowed/parameters/field_text.h"
 #include "windowed/pictures/colormap_save.h"
 #include "windowed/pictures/colour_panel.h"
 #include "windowed/pictures/orbit_drawing.h"
@@ -36,6 +34,7 @@
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/view_geometry.h"
+#include "windowed/pictures/view_text.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/prompts.h"
 
@@ -62,7 +61,10 @@ bool SameBounds(const PictureFrame& a, const PictureFrame& b) {
          a.width == b.width && a.height == b.height;
 }
 
-QString Number(double value) { return QString::fromStdString(ShowDoubleField(value)); }
+/// A number of the view: rounded to what its pixels tell apart.
+QString Number(double value, const PictureFrame& frame) {
+  return QString::fromStdString(ViewNumberText(value, ShownPlaces(frame)));
+}
 
 /// The steady clock in milliseconds: bursts of steps are told apart by it.
 ViewHistory::Moment SteadyNow() {
@@ -70,8 +72,8 @@ ViewHistory::Moment SteadyNow() {
 }
 
 /// A name and its value, kept together on one line when the bounds wrap.
-QString Named(const char* name, double value) {
-  return QStringLiteral("%1\u00a0%2").arg(QString::fromLatin1(name), Number(value));
+QString Named(const char* name, double value, const PictureFrame& frame) {
+  return QStringLiteral("%1\u00a0%2").arg(QString::fromLatin1(name), Number(value, frame));
 }
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
@@ -504,8 +506,8 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
     // Not a passing message: it holds as long as the image is shown.
     boundsLabel_->setText(QStringLiteral("This image names no map: it is shown as it is, without zoom."));
   } else {
-    frame_ = Resized(info.text.frame, canvas_->width(), canvas_->height());
-    // A picture opens in its own colouring and colours.
+    // A picture opens at its own view, shown whole, and in its own
+    // colouring and colours.
     colouring_ = info.text.colouring;
     const std::optional<CycleColours> named = GradientOfName(info.text.paletteName);
     if (named) paletteName_ = info.text.paletteName;
@@ -520,7 +522,7 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
       UseColormap(QFile::decodeName(info.text.colormapPath.c_str()));
     }
     ApplyColours();
-    Request(frame_);
+    Choose(info.text.frame);
     if (info.viewAssumed) {
       Tell(QStringLiteral("No info file for this bitmap: the default view is assumed."));
     }
@@ -532,7 +534,9 @@ void ViewerWindow::ShowInfo(const PictureInfo& info, const QImage& image) {
 void ViewerWindow::CanvasResized(const QSize& size) {
   if (info_.kind != PictureInfo::Kind::kMap) return;
   if (size.width() == frame_.width && size.height() == frame_.height) return;
-  Request(Resized(frame_, size.width(), size.height()));
+  // Fitted from the view chosen, never from the frame of the size before:
+  // fits of fits would drift, each resize widening the view a little more.
+  Request(Resized(chosen_, size.width(), size.height()));
 }
 
 void ViewerWindow::Go(const PictureFrame& frame, ViewHistory::Change change) {
@@ -541,9 +545,15 @@ void ViewerWindow::Go(const PictureFrame& frame, ViewHistory::Change change) {
     Tell(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."));
     return;
   }
-  history_.Leave(frame_, change, clock_());
+  history_.Leave(chosen_, change, clock_());
   statusBar()->clearMessage();  // what it said was about the view left
-  Request(frame);
+  Choose(frame);
+}
+
+void ViewerWindow::Choose(const PictureFrame& frame) {
+  chosen_ = frame;
+  boundsHeight_ = 0;  // the new view's bounds may take fewer lines
+  Request(Resized(frame, canvas_->width(), canvas_->height()));
 }
 
 void ViewerWindow::Request(const PictureFrame& frame) {
@@ -553,9 +563,24 @@ void ViewerWindow::Request(const PictureFrame& frame) {
   progress_->setRange(0, frame.height);
   progress_->setValue(0);
   progress_->show();
-  boundsLabel_->setText(BoundsText());
+  ShowBounds();
   UpdateActions();
   canvas_->update();
+}
+
+void ViewerWindow::ShowBounds() {
+  boundsLabel_->setText(BoundsText());
+  // The line's height may grow with its text but does not shrink again at
+  // the same width until another view is chosen: a height that followed the
+  // text would change the canvas, so the view fitted to it, so the text, and
+  // could go back and forth for ever. The canvas's width is the line's.
+  const int width = canvas_->width();
+  if (width != boundsWidth_) {
+    boundsWidth_ = width;
+    boundsHeight_ = 0;
+  }
+  boundsHeight_ = std::max(boundsHeight_, boundsLabel_->heightForWidth(width));
+  boundsLabel_->setMinimumHeight(boundsHeight_);
 }
 
 void ViewerWindow::Take(const std::shared_ptr<const RenderedView>& view) {
@@ -642,7 +667,7 @@ PictureFrame ViewerWindow::HomeFrame() const {
   return Resized(info_.text.frame, canvas_->width(), canvas_->height());
 }
 
-void ViewerWindow::Home() { Go(HomeFrame(), ViewHistory::Change::kOther); }
+void ViewerWindow::Home() { Go(info_.text.frame, ViewHistory::Change::kOther); }
 
 void ViewerWindow::FrameSlowRegion() {
   // The view ombrith's --frame auto picks, found in the picture's own view
@@ -680,29 +705,27 @@ void ViewerWindow::Back() {
   const std::optional<PictureFrame> before = history_.Back();
   if (!before) return;
   statusBar()->clearMessage();
-  Request(Resized(*before, canvas_->width(), canvas_->height()));
+  Choose(*before);
 }
 
 void ViewerWindow::UseColormap(const QString& path) {
   files_.Post([this, path] {
     const std::string name = QFile::encodeName(path).toStdString();
     std::string messages;
-    Palette palette = BuiltinPalette();
+    std::optional<Palette> palette;
     File file = OpenColormap(name, &messages);
     if (file != nullptr) {
-      MessageSink sink;
-      sink.screenLevel = 1;
-      sink.screen = [&messages](const char* text) { messages += text; };
-      palette = PaletteOfColourFile(file.get(), name.c_str(), sink);
+      std::string problem;
+      palette = ColoursOfColourFile(file.get(), problem);
+      if (!palette) messages = "The colour file " + name + " " + problem + ": the colours stay as they were.";
     }
-    const bool opened = file != nullptr;
     file.reset();
     QMetaObject::invokeMethod(
         this,
-        [this, palette, name, messages, opened] {
+        [this, palette, name, messages] {
           if (!messages.empty()) Tell(QString::fromStdString(messages).trimmed());
-          if (opened) {
-            ChoosePalette(palette, name, {});
+          if (palette) {
+            ChoosePalette(*palette, name, {});
           } else {
             emit Recoloured();
           }
@@ -828,8 +851,11 @@ void ViewerWindow::MakeVideo() {
 
 void ViewerWindow::UseViewInForm() {
   if (!useInForm_ || info_.kind != PictureInfo::Kind::kMap || info_.code.empty()) return;
-  useInForm_(FormPicture{info_.code, frame_, colormapPath_, sourcePath_});
-  Tell(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."));
+  if (useInForm_(FormPicture{info_.code, frame_, colormapPath_, sourcePath_})) {
+    Tell(QStringLiteral("The form now holds this view: \"Generate!\" makes this picture."));
+  } else {
+    Tell(QStringLiteral("A field of the form does not read: correct it, then Use in Form again."));
+  }
 }
 
 void ViewerWindow::ShowPointAt(const QPointF& position) {
@@ -843,7 +869,8 @@ QString ViewerWindow::PointText() const {
   if (!pixel) return {};
   const int column = pixel->x(), row = pixel->y();
   const View view = View::Of(frame_);
-  QString text = QStringLiteral("x %1  y %2").arg(Number(view.X(column)), Number(view.Y(row)));
+  QString text =
+      QStringLiteral("x %1  y %2").arg(Number(view.X(column), frame_), Number(view.Y(row), frame_));
   if (shown_ != nullptr && SameBounds(shown_->frame, frame_)) {
     text +=
         QStringLiteral("  steps %1").arg(shown_->counts[static_cast<size_t>(row) * frame_.width + column]);
@@ -853,8 +880,8 @@ QString ViewerWindow::PointText() const {
 
 QString ViewerWindow::BoundsText() const {
   return QStringLiteral("%1  %2  %3  %4  (%5\u00a0x\u00a0%6)")
-      .arg(Named("left", frame_.left), Named("right", frame_.right), Named("top", frame_.top),
-           Named("bottom", frame_.bottom))
+      .arg(Named("left", frame_.left, frame_), Named("right", frame_.right, frame_),
+           Named("top", frame_.top, frame_), Named("bottom", frame_.bottom, frame_))
       .arg(frame_.width)
       .arg(frame_.height);
 }
@@ -874,7 +901,7 @@ void ViewerWindow::StepMotion() {
   if (!held_.Zooming()) return;
   if (starting) {
     // The whole held zoom is one step back, to the view it began in.
-    history_.Leave(frame_, ViewHistory::Change::kOther, now);
+    history_.Leave(chosen_, ViewHistory::Change::kOther, now);
     statusBar()->clearMessage();
     canvas_->HoldStarted();
     UpdateActions();
@@ -885,8 +912,8 @@ void ViewerWindow::StepMotion() {
     Tell(QStringLiteral("No deeper: the view is at the limit of the numbers' precision."));
     return;
   }
-  frame_ = next;
-  boundsLabel_->setText(BoundsText());
+  chosen_ = frame_ = next;
+  ShowBounds();
   pointLabel_->setText(PointText());
   RequestCoarse();
   canvas_->update();

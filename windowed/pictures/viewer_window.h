@@ -71,6 +71,11 @@ class ViewerWindow : public QMainWindow {
 
   /// The view asked for last (shown, or being rendered).
   PictureFrame Frame() const { return frame_; }
+  /// The view the user chose last (the picture's own, a zoom, a pan, Back,
+  /// Home), which the window shows whole at any size: Frame() is it fitted
+  /// to the canvas (Resized), so a resize never changes it, and a window
+  /// made narrow and wide again shows exactly the view it had.
+  PictureFrame ChosenFrame() const { return chosen_; }
   /// The view shown and its escape counts; null before the first.
   std::shared_ptr<const RenderedView> Shown() const { return shown_; }
   /// The picture shown, in the colours of the palette.
@@ -200,10 +205,15 @@ class ViewerWindow : public QMainWindow {
   ViewerWindow(const PictureWindowParts& parts, UseInForm useInForm, QWidget* parent);
   void CreateActions();
   void ShowInfo(const PictureInfo& info, const QImage& image);
+  /// Chooses frame, leaving the view chosen before by change.
   void Go(const PictureFrame& frame, ViewHistory::Change change);
+  /// Makes frame the chosen view and asks for it at the canvas's size.
+  void Choose(const PictureFrame& frame);
   /// The picture's own view at the canvas's size.
   PictureFrame HomeFrame() const;
   void Request(const PictureFrame& frame);
+  /// The bounds of the view asked for in the line under the views.
+  void ShowBounds();
   void Take(const std::shared_ptr<const RenderedView>& view);
   void CanvasResized(const QSize& size);
   void MakeImage();
@@ -223,6 +233,7 @@ class ViewerWindow : public QMainWindow {
   const PictureWindowParts parts_;
   UseInForm useInForm_;
   PictureInfo info_;
+  PictureFrame chosen_;
   PictureFrame frame_;
   std::shared_ptr<const RenderedView> shown_;
   QImage image_;
@@ -270,6 +281,9 @@ class ViewerWindow : public QMainWindow {
   ViewCanvas* canvas_;
   QLabel* pointLabel_;
   QLabel* boundsLabel_;
+  /// The height kept for the line of bounds, and the width it is kept for.
+  int boundsHeight_ = 0;
+  int boundsWidth_ = -1;
   QProgressBar* progress_;
   QAction* backAction_ = nullptr;
   QAction* saveAction_ = nullptr;

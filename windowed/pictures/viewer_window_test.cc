@@ -5,17 +5,20 @@
 // and a bitmap shows its exact map only from the written maps handed.
 #include "windowed/pictures/viewer_window.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <sys/stat.h>
 
 #include <charconv>
 #include <optional>
+#include <vector>
 
 #include "engine/framing.h"
 #include "engine/letter_code.h"
@@ -211,8 +214,78 @@ class ViewerWindowTest : public QObject {
     QVERIFY(SameFrame(open.viewer.Frame(), first));
   }
 
+  void AResizeNeverChangesTheViewChosen() {
+    OpenViewer open("UIESNULXLARA");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    // The picture's own view, then one of the user's.
+    QVERIFY(SameFrame(open.viewer.ChosenFrame(), TestMap("UIESNULXLARA").frame));
+    open.viewer.ZoomAt(QPointF(100, 70), kWheelZoom);
+    const PictureFrame chosen = open.viewer.Frame();
+    QVERIFY(SameFrame(open.viewer.ChosenFrame(), chosen));
+    QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, chosen), kLongWait);
+    // Narrow, low, a pixel off and large: each shows the view chosen whole
+    // about its centre; none changes it.
+    for (const QSize& size : {QSize(160, 240), QSize(320, 100), QSize(331, 239), QSize(480, 360)}) {
+      open.viewer.ResizeCanvas(size);
+      const QSize canvas = open.viewer.CanvasSize();
+      QVERIFY(SameFrame(open.viewer.Frame(), Resized(chosen, canvas.width(), canvas.height())));
+      QVERIFY(SameFrame(open.viewer.ChosenFrame(), chosen));
+      QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, open.viewer.Frame()), kLongWait);
+    }
+    // Back at its size, the window shows exactly the view it had.
+    open.viewer.ResizeCanvas(kCanvas);
+    QVERIFY(SameFrame(open.viewer.Frame(), chosen));
+    QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, chosen), kLongWait);
+    QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, chosen, BuiltinPalette()));
+    // Back returns to the view chosen before the zoom, at any size.
+    open.viewer.ResizeCanvas(QSize(200, 240));
+    open.viewer.Back();
+    const QSize canvas = open.viewer.CanvasSize();
+    QVERIFY(SameFrame(open.viewer.Frame(),
+                      Resized(TestMap("UIESNULXLARA").frame, canvas.width(), canvas.height())));
+  }
+
+  void NumbersShownAreRoundedToWhatThePixelsTellApart() {
+    OpenViewer open("UIESNULXLARA");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    // The picture's own view: round numbers, shown as such.
+    QCOMPARE(open.viewer.BoundsText(),
+             QString::fromUtf8("left\u00a0-1.5  right\u00a02.5  top\u00a01  bottom\u00a0-2  "
+                               "(320\u00a0x\u00a0240)"));
+    // A dragged rectangle leaves bounds such as -0.033333333333333215.
+    open.viewer.ZoomToRectangle(QRectF(QPointF(37, 21), QPointF(191, 137)));
+    const PictureFrame frame = open.viewer.Frame();
+    const double pixel = (frame.right - frame.left) / frame.width;
+    QMouseEvent move(QEvent::MouseMove, QPointF(61, 45), open.Canvas()->mapToGlobal(QPointF(61, 45)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(open.Canvas(), &move);
+    const View view = View::Of(frame);
+    const struct {
+      QString text;
+      std::vector<double> values;
+    } shown[] = {{open.viewer.BoundsText(), {frame.left, frame.right, frame.top, frame.bottom}},
+                 {open.viewer.PointText(), {view.X(61), view.Y(45)}}};
+    const QRegularExpression number(QStringLiteral("(-?[0-9]+(\\.([0-9]+))?)(\u00a0| |$)"));
+    for (const auto& s : shown) {
+      std::vector<double> read;
+      for (auto match = number.globalMatch(s.text); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (read.size() < s.values.size()) {
+          read.push_back(m.captured(1).toDouble());
+          // No noise: the places a tenth of a pixel (0.006 wide here) needs,
+          // or a few more for a short exact decimal.
+          QVERIFY2(m.captured(3).size() <= 4 + 3, qPrintable(s.text));
+        }
+      }
+      QCOMPARE(read.size(), s.values.size());
+      for (size_t i = 0; i < read.size(); ++i)
+        QVERIFY2(read[i] == s.values[i] || std::fabs(read[i] - s.values[i]) <= pixel / 20,
+                 qPrintable(s.text));
+    }
+  }
+
   void MessagesPassBesideThePointAndBoundsAndGoWithTheView() {
-    OpenViewer open("UIESNULXLARA", [](const FormPicture&) {});
+    OpenViewer open("UIESNULXLARA", [](const FormPicture&) { return true; });
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     QMouseEvent move(QEvent::MouseMove, QPointF(60, 40), open.Canvas()->mapToGlobal(QPointF(60, 40)),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -235,6 +308,16 @@ class ViewerWindowTest : public QObject {
     open.viewer.UseViewInForm();
     QVERIFY(!open.viewer.statusBar()->currentMessage().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(open.viewer.statusBar()->currentMessage().isEmpty(), kMessageMs + kLongWait);
+  }
+
+  void UseInFormSaysWhenTheFormDidNotTakeTheView() {
+    // The form has a field that does not read: it takes no view.
+    OpenViewer open("UIESNULXLARA", [](const FormPicture&) { return false; });
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    open.viewer.UseViewInForm();
+    const QString message = open.viewer.statusBar()->currentMessage();
+    QVERIFY2(message.contains("A field of the form does not read") && !message.contains("now holds"),
+             qPrintable(message));
   }
 
   void SaveOffersTheLastSavesChoicesAndSaysWhenNoFileIsNamed() {
@@ -475,10 +558,13 @@ class ViewerWindowTest : public QObject {
     ScriptedPrompts prompts;
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
-    OpenViewer open("FGFGMMMMMMMM", [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
+    OpenViewer open("FGFGMMMMMMMM",
+                    [&](const FormPicture& picture) { return dialog.UseViewInForm(picture); });
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    // Rectangles, and a zoom that leaves bounds of all of a double's digits.
     open.viewer.ZoomToRectangle(QRectF(33, 17, 80, 60));
     open.viewer.ZoomToRectangle(QRectF(101, 7, 40, 30));
+    open.viewer.ZoomAt(QPointF(101.3, 67.9), 1.7);
     const PictureFrame frame = open.viewer.Frame();
     open.viewer.UseViewInForm();
     QCOMPARE(dialog.findChild<QLineEdit*>(ControlName(kIdSpecificFractal))->text(),
@@ -510,7 +596,7 @@ class ViewerWindowTest : public QObject {
       QCOMPARE(ReadDoubleField(text), std::optional<double>(bound.value));
       QCOMPARE(field->cursorPosition(), 0);
       // The text is wider than the field, and its first character is shown.
-      QVERIFY(field->fontMetrics().horizontalAdvance(field->text()) > field->width());
+      QVERIFY2(field->fontMetrics().horizontalAdvance(field->text()) > field->width(), text.c_str());
       field->grab();  // painted: its scrolling is worked out
       QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4);
     }
@@ -521,12 +607,13 @@ class ViewerWindowTest : public QObject {
     ScriptedPrompts prompts;
     MainDialog dialog(TestRuns(), TestPictureParts(), {});
     dialog.OnInitDialog();
+    dialog.findChild<QCheckBox*>(ControlName(kIdPngBox))->setChecked(false);  // runs write bitmaps
     // A bitmap under its code name, which is the name "Generate!" gives the
     // map the viewer reads from it (letters that decode and encode alike).
     const QString source = RenderSmallPicture("MMMMMMMMMMMM", false);
     const QByteArray before = FileBytes(source);
     ViewerWindow viewer(source, TestPictureParts(),
-                        [&](const FormPicture& picture) { dialog.UseViewInForm(picture); });
+                        [&](const FormPicture& picture) { return dialog.UseViewInForm(picture); });
     viewer.show();
     viewer.ResizeCanvas(kCanvas);
     QTRY_VERIFY_WITH_TIMEOUT(viewer.Info().kind == PictureInfo::Kind::kMap && viewer.Shown() != nullptr &&

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include "windowed/run/message_list.h"
 
@@ -171,6 +172,9 @@ void PrepareGuiTestEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (mkdtemp(runtimeFolder) != nullptr) {
     setenv("XDG_RUNTIME_DIR", runtimeFolder, 1);
+    // drovik's settings file there too, so that no test reads or changes the
+    // user's, and each test program starts from the defaults.
+    setenv("XDG_CONFIG_HOME", (std::string(runtimeFolder) + "/config").c_str(), 1);
     atexit(RemoveRuntimeFolder);
   }
 }

@@ -112,7 +112,8 @@ class CapturedStandardError {
 };
 
 /// Before the application exists: the offscreen platform unless another is
-/// asked for, and a runtime folder of the test's own.
+/// asked for, and a runtime folder of the test's own, which holds its
+/// configuration folder too.
 void PrepareGuiTestEnvironment();
 
 #define DROVIK_GUI_TEST_MAIN(TestClass)     \

@@ -32,6 +32,7 @@ enum MainDialogControl : int {
   kIdColormapFile = 1027,
   kIdBrowseColormap = 1028,
   kIdPictures = 1029,
+  kIdPngBox = 1030,
 };
 
 /// The object name of the control with this id.
