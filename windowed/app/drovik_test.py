@@ -72,9 +72,9 @@ class Unattended(unittest.TestCase):
 
     def test_job_that_loads_runs_and_ends_with_success(self):
         self.write("job.kvp", job_text(1, 32, 24).encode())
-        # The PNG box as the settings file remembers it: checked when nothing
-        # is remembered, cleared by the user for bitmaps.
-        cases = [(None, ".PNG", b"\x89PNG\r\n\x1a\n"), ("form.png=0\n", ".BMP", b"BM")]
+        # The PNG box as the settings file remembers it: cleared when nothing
+        # is remembered (bitmaps, as always), checked by the user for PNG.
+        cases = [(None, ".BMP", b"BM"), ("form.png=1\n", ".PNG", b"\x89PNG\r\n\x1a\n")]
         for remembered, extension, signature in cases:
             with self.subTest(remembered):
                 if remembered is not None:

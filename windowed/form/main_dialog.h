@@ -37,10 +37,11 @@ constexpr const char* kPicturesButtonText = "Pictures...";
 /// exact map, view and colours, instead of bitmaps. Its mnemonic is the one
 /// letter of its text that no other control of the form has.
 constexpr const char* kPngBoxText = "Generate PNG &Files";
-/// Checked unless the user cleared it: only a PNG keeps the map a find was
-/// made from, which the gallery, the viewer and the neighbours need after a
-/// restart (a bitmap's name rounds its map).
-constexpr bool kPngByDefault = true;
+/// Cleared until the user checks it, so that the form and its unattended
+/// runs write the bitmaps they always have; a user who wants finds the
+/// gallery, the viewer and the neighbours can render exactly after a restart
+/// (a bitmap's name rounds its map) checks it once.
+constexpr bool kPngByDefault = false;
 /// The key under which drovik's settings file remembers the box, since
 /// parameter-set files keep their eighteen lines.
 constexpr const char* kPngSetting = "form.png";

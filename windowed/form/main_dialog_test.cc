@@ -247,10 +247,33 @@ class MainDialogTest : public QObject {
       QVERIFY(dialog.GenerateFromForm());
     };
     {
+      // Off until asked for: runs write bitmaps, as the form always has.
       MainDialog dialog(TestRuns(), TestPictureParts(), {});
       dialog.OnInitDialog();
-      QVERIFY(Control<QCheckBox>(dialog, kIdPngBox)->isChecked());  // on until cleared
-      QVERIFY(!QFileInfo::exists(settings));                        // nothing stored unasked
+      QVERIFY(!Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
+      QVERIFY(!QFileInfo::exists(settings));  // nothing stored unasked
+      run(dialog);
+      QCOMPARE(folder.Pictures(), QStringList{"EFEFMMMMMMMM.BMP"});
+      // Checked by its mnemonic: remembered, and the parameter set is as it was.
+      QApplication::setActiveWindow(&dialog);
+      QVERIFY(QTest::qWaitForWindowActive(&dialog));
+      Control(dialog, kIdTopBound)->setFocus();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+      QTRY_VERIFY_WITH_TIMEOUT(Control<QCheckBox>(dialog, kIdPngBox)->isChecked(), kLongWait);
+      QCOMPARE(FileText(settings), QByteArray("form.png=1\n"));
+      prompts.paths = {folder.Path("job.kvp")};
+      QTest::mouseClick(Control<QPushButton>(dialog, kIdSaveParameterSet), Qt::LeftButton);
+      QCOMPARE(FileText(folder.Path("job.kvp")).count('\n'), 18);
+    }
+    QVERIFY(QFile::remove(folder.Path("EFEFMMMMMMMM.BMP")));
+    {
+      // The next start: checked, loading a parameter set leaves it so, and
+      // the run's PNG keeps the exact map.
+      MainDialog dialog(TestRuns(), TestPictureParts(), {});
+      dialog.OnInitDialog();
+      QVERIFY(Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
+      QVERIFY(dialog.LoadParameterSet(folder.Path("job.kvp")));
+      QVERIFY(Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
       run(dialog);
       QCOMPARE(folder.Pictures(), QStringList{"EFEFMMMMMMMM.PNG"});
       const PictureInfo info =
@@ -259,31 +282,9 @@ class MainDialogTest : public QObject {
       QCOMPARE(info.code, std::string("FGFGMMMMMMMM"));  // the exact map, with no memory of the run
       QVERIFY(!info.viewAssumed);
       QCOMPARE(info.text.frame.width, 32);
-      // The user clears it: remembered, and the parameter set is as it was.
+      // Cleared again: remembered.
       QTest::mouseClick(Control<QCheckBox>(dialog, kIdPngBox), Qt::LeftButton);
       QCOMPARE(FileText(settings), QByteArray("form.png=0\n"));
-      prompts.paths = {folder.Path("job.kvp")};
-      QTest::mouseClick(Control<QPushButton>(dialog, kIdSaveParameterSet), Qt::LeftButton);
-      QCOMPARE(FileText(folder.Path("job.kvp")).count('\n'), 18);
-    }
-    QVERIFY(QFile::remove(folder.Path("EFEFMMMMMMMM.PNG")));
-    {
-      // The next start: cleared, and runs write bitmaps, as loading a
-      // parameter set leaves it.
-      MainDialog dialog(TestRuns(), TestPictureParts(), {});
-      dialog.OnInitDialog();
-      QVERIFY(!Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
-      QVERIFY(dialog.LoadParameterSet(folder.Path("job.kvp")));
-      QVERIFY(!Control<QCheckBox>(dialog, kIdPngBox)->isChecked());
-      run(dialog);
-      QCOMPARE(folder.Pictures(), QStringList{"EFEFMMMMMMMM.BMP"});
-      // Checked again by its mnemonic.
-      QApplication::setActiveWindow(&dialog);
-      QVERIFY(QTest::qWaitForWindowActive(&dialog));
-      Control(dialog, kIdTopBound)->setFocus();
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
-      QTRY_VERIFY_WITH_TIMEOUT(Control<QCheckBox>(dialog, kIdPngBox)->isChecked(), kLongWait);
-      QCOMPARE(FileText(settings), QByteArray("form.png=1\n"));
     }
   }
 
