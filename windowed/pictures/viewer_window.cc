@@ -410,6 +410,9 @@ void ViewerWindow::CreateActions() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   backAction_ =
       view->addAction(QStringLiteral("&Back"), QKeySequence(Qt::Key_Backspace), this, &ViewerWindow::Back);
+  forwardAction_ = view->addAction(QStringLiteral("For&ward"), this, &ViewerWindow::Forward);
+  forwardAction_->setObjectName(QStringLiteral("forward"));
+  forwardAction_->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Backspace), QKeySequence::Forward});
   QAction* zoomIn = view->addAction(QStringLiteral("Zoom &In"), this, [this] {
     ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom);
   });
@@ -449,6 +452,7 @@ void ViewerWindow::CreateActions() {
   QToolBar* tools = addToolBar(QStringLiteral("Viewer"));
   tools->setMovable(false);
   tools->addAction(backAction_);
+  tools->addAction(forwardAction_);
   tools->addAction(saveAction_);
   tools->addAction(formAction_);
   tools->addAction(colormapAction_);
@@ -466,6 +470,7 @@ void ViewerWindow::UpdateActions() {
   const bool map = info_.kind == PictureInfo::Kind::kMap;
   orbitAction_->setEnabled(map);
   backAction_->setEnabled(map && !history_.Empty());
+  forwardAction_->setEnabled(map && !history_.NoneAhead());
   saveAction_->setEnabled(map);
   videoAction_->setEnabled(map);
   formAction_->setEnabled(map && !info_.code.empty());
@@ -676,11 +681,14 @@ NeighboursWindow* ViewerWindow::OpenNeighbours() {
   return window;
 }
 
-void ViewerWindow::Back() {
-  const std::optional<PictureFrame> before = history_.Back();
-  if (!before) return;
+void ViewerWindow::Back() { Revisit(history_.Back(frame_)); }
+
+void ViewerWindow::Forward() { Revisit(history_.Forward(frame_)); }
+
+void ViewerWindow::Revisit(const std::optional<PictureFrame>& view) {
+  if (!view) return;
   statusBar()->clearMessage();
-  Request(Resized(*before, canvas_->width(), canvas_->height()));
+  Request(Resized(*view, canvas_->width(), canvas_->height()));
 }
 
 void ViewerWindow::UseColormap(const QString& path) {

@@ -109,6 +109,9 @@ class ViewerWindow : public QMainWindow {
   void ZoomAt(const QPointF& point, double factor);
   void Pan(double dx, double dy);
   void Back();
+  /// The view Back left, again (View > Forward, Shift+Backspace); nothing
+  /// after a new move.
+  void Forward();
   /// The picture's own view again, at the window's size (View > Home, H).
   void Home();
   /// The view framed on the map's slow region, as ombrith's --frame auto
@@ -201,6 +204,8 @@ class ViewerWindow : public QMainWindow {
   void CreateActions();
   void ShowInfo(const PictureInfo& info, const QImage& image);
   void Go(const PictureFrame& frame, ViewHistory::Change change);
+  /// Shows a view of the history at the canvas's size; none: nothing.
+  void Revisit(const std::optional<PictureFrame>& view);
   /// The picture's own view at the canvas's size.
   PictureFrame HomeFrame() const;
   void Request(const PictureFrame& frame);
@@ -272,6 +277,7 @@ class ViewerWindow : public QMainWindow {
   QLabel* boundsLabel_;
   QProgressBar* progress_;
   QAction* backAction_ = nullptr;
+  QAction* forwardAction_ = nullptr;
   QAction* saveAction_ = nullptr;
   QAction* videoAction_ = nullptr;
   QAction* formAction_ = nullptr;
