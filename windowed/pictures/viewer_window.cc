@@ -36,6 +36,7 @@
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/view_geometry.h"
+#include "windowed/widgets/help_menu.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/prompts.h"
 
@@ -463,6 +464,7 @@ void ViewerWindow::CreateActions() {
   orbitAction_->setToolTip(
       QStringLiteral("Orbit: a click shows the orbit of the point (Ctrl+click always does)"));
   tools->addAction(orbitAction_);
+  if (parts_.help != nullptr) AddHelpMenu(this, *parts_.help);
   UpdateActions();
 }
 

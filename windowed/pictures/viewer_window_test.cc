@@ -1,8 +1,8 @@
 // The viewer as the user drives it: a dragged rectangle gives the renderer's
 // own bounds and the engine's pixels, Back returns, a colormap recolours
 // without rendering, "Save Picture..." writes what ombrith renders again
-// from the file (or nothing when cancelled), Forward retraces Back, "Use in
-// Form" fills the form,
+// from the file (or nothing when cancelled) and its folder is kept for the
+// next session, Forward retraces Back, "Use in Form" fills the form,
 // and a bitmap shows its exact map only from the written maps handed.
 #include "windowed/pictures/viewer_window.h"
 
@@ -305,6 +305,33 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(prompts.fileDialogs.size(), size_t{2});
     QVERIFY2(next.Outcome().contains("no file is named"), qPrintable(next.Outcome()));
     QCOMPARE(next.findChild<QLineEdit*>()->text(), QDir(folder.Path("")).absolutePath() + '/');
+  }
+
+  void SavePicturesFolderIsKeptForTheNextSession() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    const std::string settings = folder.Path("config/drovik.conf").toStdString();
+    QVERIFY(QDir().mkpath(folder.Path("saved")));
+    const QString path = folder.Path("saved/kept.png");
+    {
+      SaveChoices choices = RememberedSaveChoices(settings);
+      QVERIFY(choices.folder.isEmpty());
+      SavePictureDialog dialog(TestMap("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
+      dialog.UseChoices(&choices);
+      dialog.SetSize(20, 15);
+      dialog.SetPath(path);
+      QSignalSpy ended(&dialog, &SavePictureDialog::SaveEnded);
+      dialog.Start();
+      QVERIFY(ended.wait(kLongWait));
+    }
+    // The next session offers the folder, and only the folder.
+    SaveChoices next = RememberedSaveChoices(settings);
+    QCOMPARE(next.folder, QDir(folder.Path("saved")).absolutePath());
+    QVERIFY(!next.made);
+    SavePictureDialog dialog(TestMap("PILLSOYJAJTB"), BuiltinPalette(), TestPrompts());
+    dialog.UseChoices(&next);
+    QCOMPARE(dialog.findChild<QLineEdit*>()->text(), QDir(folder.Path("saved")).absolutePath() + '/');
+    QCOMPARE(dialog.Picture().frame.width, TestMap("PILLSOYJAJTB").frame.width);
   }
 
   void ColormapRecoloursTheKeptCountsWithoutRendering() {
