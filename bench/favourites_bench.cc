@@ -1,5 +1,5 @@
 // drovik's favourites file at 20,000 and 200,000 lines (the latter about
-// 11 MB, under the 16 MB the reader takes): reading it, as the first gallery
+// 12 MB, under the 16 MB the reader takes): reading it, as the first gallery
 // of a session does, and a star and an unstar, as two clicks do, each saving
 // the file whole. A click reads nothing again: the file is kept in memory.
 #include <benchmark/benchmark.h>
@@ -14,8 +14,8 @@
 
 namespace {
 
-/// A folder under /tmp holding a favourites file of lines lines, each with
-/// a View text and a path as long as the gallery's usually are.
+/// A folder under /tmp holding a favourites file of lines lines, each of a
+/// code, a View text and a path.
 class FavouritesFile {
  public:
   explicit FavouritesFile(int64_t lines) {
@@ -25,8 +25,8 @@ class FavouritesFile {
     path_ = folder_ + "/favourites.tsv";
     std::string text;
     for (int64_t line = 0; line < lines; ++line) {
-      text += "UIESNULXLARA\t-6.75,6.75,6.84375,-6.84375\t/home/someone/pictures/run " +
-              std::to_string(line / 1000) + "/UIESNULXLARA." + std::to_string(line) + ".PNG\n";
+      text += "UIESNULXLARA\t-2,2,1.5,-1.5\t/pictures/run" + std::to_string(line / 1000) + "/UIESNULXLARA." +
+              std::to_string(line) + ".PNG\n";
     }
     WriteWholeFile(path_, text);
   }

@@ -565,12 +565,14 @@ class GalleryWindowTest : public QObject {
     QMenu* menu = gallery.PictureMenu();
     QVERIFY(gallery.menuBar()->actions().contains(menu->menuAction()));
 
-    // Copy Code gives the exact letters, Copy Command the line that renders
-    // the picture again to the pixel.
+    // Copy Code (Ctrl+C in the thumbnails) gives the exact letters, Copy
+    // Command the line that renders the picture again to the pixel.
     gallery.Select(png);
     emit menu->aboutToShow();
     QVERIFY(ActionNamed(gallery, "copyCode")->isEnabled());
-    ActionNamed(gallery, "copyCode")->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(&gallery));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(gallery.List(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("FGFGMMMMMMMM"));
     ActionNamed(gallery, "copyCommand")->trigger();
     const QString command = QApplication::clipboard()->text();
@@ -610,8 +612,7 @@ class GalleryWindowTest : public QObject {
 
     // Move to Trash: into the desktop's trash, out of the gallery.
     gallery.Select(photo);
-    QCOMPARE(ActionNamed(gallery, "moveToTrash")->shortcut(), QKeySequence(QKeySequence::Delete));
-    ActionNamed(gallery, "moveToTrash")->trigger();
+    QTest::keyClick(gallery.List(), Qt::Key_Delete);
     QVERIFY(!QFile::exists(photo));
     QVERIFY(QFile::exists(QDir(data.path()).filePath("Trash/files/photo.png")));
     QCOMPARE(gallery.Count(), 1);

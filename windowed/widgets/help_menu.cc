@@ -17,6 +17,8 @@ namespace {
 /// are set for 80 columns.
 constexpr int kManualColumns = 90;
 constexpr int kManualLines = 40;
+/// Pixels around the text.
+constexpr int kManualMargin = 12;
 
 }  // namespace
 
@@ -42,6 +44,7 @@ QTextBrowser* ShowManual(QWidget* owner, const std::string& page) {
   browser->setWindowIcon(ProgramIcon());
   browser->setObjectName(QStringLiteral("manual"));
   browser->setOpenLinks(false);
+  browser->document()->setDocumentMargin(kManualMargin);
   browser->setHtml(QString::fromStdString(ManualPageHtml(page).html));
   const QFontMetrics metrics = browser->fontMetrics();
   browser->resize(metrics.horizontalAdvance(QLatin1Char('n')) * kManualColumns,
