@@ -784,7 +784,10 @@ class GalleryWindowTest : public QObject {
     ActionNamed(gallery, "helpManual")->trigger();
     QWidget* manual = gallery.findChild<QTextBrowser*>("manual");
     QVERIFY(manual != nullptr);
-    for (const QWidget* window : {static_cast<QWidget*>(&gallery), static_cast<QWidget*>(viewer), manual}) {
+    QWidget* neighbours = gallery.OpenNeighbours(gallery.Path(0));
+    QVERIFY(neighbours != nullptr);
+    for (const QWidget* window :
+         {static_cast<QWidget*>(&gallery), static_cast<QWidget*>(viewer), manual, neighbours}) {
       const QRect area = window->screen()->availableGeometry();
       QVERIFY2(area.contains(window->frameGeometry()),
                qPrintable(QStringLiteral("%1: %2,%3 %4 x %5 in %6 x %7")
