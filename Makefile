@@ -100,3 +100,4 @@ bench: build
 	@if [ -x $(BUILD)/bench/viewer_bench ]; then $(BUILD)/bench/viewer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
 	@if [ -x $(BUILD)/bench/neighbours_bench ]; then $(BUILD)/bench/neighbours_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
 	@if [ -x $(BUILD)/bench/recolour_bench ]; then $(BUILD)/bench/recolour_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
+	@if [ -x $(BUILD)/bench/favourites_bench ]; then $(BUILD)/bench/favourites_bench; fi

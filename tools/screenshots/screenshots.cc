@@ -1,5 +1,6 @@
 // Takes the pictures of the README: the main dialog, the status window
-// during and after a run, the About box, the gallery during a run, a viewer
+// during and after a run, the About box, the gallery during a run, the
+// manual as the Help menu shows it, a viewer
 // after two zooms, the save dialog and the video dialog making a video, the
 // neighbours window, a viewer during a held zoom and with an orbit drawn. Run
 // it on any Qt platform
@@ -7,7 +8,9 @@
 // the run's own picture files in a temporary folder.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
 #include "engine/renderer.h"
+#include "windowed/app/manual_text.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/main_dialog.h"
@@ -33,6 +37,7 @@
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
+#include "windowed/widgets/help_menu.h"
 #include "windowed/widgets/prompts.h"
 
 namespace {
@@ -95,6 +100,15 @@ void GalleryDuringARun(MainDialog& dialog, const QString& folder, const QString&
   after.start(50);
   dialog.GenerateFromForm();
   gallery->close();
+}
+
+/// The manual as "Help > Manual" shows it.
+void Manual(const QString& path) {
+  QTextBrowser* manual = ShowManual(nullptr, DrovikManualPage());
+  manual->resize(720, 520);
+  QApplication::processEvents();
+  Save(manual, path);
+  manual->close();
 }
 
 /// A viewer of a PNG the engine wrote, two rectangles deep, its save
@@ -235,6 +249,11 @@ void HeldZoomAndOrbit(const QString& heldPath, const QString& orbitPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The user's own settings and favourites are neither read nor changed:
+  // every window shows its defaults.
+  QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath("data")));
   WindowedApp app(argc, argv);
   if (argc < 2) {
     fprintf(stderr, "usage: drovik_screenshots OUTPUT_FOLDER\n");
@@ -295,6 +314,7 @@ int main(int argc, char** argv) {
   QDir(work.path()).mkdir("viewer");
   GalleryDuringARun(dialog, QDir(work.path()).filePath("gallery"),
                     out.filePath("drovik-gallery-running.png"));
+  Manual(out.filePath("drovik-manual.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
                       out.filePath("drovik-save-picture.png"), out.filePath("drovik-video-dialog.png"),
                       out.filePath("drovik-viewer-colours.png"), out.filePath("drovik-neighbours.png"));

@@ -5,14 +5,32 @@
 #include <cstdio>
 
 #include "windowed/app/log_location.h"
+#include "windowed/app/manual_text.h"
+#include "windowed/form/about_dialog.h"
 #include "windowed/form/main_dialog.h"
+#include "windowed/parameters/app_settings.h"
 #include "windowed/pictures/gallery_window.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/widgets/program_icon.h"
 
+namespace {
+
+/// The Help menu of every picture window: the manual page built in, and the
+/// About box the form shows.
+HelpCommands ProgramHelp() {
+  return {DrovikManualPage(), [](QWidget* window) {
+            AboutDialog about(window);
+            about.DoModal();
+          }};
+}
+
+}  // namespace
+
 WindowedApp::WindowedApp(int& argc, char** argv)
     : QApplication(argc, argv),
-      runs_([this](const QString& path, const PictureText& text) { RememberMap(path, text); }) {
+      runs_([this](const QString& path, const PictureText& text) { RememberMap(path, text); }),
+      settingsPath_(AppSettingsPath()), saveChoices_(RememberedSaveChoices(settingsPath_)),
+      help_(ProgramHelp()), favourites_(FavouritesPath()) {
   // Qt takes the user's locale for everything; the engine's "%g" and "%ld"
   // must keep a decimal point whatever it says.
   setlocale(LC_NUMERIC, "C");

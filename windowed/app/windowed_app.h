@@ -6,12 +6,14 @@
 #include <QWidget>
 #include <memory>
 
+#include "windowed/pictures/favourite_stars.h"
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/thumbnail_cache.h"
 #include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
+#include "windowed/widgets/help_menu.h"
 #include "windowed/widgets/prompts.h"
 
 class WindowedApp : public QApplication {
@@ -42,10 +44,11 @@ class WindowedApp : public QApplication {
   WrittenMaps& PictureMaps() { return writtenMaps_; }
   /// What every gallery and viewer of the program is handed: its prompts,
   /// its written maps, the one thumbnail cache, so that a gallery opened
-  /// again shows the thumbnails made before, and the last save's and video's
-  /// choices.
+  /// again shows the thumbnails made before, the last save's and video's
+  /// choices, the Help menu, the user's favourites and settings file.
   PictureWindowParts PictureParts() {
-    return {prompts_, &writtenMaps_, &thumbnails_, &saveChoices_, &videoChoices_};
+    return {prompts_,       &writtenMaps_, &thumbnails_, &saveChoices_,
+            &videoChoices_, &help_,        &favourites_, settingsPath_};
   }
 
  private:
@@ -62,10 +65,18 @@ class WindowedApp : public QApplication {
   /// One for every gallery, so that a gallery opened again (or another
   /// showing the same files) finds the thumbnails made before.
   ThumbnailCache thumbnails_;
-  /// What the last picture saved chose, for every viewer's next save.
+  /// The user's settings file (AppSettingsPath()), where the windows keep
+  /// their choices between sessions.
+  const std::string settingsPath_;
+  /// What the last picture saved chose, for every viewer's next save; its
+  /// folder is kept in the settings file.
   SaveChoices saveChoices_;
   /// What the last video made chose, for every viewer's next video.
   LastVideoChoices videoChoices_;
+  /// The manual page and the About box, for every window's Help menu.
+  HelpCommands help_;
+  /// The user's favourites, read once for every gallery and viewer.
+  FavouriteStars favourites_;
   int exitStatus_ = 0;
   std::unique_ptr<QWidget> window_;  ///< the gallery or viewer of --gallery or --view
 };

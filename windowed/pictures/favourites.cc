@@ -52,19 +52,26 @@ std::string FavouriteLine(const Favourite& favourite) {
 
 bool Favourites::Load() {
   favourites_.clear();
+  paths_.clear();
   badLines_.clear();
   problem_.clear();
-  readable_ = true;
+  current_ = false;
+  ++version_;
   if (path_.empty()) {
-    readable_ = false;
     problem_ = "No folder for favourites: neither XDG_DATA_HOME nor a home folder is known";
     return false;
   }
+  // Taken before the read: a save elsewhere during it shows as a change at
+  // the next Refresh.
+  const FileStamp stamp = StampOfFile();
   struct stat info {};
-  if (lstat(path_.c_str(), &info) != 0 && errno == ENOENT) return true;
+  if (lstat(path_.c_str(), &info) != 0 && errno == ENOENT) {
+    stamp_ = FileStamp{};
+    current_ = true;
+    return true;
+  }
   const SmallFile file = ReadSmallFile(path_, kMostFavouritesBytes);
   if (!file.read) {
-    readable_ = false;
     problem_ = "Cannot read favourites " + path_ + ": " + file.error;
     return false;
   }
@@ -72,39 +79,61 @@ bool Favourites::Load() {
   while (start < file.text.size()) {
     size_t end = file.text.find('\n', start);
     if (end == std::string::npos) end = file.text.size();
-    const std::string line = file.text.substr(start, end - start);
+    std::string line = file.text.substr(start, end - start);
     start = end + 1;
     if (line.empty()) continue;
     Favourite favourite;
-    if (ParseFavouriteLine(line, &favourite) && !Has(favourite.path)) {
+    // A path met again is a repeat: kept as a line passed over.
+    if (ParseFavouriteLine(line, &favourite) && paths_.insert(favourite.path).second) {
       favourites_.push_back(std::move(favourite));
     } else {
-      badLines_.push_back(line);
+      badLines_.push_back(std::move(line));
     }
   }
+  stamp_ = stamp;
+  current_ = true;
   return true;
 }
 
-bool Favourites::Has(const std::string& path) const {
-  return std::any_of(favourites_.begin(), favourites_.end(),
-                     [&](const Favourite& favourite) { return favourite.path == path; });
+bool Favourites::Refresh() {
+  if (current_ && StampOfFile() == stamp_) return true;
+  return Load();
 }
 
+Favourites::FileStamp Favourites::StampOfFile() const {
+  FileStamp stamp;
+  struct stat info {};
+  if (path_.empty() || stat(path_.c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.device = info.st_dev;
+  stamp.inode = info.st_ino;
+  stamp.size = info.st_size;
+  stamp.modifiedSeconds = info.st_mtim.tv_sec;
+  stamp.modifiedNanoseconds = info.st_mtim.tv_nsec;
+  stamp.changedSeconds = info.st_ctim.tv_sec;
+  stamp.changedNanoseconds = info.st_ctim.tv_nsec;
+  return stamp;
+}
+
+bool Favourites::Has(const std::string& path) const { return paths_.count(path) > 0; }
+
 bool Favourites::Set(const Favourite& favourite, bool starred) {
-  if (!Load()) return false;
+  if (!Refresh()) return false;
   if (favourite.path.empty() || favourite.path[0] != '/' || HoldsLineBreakOrTab(favourite.code) ||
       HoldsLineBreakOrTab(favourite.view) || HoldsLineBreakOrTab(favourite.path)) {
     problem_ =
         "Cannot keep " + favourite.path + " as a favourite: its path or texts hold a tab or line break";
     return false;
   }
-  const auto found = std::find_if(favourites_.begin(), favourites_.end(),
-                                  [&](const Favourite& kept) { return kept.path == favourite.path; });
-  if (starred == (found != favourites_.end())) return true;
+  if (starred == Has(favourite.path)) return true;
+  ++version_;
   if (starred) {
     favourites_.push_back(favourite);
+    paths_.insert(favourite.path);
   } else {
-    favourites_.erase(found);
+    favourites_.erase(std::find_if(favourites_.begin(), favourites_.end(),
+                                   [&](const Favourite& kept) { return kept.path == favourite.path; }));
+    paths_.erase(favourite.path);
   }
   return Save();
 }
@@ -117,8 +146,12 @@ bool Favourites::Save() {
   MakeFoldersAbove(path_);
   if (!WriteWholeFile(path_, text)) {
     problem_ = "Cannot write favourites " + path_ + ": " + std::strerror(errno);
+    // What the file holds, which this change is not in.
+    const std::string problem = problem_;
     Load();
+    problem_ = problem;
     return false;
   }
+  stamp_ = StampOfFile();
   return true;
 }

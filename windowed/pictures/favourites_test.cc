@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <optional>
 
 #include "windowed/parameters/small_file.h"
@@ -83,6 +84,52 @@ TEST_F(FavouritesTest, AFileThatCannotBeReadIsNotSavedOver) {
   Favourites favourites(folder_ + "/f.tsv");
   EXPECT_FALSE(favourites.Set({"A", "V", "/a\tb.png"}, true));
   EXPECT_FALSE(favourites.Problem().empty());
+}
+
+TEST_F(FavouritesTest, ManyLinesAreReadOnceWithEachRepeatPassedOver) {
+  // Every tenth line repeats the path of the line before it.
+  constexpr int kLines = 20000;
+  std::string text;
+  for (int line = 0; line < kLines; ++line) {
+    const int picture = line % 10 == 9 ? line - 1 : line;
+    text += "CODE\t-1,1,1,-1\t/pictures/" + std::to_string(picture) + ".png\n";
+  }
+  Favourites favourites(Write("favourites.tsv", text));
+  ASSERT_TRUE(favourites.Load());
+  EXPECT_EQ(favourites.All().size(), 18000u);
+  EXPECT_EQ(favourites.BadLines().size(), 2000u);
+  EXPECT_TRUE(favourites.Has("/pictures/19998.png"));
+  EXPECT_FALSE(favourites.Has("/pictures/19999.png"));
+  EXPECT_FALSE(favourites.Has("/pictures/1.png/"));
+  // Unstarred and starred again: found, and last in the file.
+  ASSERT_TRUE(favourites.Set({"CODE", "V", "/pictures/0.png"}, false));
+  EXPECT_FALSE(favourites.Has("/pictures/0.png"));
+  ASSERT_TRUE(favourites.Set({"CODE", "V", "/pictures/0.png"}, true));
+  EXPECT_TRUE(favourites.Has("/pictures/0.png"));
+  EXPECT_EQ(favourites.All().back().path, "/pictures/0.png");
+  EXPECT_EQ(favourites.All().size(), 18000u);
+}
+
+TEST_F(FavouritesTest, WhatAnotherProgramSavedIsKeptAndOnlyThenReadAgain) {
+  const std::string path = Write("favourites.tsv", "A\tV\t/one.png\n");
+  Favourites here(path), elsewhere(path);
+  ASSERT_TRUE(here.Load());
+  ASSERT_TRUE(here.Set({"B", "W", "/two.png"}, true));
+  // Nothing changed the file since this object wrote it: nothing to read.
+  const uint64_t version = here.Version();
+  ASSERT_TRUE(here.Refresh());
+  EXPECT_EQ(here.Version(), version);
+  // Another program (another object here) stars a picture; the next star
+  // here keeps it.
+  ASSERT_TRUE(elsewhere.Set({"C", "X", "/three.png"}, true));
+  ASSERT_TRUE(here.Set({"D", "Y", "/four.png"}, true));
+  EXPECT_TRUE(here.Has("/three.png"));
+  EXPECT_EQ(ReadSmallFile(path, 1000).text,
+            "A\tV\t/one.png\nB\tW\t/two.png\nC\tX\t/three.png\nD\tY\t/four.png\n");
+  // And a file removed elsewhere is no favourites.
+  ASSERT_EQ(std::remove(path.c_str()), 0);
+  ASSERT_TRUE(here.Refresh());
+  EXPECT_TRUE(here.All().empty());
 }
 
 TEST(UserDataFolderTest, FollowsTheDesktopsRule) {

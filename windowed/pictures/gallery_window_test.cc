@@ -2,20 +2,32 @@
 // one per picture with its file name and exact code, broken files shown as
 // unreadable and never with another file's pixels, an empty folder said so, a picture the engine finishes
 // while it is open joining at the top, a large folder filling in, and the
-// thumbnails kept in the cache it is handed for the next gallery.
+// thumbnails kept in the cache it is handed for the next gallery. Clicks land
+// on the picture aimed at while pictures arrive; the Picture menu (and a
+// thumbnail's context menu) copies, shows, trashes and stars; F5 refreshes;
+// the Help menu shows the manual and About; the choices and the stars are
+// kept; the window opens inside the screen.
 #include "windowed/pictures/gallery_window.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
 #include <cmath>
 #include <thread>
 
@@ -25,10 +37,14 @@
 #include "engine/picture_score.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"
+#include "windowed/form/about_dialog.h"
+#include "windowed/parameters/app_settings.h"
+#include "windowed/pictures/favourite_stars.h"
 #include "windowed/pictures/thumbnail_cache.h"
 #include "windowed/run/generation.h"
 #include "windowed/test_support/bitmap_fixtures.h"
 #include "windowed/test_support/gui_test_support.h"
+#include "windowed/widgets/prompts.h"
 
 namespace {
 
@@ -58,6 +74,57 @@ bool ShowsWhole(const QImage& shot, const QImage& picture) {
     }
   }
   return false;
+}
+
+/// An environment variable set for a test's life, and put back after.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QString& value)
+      : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, QFile::encodeName(value));
+  }
+  ~ScopedVariable() {
+    if (had_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool had_;
+};
+
+/// Takes the URLs the desktop is asked to open, in place of the desktop.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit UrlCatcher(const QString& scheme) : scheme_(scheme) {
+    QDesktopServices::setUrlHandler(scheme_, this, "Open");
+  }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(scheme_); }
+  QList<QUrl> opened;
+
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+
+ private:
+  QString scheme_;
+};
+
+/// The row shown of path; -1 when it is not shown.
+int RowOf(const GalleryWindow& gallery, const QString& path) {
+  for (int row = 0; row < gallery.Count(); ++row)
+    if (gallery.Path(row) == path) return row;
+  return -1;
+}
+
+/// The action of window named name (its object name).
+QAction* ActionNamed(const QWidget& window, const char* name) {
+  return window.findChild<QAction*>(QString::fromLatin1(name));
 }
 
 class GalleryWindowTest : public QObject {
@@ -395,6 +462,343 @@ class GalleryWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
     QVERIFY(!message->isVisible());
     QVERIFY(gallery.findChild<QListView*>()->isVisible());
+  }
+
+  void ClicksLandOnThePictureAimedAtWhilePicturesArrive() {
+    TestFolder folder;
+    const QString source = RenderSmallPicture("UIESNULXLARA", true);
+    for (int i = 1; i < 6; ++i)
+      QVERIFY(QFile::copy(source, folder.Path(QStringLiteral("listed%1.png").arg(i))));
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.SetOrder(GalleryOrder::kNewest);
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 6), kLongWait);
+    QListView* list = gallery.List();
+    QWidget* viewport = list->viewport();
+    const QString aimed = gallery.Path(2);
+    const QPoint at = list->visualRect(list->model()->index(2, 0)).center();
+    // A run finishing pictures many times a second, each told as a run
+    // tells it, while the user aims at a thumbnail and clicks.
+    QStringList written;
+    const auto arrive = [&] {
+      const QString path = folder.Path(QStringLiteral("new%1.png").arg(written.size()));
+      QVERIFY(QFile::copy(source, path));
+      gallery.PictureWritten(path);
+      written << path;
+    };
+    QTest::mouseMove(viewport, at);
+    QTRY_VERIFY(viewport->underMouse());
+    arrive();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    arrive();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    QCOMPARE(gallery.CurrentPath(), aimed);
+    // Nothing moved: they wait, and the status bar says so.
+    QCOMPARE(gallery.Count(), 6);
+    QCOMPARE(gallery.Path(2), aimed);
+    QCOMPARE(gallery.Held(), 2);
+    QVERIFY2(gallery.statusBar()->currentMessage().contains("2 new"),
+             qPrintable(gallery.statusBar()->currentMessage()));
+    // A double click with pictures arriving between its presses opens the
+    // picture aimed at.
+    arrive();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    arrive();
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    const QList<ViewerWindow*> viewers = gallery.findChildren<ViewerWindow*>();
+    QCOMPARE(viewers.size(), 1);
+    QCOMPARE(viewers.first()->windowTitle(), QFileInfo(aimed).fileName() + " - Drovik");
+    viewers.first()->close();
+    // The pointer leaves: they join at the top, the last told first, and
+    // the selection stays on its picture.
+    QTest::mouseMove(gallery.statusBar(), gallery.statusBar()->rect().center());
+    QTRY_COMPARE(gallery.Count(), 6 + static_cast<int>(written.size()));
+    QCOMPARE(gallery.Held(), 0);
+    for (int i = 0; i < written.size(); ++i) QCOMPARE(gallery.Path(i), written[written.size() - 1 - i]);
+    QCOMPARE(gallery.CurrentPath(), aimed);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 6 + static_cast<int>(written.size())), kLongWait);
+    // With the pointer elsewhere a picture joins at once.
+    arrive();
+    QCOMPARE(gallery.Path(0), written.last());
+    QCOMPARE(gallery.CurrentPath(), aimed);
+  }
+
+  void RefreshKeepsTheSelectionOnItsPicture() {
+    TestFolder folder;
+    const QString first = RenderSmallPicture("UIESNULXLARA", true);
+    const QString second = RenderSmallPicture("PILLSOYJAJTB", true);
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.SetOrder(GalleryOrder::kName);
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowActive(&gallery));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 2), kLongWait);
+    gallery.Select(second);
+    QCOMPARE(gallery.CurrentPath(), second);
+    // A picture is added behind the gallery's back; F5 lists it.
+    QVERIFY(QFile::copy(first, folder.Path("AAAA.png")));
+    QSignalSpy listed(&gallery, &GalleryWindow::Listed);
+    QCOMPARE(ActionNamed(gallery, "refresh")->shortcut(), QKeySequence(Qt::Key_F5));
+    QTest::keyClick(&gallery, Qt::Key_F5);
+    QVERIFY(listed.wait(kLongWait));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 3), kLongWait);
+    QCOMPARE(gallery.CurrentPath(), second);
+  }
+
+  void ThePictureMenuCopiesShowsTrashesAndStarsTheSelectedPicture() {
+    TestFolder folder;
+    QTemporaryDir data;
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.path());
+    const QString png = RenderSmallPicture("FGFGMMMMMMMM", true);  // named EFEFMMMMMMMM.PNG
+    const QString photo = folder.Path("photo.png");
+    QImage plain(30, 20, QImage::Format_RGB32);
+    plain.fill(Qt::darkGreen);
+    QVERIFY(plain.save(photo));
+    FavouriteStars stars(folder.Path("favourites.tsv").toStdString());
+    PictureWindowParts parts = TestPictureParts();
+    parts.favourites = &stars;
+    GalleryWindow gallery(QDir::currentPath(), parts);
+    gallery.show();
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 2), kLongWait);
+    QMenu* menu = gallery.PictureMenu();
+    QVERIFY(gallery.menuBar()->actions().contains(menu->menuAction()));
+
+    // Copy Code (Ctrl+C in the thumbnails) gives the exact letters, Copy
+    // Command the line that renders the picture again to the pixel.
+    gallery.Select(png);
+    emit menu->aboutToShow();
+    QVERIFY(ActionNamed(gallery, "copyCode")->isEnabled());
+    QVERIFY(QTest::qWaitForWindowActive(&gallery));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(gallery.List(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("FGFGMMMMMMMM"));
+    ActionNamed(gallery, "copyCommand")->trigger();
+    const QString command = QApplication::clipboard()->text();
+    QVERIFY2(command.startsWith("ombrith --png /FFGFGMMMMMMMM /B"), qPrintable(command));
+    QStringList arguments = QProcess::splitCommand(command);
+    QCOMPARE(arguments.takeFirst(), QStringLiteral("ombrith"));
+    QTemporaryDir elsewhere;
+    QProcess ombrith;
+    ombrith.setWorkingDirectory(elsewhere.path());
+    ombrith.start(QStringLiteral(OMBRITH_PATH), arguments);
+    QVERIFY(ombrith.waitForFinished(kLongWait));
+    QCOMPARE(ombrith.exitCode(), 0);
+    const QImage again(QDir(elsewhere.path()).filePath(QFileInfo(png).fileName()));
+    QVERIFY(!again.isNull());
+    QCOMPARE(again.convertToFormat(QImage::Format_RGB32), QImage(png).convertToFormat(QImage::Format_RGB32));
+
+    // A picture that names no map has neither.
+    gallery.Select(photo);
+    emit menu->aboutToShow();
+    QVERIFY(!ActionNamed(gallery, "copyCode")->isEnabled());
+    QVERIFY(!ActionNamed(gallery, "copyCommand")->isEnabled());
+    QVERIFY(!gallery.CopyCommand(photo));
+    QCOMPARE(QApplication::clipboard()->text(), command);
+
+    // Show in Folder asks the desktop to open the picture's folder.
+    {
+      UrlCatcher desktop(QStringLiteral("file"));
+      ActionNamed(gallery, "showInFolder")->trigger();
+      QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(QDir::currentPath())});
+    }
+
+    // Star, from the menu, as from the context menu.
+    gallery.Select(png);
+    ActionNamed(gallery, "starPicture")->trigger();
+    QVERIFY(stars.Has(png));
+    QVERIFY(gallery.IsStarred(RowOf(gallery, png)));
+
+    // Move to Trash: into the desktop's trash, out of the gallery.
+    gallery.Select(photo);
+    QTest::keyClick(gallery.List(), Qt::Key_Delete);
+    QVERIFY(!QFile::exists(photo));
+    QVERIFY(QFile::exists(QDir(data.path()).filePath("Trash/files/photo.png")));
+    QCOMPARE(gallery.Count(), 1);
+    QCOMPARE(gallery.Path(0), png);
+    // A file that is gone cannot be: said, and nothing changes.
+    QVERIFY(!gallery.MoveToTrash(photo));
+    QVERIFY2(gallery.statusBar()->currentMessage().contains("Could not move photo.png"),
+             qPrintable(gallery.statusBar()->currentMessage()));
+  }
+
+  void AThumbnailsContextMenuIsThePictureMenuForIt() {
+    TestFolder folder;
+    const QString first = RenderSmallPicture("UIESNULXLARA", true);
+    const QString second = RenderSmallPicture("PILLSOYJAJTB", true);
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.SetOrder(GalleryOrder::kName);
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 2), kLongWait);
+    gallery.Select(first);
+    QListView* list = gallery.List();
+    const QPoint at = list->visualRect(list->model()->index(RowOf(gallery, second), 0)).center();
+    QStringList entries;
+    When([&] { return gallery.PictureMenu()->isVisible(); },
+         [&] {
+           for (const QAction* action : gallery.PictureMenu()->actions())
+             if (!action->isSeparator()) entries << action->text();
+           gallery.PictureMenu()->close();
+         });
+    emit list->customContextMenuRequested(at);
+    QCOMPARE(entries, (QStringList{"&Open", "S&tar", "&Neighbours", "&Copy Code", "Copy Co&mmand",
+                                   "Show in &Folder", "Move to T&rash"}));
+    QCOMPARE(gallery.CurrentPath(), second);
+  }
+
+  void TheHelpMenuShowsTheManualAndTheAboutBox() {
+    TestFolder folder;
+    RenderSmallPicture("UIESNULXLARA", true);
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowActive(&gallery));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    ViewerWindow* viewer = gallery.OpenViewer(0);
+    for (QMainWindow* window : {static_cast<QMainWindow*>(&gallery), static_cast<QMainWindow*>(viewer)}) {
+      window->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(window));
+      QAction* manual = ActionNamed(*window, "helpManual");
+      QVERIFY(manual != nullptr);
+      QCOMPARE(manual->shortcut(), QKeySequence(Qt::Key_F1));
+      QTest::keyClick(window, Qt::Key_F1);
+      const QList<QTextBrowser*> shown = window->findChildren<QTextBrowser*>("manual");
+      QCOMPARE(shown.size(), 1);
+      QCOMPARE(shown.first()->windowTitle(), QStringLiteral("Drovik Manual"));
+      QVERIFY(shown.first()->isVisible());
+      const QString text = shown.first()->toPlainText();
+      QVERIFY2(text.contains("SYNOPSIS") && text.contains("drovik --gallery") && !text.contains(".TP"),
+               qPrintable(text.left(400)));
+      shown.first()->close();
+      // About: the program's About box, over the window.
+      QString about;
+      When([] { return qobject_cast<AboutDialog*>(QApplication::activeModalWidget()) != nullptr; },
+           [&] {
+             auto* box = qobject_cast<AboutDialog*>(QApplication::activeModalWidget());
+             about = box->versionText;
+             QCOMPARE(box->parentWidget(), window);
+             box->accept();
+           });
+      ActionNamed(*window, "helpAbout")->trigger();
+      QCOMPARE(about, MessageCaption());
+    }
+  }
+
+  void EachMnemonicOfTheMenuBarAndToolBarIsTakenOnce() {
+    TestFolder folder;
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    QStringList texts;
+    for (const QAction* menu : gallery.menuBar()->actions()) texts << menu->text();
+    for (const QLabel* label : gallery.findChildren<QLabel*>())
+      if (label->buddy() != nullptr) texts << label->text();
+    for (const QCheckBox* box : gallery.findChildren<QCheckBox*>()) texts << box->text();
+    QSet<QChar> taken;
+    for (const QString& text : texts) {
+      const qsizetype amp = text.indexOf('&');
+      QVERIFY2(amp >= 0, qPrintable(text));
+      const QChar key = text.at(amp + 1).toLower();
+      QVERIFY2(!taken.contains(key),
+               qPrintable(QStringLiteral("Alt+%1 twice: %2").arg(key).arg(texts.join(", "))));
+      taken.insert(key);
+    }
+    QVERIFY(texts.size() >= 7);
+  }
+
+  void TheChoicesAreKeptForTheNextSession() {
+    TestFolder folder;
+    RenderSmallPicture("UIESNULXLARA", true);
+    PictureWindowParts parts = TestPictureParts();
+    parts.settingsPath = folder.Path("config/drovik/drovik.conf").toStdString();
+    {
+      GalleryWindow gallery(QDir::currentPath(), parts);
+      QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+      // Until the user chooses, nothing is kept.
+      QVERIFY(!QFile::exists(QString::fromStdString(parts.settingsPath)));
+      gallery.OrderBox()->setCurrentIndex(2);
+      emit gallery.OrderBox()->activated(2);
+      gallery.HideBelowSlider()->setValue(42);
+      gallery.FavouritesOnlyBox()->setChecked(true);
+    }
+    const AppSettings kept = AppSettings::Read(parts.settingsPath);
+    QCOMPARE(kept.Value("gallery.order"), std::optional<std::string>("name"));
+    QCOMPARE(kept.Value("gallery.hide_below"), std::optional<std::string>("42"));
+    QCOMPARE(kept.Value("gallery.favourites_only"), std::optional<std::string>("1"));
+    GalleryWindow next(QDir::currentPath(), parts);
+    QCOMPARE(next.Order(), GalleryOrder::kName);
+    QCOMPARE(next.OrderBox()->currentText(), QStringLiteral("Name"));
+    QCOMPARE(next.HideBelowSlider()->value(), 42);
+    QVERIFY(next.FavouritesOnlyBox()->isChecked());
+    // Scores read do not take a chosen order away.
+    QTRY_VERIFY_WITH_TIMEOUT(next.Pending() == 0, kLongWait);
+    QCOMPARE(next.Order(), GalleryOrder::kName);
+    // Values this program did not write are passed over.
+    QVERIFY(
+        StoreAppSettings(parts.settingsPath, {{"gallery.order", "sideways"}, {"gallery.hide_below", "101"}}));
+    GalleryWindow odd(QDir::currentPath(), parts);
+    QCOMPARE(odd.Order(), GalleryOrder::kNewest);
+    QCOMPARE(odd.HideBelowSlider()->value(), 0);
+  }
+
+  void StarsAreSharedAndAViewersStarKeepsTheViewItShows() {
+    TestFolder folder;
+    const QString png = RenderSmallPicture("UIESNULXLARA", true);
+    FavouriteStars stars(folder.Path("favourites.tsv").toStdString());
+    PictureWindowParts parts = TestPictureParts();
+    parts.favourites = &stars;
+    GalleryWindow gallery(QDir::currentPath(), parts), other(QDir::currentPath(), parts);
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1) && AllRead(other, 1), kLongWait);
+    ViewerWindow* viewer = gallery.OpenViewer(0);
+    QTRY_VERIFY_WITH_TIMEOUT(viewer->Shown() != nullptr, kLongWait);
+    viewer->ZoomAt(QPointF(10, 10), kWheelZoom * kWheelZoom);
+    const PictureFrame zoomed = viewer->Frame();
+    viewer->findChild<QAction*>("starPicture")->trigger();
+    QVERIFY(stars.Has(png));
+    QVERIFY(other.IsStarred(0));
+    QVERIFY2(other.Label(0).contains(QChar(0x2605)), qPrintable(other.Label(0)));
+    // The view recorded is the one shown, not the file's.
+    PictureText shown = ReadPictureInfo(png.toStdString(), nullptr).text;
+    const PictureFrame own = shown.frame;
+    shown.frame = zoomed;
+    std::string view;
+    for (const TextChunk& chunk : PictureChunks(shown))
+      if (chunk.first == kViewKey) view = chunk.second;
+    QVERIFY(zoomed.left != own.left);
+    QCOMPARE(QString::fromStdString(FavouriteLine(stars.File().All().at(0))),
+             QStringLiteral("UIESNULXLARA\t%1\t%2").arg(QString::fromStdString(view), png));
+    // Unstarred in the other gallery: the viewer's Star follows.
+    QVERIFY(other.SetStarred(0, false));
+    QVERIFY(!viewer->findChild<QAction*>("starPicture")->isChecked());
+    QVERIFY(!gallery.IsStarred(0));
+  }
+
+  void WindowsOpenInsideTheScreen() {
+    TestFolder folder;
+    RenderSmallPicture("UIESNULXLARA", true);
+    GalleryWindow gallery(QDir::currentPath(), TestPictureParts());
+    gallery.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gallery));
+    QTRY_VERIFY_WITH_TIMEOUT(AllRead(gallery, 1), kLongWait);
+    ViewerWindow* viewer = gallery.OpenViewer(0);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    ActionNamed(gallery, "helpManual")->trigger();
+    QWidget* manual = gallery.findChild<QTextBrowser*>("manual");
+    QVERIFY(manual != nullptr);
+    QWidget* neighbours = gallery.OpenNeighbours(gallery.Path(0));
+    QVERIFY(neighbours != nullptr);
+    for (const QWidget* window :
+         {static_cast<QWidget*>(&gallery), static_cast<QWidget*>(viewer), manual, neighbours}) {
+      const QRect area = window->screen()->availableGeometry();
+      QVERIFY2(area.contains(window->frameGeometry()),
+               qPrintable(QStringLiteral("%1: %2,%3 %4 x %5 in %6 x %7")
+                              .arg(window->windowTitle())
+                              .arg(window->frameGeometry().x())
+                              .arg(window->frameGeometry().y())
+                              .arg(window->frameGeometry().width())
+                              .arg(window->frameGeometry().height())
+                              .arg(area.width())
+                              .arg(area.height())));
+    }
   }
 
   void PicturesAreRankedByScoreHiddenBelowTheFloorAndStarred() {

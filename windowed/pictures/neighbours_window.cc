@@ -17,6 +17,7 @@
 #include "engine/picture_score.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"
+#include "windowed/widgets/window_placement.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ NeighboursWindow::NeighboursWindow(const PictureText& view, OpenMap openMap, QWi
   setCentralWidget(central);
   const QSize grid = thumbnails_->gridSize();
   resize(kFirstColumns * grid.width() + 48, kFirstRows * grid.height() + kThumbnailHeight + 96);
+  FitOnScreen(this);
 
   connect(back_, &QPushButton::clicked, this, &NeighboursWindow::Back);
   connect(go_, &QPushButton::clicked, this, &NeighboursWindow::Go);

@@ -3,6 +3,10 @@
 // and hand them on to the windows they open in turn.
 #pragma once
 
+#include <string>
+
+class FavouriteStars;
+struct HelpCommands;
 class Prompts;
 struct SaveChoices;
 struct LastVideoChoices;
@@ -26,4 +30,12 @@ struct PictureWindowParts {
   /// What the last video made chose, offered at the next; null: each video
   /// starts from the defaults.
   LastVideoChoices* videoChoices = nullptr;
+  /// What the windows' Help menus show; null: they have none.
+  const HelpCommands* help = nullptr;
+  /// The user's starred pictures, shared by every gallery and its viewers;
+  /// null: each gallery keeps its own of the user's favourites file.
+  FavouriteStars* favourites = nullptr;
+  /// The settings file the windows' choices are kept in between sessions
+  /// (AppSettingsPath()); empty: none is kept.
+  std::string settingsPath;
 };

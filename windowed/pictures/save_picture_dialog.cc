@@ -15,14 +15,19 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <array>
+#include <optional>
 
 #include "engine/picture_rows.h"
 #include "program_version.h"
+#include "windowed/parameters/app_settings.h"
 #include "windowed/pictures/picture_save.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/prompts.h"
 
 namespace {
+
+/// The settings key of the folder saves go to.
+constexpr const char* kSaveFolderSetting = "save_picture.folder";
 
 constexpr std::array<SizePreset, 10> kSizePresets = {{
     {"The window", 0, 0},
@@ -139,12 +144,14 @@ void SavePictureDialog::SetPath(const QString& path) { file_.SetPath(path); }
 
 void SavePictureDialog::UseChoices(SaveChoices* choices) {
   choices_ = choices;
-  if (choices == nullptr || !choices->made) return;
+  if (choices == nullptr) return;
+  // The folder may be the last session's, before any save of this one.
+  if (!choices->folder.isEmpty())
+    SetPath(choices->folder.endsWith('/') ? choices->folder : choices->folder + '/');
+  if (!choices->made) return;
   presets_->setCurrentIndex(choices->preset);  // sets the size of a preset
   if (kSizePresets[static_cast<size_t>(choices->preset)].width < 0) SetSize(choices->width, choices->height);
   SetSmoothing(choices->smoothing);
-  if (!choices->folder.isEmpty())
-    SetPath(choices->folder.endsWith('/') ? choices->folder : choices->folder + '/');
 }
 
 void SavePictureDialog::RecordChoices() {
@@ -155,6 +162,17 @@ void SavePictureDialog::RecordChoices() {
   choices_->height = height_->value();
   choices_->smoothing = smooth_->isChecked() ? samples_->value() : 0;
   choices_->folder = QFileInfo(path_->text()).absolutePath();
+  if (!choices_->settingsPath.empty())
+    StoreAppSettings(choices_->settingsPath,
+                     {{kSaveFolderSetting, QFile::encodeName(choices_->folder).toStdString()}});
+}
+
+SaveChoices RememberedSaveChoices(const std::string& settingsPath) {
+  SaveChoices choices;
+  choices.settingsPath = settingsPath;
+  const std::optional<std::string> folder = AppSettings::Read(settingsPath).Value(kSaveFolderSetting);
+  if (folder) choices.folder = QFile::decodeName(QByteArray::fromStdString(*folder));
+  return choices;
 }
 
 QString SavePictureDialog::Outcome() const { return outcome_->text(); }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <string>
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
@@ -31,15 +32,22 @@ struct SizePreset {
 constexpr int kDefaultSmoothing = 3;
 
 /// What the user chose at the last save written, offered at the next one:
-/// the program's viewers share one for as long as the program runs (drovik
-/// keeps no settings between runs).
+/// the program's viewers share one for as long as the program runs, and the
+/// folder is kept in the settings file for the next session.
 struct SaveChoices {
   bool made = false;              ///< a save was written; until then the defaults hold
   int preset = 0;                 ///< the size preset chosen, an index into the list
   int32_t width = 0, height = 0;  ///< the size, when the preset is "Other size"
   int32_t smoothing = 0;          ///< 0: a palette picture; else samples per side
-  QString folder;                 ///< the folder the picture went to
+  QString folder;                 ///< the folder the picture went to; offered even before a save
+  /// The settings file the folder is kept in; empty: it is not kept.
+  std::string settingsPath;
 };
+
+/// The choices a session starts with: none made, and the folder the last
+/// session's saves went to, as the settings file at settingsPath keeps it;
+/// saves keep theirs there.
+SaveChoices RememberedSaveChoices(const std::string& settingsPath);
 
 class SavePictureDialog : public QDialog {
   Q_OBJECT

@@ -6,19 +6,34 @@ bool ViewHistory::ContinuesBurst(Change change, Moment at) const {
   return !frames_.empty() && burstKind && change == last_ && at >= lastAt_ && at - lastAt_ < kBurstGap;
 }
 
+void ViewHistory::Keep(std::vector<PictureFrame>& views, const PictureFrame& frame) {
+  if (views.size() == kMostKept) views.erase(views.begin());
+  views.push_back(frame);
+}
+
 void ViewHistory::Leave(const PictureFrame& frame, Change change, Moment at) {
   const bool continues = ContinuesBurst(change, at);
   last_ = change;
   lastAt_ = at;
+  ahead_.clear();
   if (continues) return;
-  if (frames_.size() == kMostKept) frames_.erase(frames_.begin());
-  frames_.push_back(frame);
+  Keep(frames_, frame);
 }
 
-std::optional<PictureFrame> ViewHistory::Back() {
+std::optional<PictureFrame> ViewHistory::Back(const PictureFrame& current) {
   last_ = Change::kOther;
   if (frames_.empty()) return std::nullopt;
   const PictureFrame frame = frames_.back();
   frames_.pop_back();
+  Keep(ahead_, current);
+  return frame;
+}
+
+std::optional<PictureFrame> ViewHistory::Forward(const PictureFrame& current) {
+  last_ = Change::kOther;
+  if (ahead_.empty()) return std::nullopt;
+  const PictureFrame frame = ahead_.back();
+  ahead_.pop_back();
+  Keep(frames_, current);
   return frame;
 }

@@ -1,7 +1,8 @@
-// The views a viewer has left, for its Back command. Steps of the wheel or
-// of panning in a quick burst are one change: Back undoes them together, as
-// the user sees them as one move. A pause ends the burst, so that one Back
-// never undoes more than the user made in one go.
+// The views a viewer has left, for its Back command, and those Back left, for
+// Forward. Steps of the wheel or of panning in a quick burst are one change:
+// Back undoes them together, as the user sees them as one move. A pause ends
+// the burst, so that one Back never undoes more than the user made in one
+// go. A new change after Back drops the views Forward would have gone to.
 #pragma once
 
 #include <chrono>
@@ -25,10 +26,16 @@ class ViewHistory {
   /// Records frame, the view being left by change at moment at; a wheel or
   /// pan step that follows one of its own kind within kBurstGap adds
   /// nothing, since the view before the burst's first step is already kept.
+  /// The views ahead (for Forward) are dropped.
   void Leave(const PictureFrame& frame, Change change, Moment at);
-  /// The view left last, taken off the history; none when there is none.
-  std::optional<PictureFrame> Back();
+  /// The view left last, taken off the history, current (the view shown)
+  /// kept for Forward; none when there is none.
+  std::optional<PictureFrame> Back(const PictureFrame& current);
+  /// The view Back left last, current kept for Back; none when there is
+  /// none.
+  std::optional<PictureFrame> Forward(const PictureFrame& current);
   bool Empty() const { return frames_.empty(); }
+  bool NoneAhead() const { return ahead_.empty(); }
   size_t Size() const { return frames_.size(); }
 
  private:
@@ -38,7 +45,12 @@ class ViewHistory {
   /// Whether change at moment at is one more step of the burst in progress.
   bool ContinuesBurst(Change change, Moment at) const;
 
+  /// Pushes frame onto views, the oldest dropped beyond kMostKept.
+  static void Keep(std::vector<PictureFrame>& views, const PictureFrame& frame);
+
   std::vector<PictureFrame> frames_;
+  /// The views Back left, the last left last.
+  std::vector<PictureFrame> ahead_;
   Change last_ = Change::kOther;
   Moment lastAt_{0};
 };

@@ -35,6 +35,7 @@
 #include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/view_text.h"
+#include "windowed/widgets/help_menu.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/prompts.h"
 
@@ -412,6 +413,9 @@ void ViewerWindow::CreateActions() {
   QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
   backAction_ =
       view->addAction(QStringLiteral("&Back"), QKeySequence(Qt::Key_Backspace), this, &ViewerWindow::Back);
+  forwardAction_ = view->addAction(QStringLiteral("For&ward"), this, &ViewerWindow::Forward);
+  forwardAction_->setObjectName(QStringLiteral("forward"));
+  forwardAction_->setShortcuts({QKeySequence(Qt::SHIFT | Qt::Key_Backspace), QKeySequence::Forward});
   QAction* zoomIn = view->addAction(QStringLiteral("Zoom &In"), this, [this] {
     ZoomAt(QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0), kWheelZoom);
   });
@@ -451,6 +455,7 @@ void ViewerWindow::CreateActions() {
   QToolBar* tools = addToolBar(QStringLiteral("Viewer"));
   tools->setMovable(false);
   tools->addAction(backAction_);
+  tools->addAction(forwardAction_);
   tools->addAction(saveAction_);
   tools->addAction(formAction_);
   tools->addAction(colormapAction_);
@@ -461,6 +466,7 @@ void ViewerWindow::CreateActions() {
   orbitAction_->setToolTip(
       QStringLiteral("Orbit: a click shows the orbit of the point (Ctrl+click always does)"));
   tools->addAction(orbitAction_);
+  if (parts_.help != nullptr) AddHelpMenu(this, *parts_.help);
   UpdateActions();
 }
 
@@ -468,6 +474,7 @@ void ViewerWindow::UpdateActions() {
   const bool map = info_.kind == PictureInfo::Kind::kMap;
   orbitAction_->setEnabled(map);
   backAction_->setEnabled(map && !history_.Empty());
+  forwardAction_->setEnabled(map && !history_.NoneAhead());
   saveAction_->setEnabled(map);
   videoAction_->setEnabled(map);
   formAction_->setEnabled(map && !info_.code.empty());
@@ -701,11 +708,14 @@ NeighboursWindow* ViewerWindow::OpenNeighbours() {
   return window;
 }
 
-void ViewerWindow::Back() {
-  const std::optional<PictureFrame> before = history_.Back();
-  if (!before) return;
+void ViewerWindow::Back() { Revisit(history_.Back(chosen_)); }
+
+void ViewerWindow::Forward() { Revisit(history_.Forward(chosen_)); }
+
+void ViewerWindow::Revisit(const std::optional<PictureFrame>& view) {
+  if (!view) return;
   statusBar()->clearMessage();
-  Choose(*before);
+  Choose(*view);
 }
 
 void ViewerWindow::UseColormap(const QString& path) {

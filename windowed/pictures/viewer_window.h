@@ -114,6 +114,9 @@ class ViewerWindow : public QMainWindow {
   void ZoomAt(const QPointF& point, double factor);
   void Pan(double dx, double dy);
   void Back();
+  /// The view Back left, again (View > Forward, Shift+Backspace); nothing
+  /// after a new move.
+  void Forward();
   /// The picture's own view again, at the window's size (View > Home, H).
   void Home();
   /// The view framed on the map's slow region, as ombrith's --frame auto
@@ -209,6 +212,8 @@ class ViewerWindow : public QMainWindow {
   void Go(const PictureFrame& frame, ViewHistory::Change change);
   /// Makes frame the chosen view and asks for it at the canvas's size.
   void Choose(const PictureFrame& frame);
+  /// Shows a view of the history at the canvas's size; none: nothing.
+  void Revisit(const std::optional<PictureFrame>& view);
   /// The picture's own view at the canvas's size.
   PictureFrame HomeFrame() const;
   void Request(const PictureFrame& frame);
@@ -286,6 +291,7 @@ class ViewerWindow : public QMainWindow {
   int boundsWidth_ = -1;
   QProgressBar* progress_;
   QAction* backAction_ = nullptr;
+  QAction* forwardAction_ = nullptr;
   QAction* saveAction_ = nullptr;
   QAction* videoAction_ = nullptr;
   QAction* formAction_ = nullptr;

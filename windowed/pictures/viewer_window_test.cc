@@ -1,7 +1,8 @@
 // The viewer as the user drives it: a dragged rectangle gives the renderer's
 // own bounds and the engine's pixels, Back returns, a colormap recolours
 // without rendering, "Save Picture..." writes what ombrith renders again
-// from the file (or nothing when cancelled), "Use in Form" fills the form,
+// from the file (or nothing when cancelled) and its folder is kept for the
+// next session, Forward retraces Back, "Use in Form" fills the form,
 // and a bitmap shows its exact map only from the written maps handed.
 #include "windowed/pictures/viewer_window.h"
 
@@ -92,6 +93,37 @@ class ViewerWindowTest : public QObject {
     QVERIFY(SameFrame(open.viewer.Frame(), first));
     QTRY_VERIFY_WITH_TIMEOUT(Showing(open.viewer, first), kLongWait);
     QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, first, BuiltinPalette()));
+  }
+
+  void ForwardRetracesBackUntilANewMove() {
+    OpenViewer open("UIESNULXLARA");
+    QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
+    QVERIFY(QTest::qWaitForWindowActive(&open.viewer));
+    auto* forward = open.viewer.findChild<QAction*>("forward");
+    QVERIFY(forward != nullptr);
+    QVERIFY(!forward->isEnabled());
+    const PictureFrame first = open.viewer.Frame();
+    open.viewer.ZoomToRectangle(QRectF(40, 30, 80, 60));
+    const PictureFrame second = open.viewer.Frame();
+    open.viewer.ZoomToRectangle(QRectF(100, 100, 80, 60));
+    const PictureFrame third = open.viewer.Frame();
+    open.viewer.Back();
+    open.viewer.Back();
+    QVERIFY(SameFrame(open.viewer.Frame(), first));
+    QVERIFY(forward->isEnabled());
+    // Shift+Backspace, and the menu's Forward.
+    QTest::keyClick(open.Canvas(), Qt::Key_Backspace, Qt::ShiftModifier);
+    QVERIFY(SameFrame(open.viewer.Frame(), second));
+    forward->trigger();
+    QVERIFY(SameFrame(open.viewer.Frame(), third));
+    QVERIFY(!forward->isEnabled());
+    // A move after Back leaves nothing to go forward to.
+    open.viewer.Back();
+    open.viewer.Pan(10, 0);
+    QVERIFY(!forward->isEnabled());
+    const PictureFrame panned = open.viewer.Frame();
+    open.viewer.Forward();
+    QVERIFY(SameFrame(open.viewer.Frame(), panned));
   }
 
   void FrameShowsTheSlowRegionAndHomeThePicturesOwnView() {
@@ -356,6 +388,33 @@ class ViewerWindowTest : public QObject {
     QCOMPARE(prompts.fileDialogs.size(), size_t{2});
     QVERIFY2(next.Outcome().contains("no file is named"), qPrintable(next.Outcome()));
     QCOMPARE(next.findChild<QLineEdit*>()->text(), QDir(folder.Path("")).absolutePath() + '/');
+  }
+
+  void SavePicturesFolderIsKeptForTheNextSession() {
+    TestFolder folder;
+    ScriptedPrompts prompts;
+    const std::string settings = folder.Path("config/drovik.conf").toStdString();
+    QVERIFY(QDir().mkpath(folder.Path("saved")));
+    const QString path = folder.Path("saved/kept.png");
+    {
+      SaveChoices choices = RememberedSaveChoices(settings);
+      QVERIFY(choices.folder.isEmpty());
+      SavePictureDialog dialog(TestMap("UIESNULXLARA"), BuiltinPalette(), TestPrompts());
+      dialog.UseChoices(&choices);
+      dialog.SetSize(20, 15);
+      dialog.SetPath(path);
+      QSignalSpy ended(&dialog, &SavePictureDialog::SaveEnded);
+      dialog.Start();
+      QVERIFY(ended.wait(kLongWait));
+    }
+    // The next session offers the folder, and only the folder.
+    SaveChoices next = RememberedSaveChoices(settings);
+    QCOMPARE(next.folder, QDir(folder.Path("saved")).absolutePath());
+    QVERIFY(!next.made);
+    SavePictureDialog dialog(TestMap("PILLSOYJAJTB"), BuiltinPalette(), TestPrompts());
+    dialog.UseChoices(&next);
+    QCOMPARE(dialog.findChild<QLineEdit*>()->text(), QDir(folder.Path("saved")).absolutePath() + '/');
+    QCOMPARE(dialog.Picture().frame.width, TestMap("PILLSOYJAJTB").frame.width);
   }
 
   void ColormapRecoloursTheKeptCountsWithoutRendering() {

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 #include "windowed/run/message_list.h"
 
@@ -87,7 +87,15 @@ SwitchablePrompts& TestPrompts() { return TestApp().UserPrompts(); }
 
 WrittenMaps& TestWrittenMaps() { return TestApp().PictureMaps(); }
 
-PictureWindowParts TestPictureParts() { return TestApp().PictureParts(); }
+PictureWindowParts TestPictureParts() {
+  PictureWindowParts parts = TestApp().PictureParts();
+  // Each test starts from the defaults: no choice of one test is kept for
+  // another, and each gallery reads the favourites of XDG_DATA_HOME as the
+  // test has it.
+  parts.favourites = nullptr;
+  parts.settingsPath.clear();
+  return parts;
+}
 
 ScriptedPrompts::ScriptedPrompts() { TestPrompts().Use(this); }
 
@@ -172,9 +180,9 @@ void PrepareGuiTestEnvironment() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   if (mkdtemp(runtimeFolder) != nullptr) {
     setenv("XDG_RUNTIME_DIR", runtimeFolder, 1);
-    // drovik's settings file there too, so that no test reads or changes the
-    // user's, and each test program starts from the defaults.
-    setenv("XDG_CONFIG_HOME", (std::string(runtimeFolder) + "/config").c_str(), 1);
+    // The user's own settings and favourites are never read or written.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
+      setenv(variable, (std::string(runtimeFolder) + "/" + variable).c_str(), 1);
     atexit(RemoveRuntimeFolder);
   }
 }

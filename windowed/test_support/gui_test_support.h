@@ -65,7 +65,9 @@ SwitchablePrompts& TestPrompts();
 /// remember the pictures they finish.
 WrittenMaps& TestWrittenMaps();
 /// What the test program's application object hands its picture windows (and
-/// main dialogs): TestPrompts(), TestWrittenMaps() and its thumbnail cache.
+/// main dialogs): TestPrompts(), TestWrittenMaps(), its thumbnail cache and
+/// Help menu; no settings file and no shared favourites (a test hands its
+/// own when it needs them).
 PictureWindowParts TestPictureParts();
 
 /// Has the engine write code into the working folder as a 40 x 30 PNG or
