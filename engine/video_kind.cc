@@ -47,7 +47,10 @@ std::optional<VideoKind> VideoKindOfName(const std::string& name) {
 //   quantiser 0 in MP4, VP9's lossless mode on planar RGB in WebM. Both keep
 //   the file's container and codec, so --frames parts still join without
 //   encoding again and any FFmpeg-based player shows them; FFV1 would need a
-//   Matroska file of its own.
+//   Matroska file of its own. VP9's lossless mode goes through libvpx's
+//   "good" path: its realtime path, on two threads or more, corrupted the
+//   heap on some frames with the libvpx of Debian 12 (1.12: a 640x360 zoom of
+//   UIESNULXLARA, in ffmpeg's own command line too).
 const std::array<VideoQualityRow, 3> kVideoQualities = {{
     {VideoQuality::kWeb,
      "web",
@@ -64,7 +67,7 @@ const std::array<VideoQualityRow, 3> kVideoQualities = {{
     {VideoQuality::kLossless,
      "lossless",
      {"libx264rgb", "rgb24", "qp=0:preset=ultrafast"},
-     {"libvpx-vp9", "gbrp", "lossless=1:row-mt=1:deadline=realtime:cpu-used=8"},
+     {"libvpx-vp9", "gbrp", "lossless=1:row-mt=1:deadline=good:cpu-used=8"},
      "each frame the exact render (RGB); large files",
      false},
 }};
