@@ -232,28 +232,32 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--fps", "-30"}, "--fps \"-30\""},
       // A length and a rate each in bounds by itself, whatever the frames
       // they make together.
-      {{"--seconds", "1e300", "--fps", "1e-300"}, "--seconds \"1e300\": needs a decimal number above 0 and at most "
-                                                  "1000000"},
-      {{"--fps", "1e-300", "--seconds", "1e300"}, "--fps \"1e-300\": needs a decimal number from 0.01 to 1000"},
+      {{"--seconds", "1e300", "--fps", "1e-300"},
+       "--seconds \"1e300\": needs a decimal number above 0 and at most "
+       "1000000"},
+      {{"--fps", "1e-300", "--seconds", "1e300"},
+       "--fps \"1e-300\": needs a decimal number from 0.01 to 1000"},
       {{"--seconds", "1000000.5"}, "--seconds \"1000000.5\""},
       {{"--fps", "0.0099"}, "--fps \"0.0099\""},
       {{"--fps", "1000.5"}, "--fps \"1000.5\""},
-      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--seconds", "1000000",
-        "--fps", "10"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--seconds",
+        "1000000", "--fps", "10"},
        nullptr},
       {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--seconds", "100",
         "--fps", "0.01"},
        nullptr},
-      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--fps", "1000"}, nullptr},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--fps", "1000"},
+       nullptr},
       {{"--quality", "lossless", "--from", "a.png"}, "need --video"},
       {{"--quality", "Web"}, "--quality \"Web\": needs web|high|lossless"},
       {{"--quality"}, "--quality needs a value"},
       {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X63,47"},
        "--video needs an even width and height of 2 or more"},
-      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X63,47", "--quality=high"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X63,47",
+        "--quality=high"},
        nullptr},
-      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X0,47", "--quality",
-        "lossless"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X0,47",
+        "--quality", "lossless"},
        "--video needs a width and height of 1 or more"},
       {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
       {{"--frame"}, "--frame needs a value"},
@@ -342,9 +346,9 @@ TEST_F(OptionsTest, AVideoOfAnotherAspectWidensThePicturesViewAboutItsCentreAndT
   };
   const Case cases[] = {
       {{}, false, own},
-      {{"/X128,96"}, false, own},                // the picture's aspect: its view to the bit
-      {{"/X80,36"}, true, {}},                   // wider: more of the plane left and right
-      {{"/X36,80"}, true, {}},                   // taller: more above and below
+      {{"/X128,96"}, false, own},                           // the picture's aspect: its view to the bit
+      {{"/X80,36"}, true, {}},                              // wider: more of the plane left and right
+      {{"/X36,80"}, true, {}},                              // taller: more above and below
       {{"/X80,36", "/B-1,1,1,-1"}, false, {-1, 1, 1, -1}},  // /B: the start as given
   };
   for (const Case& c : cases) {
@@ -352,8 +356,8 @@ TEST_F(OptionsTest, AVideoOfAnotherAspectWidensThePicturesViewAboutItsCentreAndT
     engine.settings.left = own.left, engine.settings.right = own.right;
     engine.settings.top = own.top, engine.settings.bottom = own.bottom;
     engine.settings.width = 64, engine.settings.height = 48;
-    std::vector<std::string> args = {"/FUIESNULXLARA", "--from", "a.png", "--video", "v.mp4", "--zoom-to",
-                                     "1.3,2.1,0.2,-0.4", "--quality", "lossless"};
+    std::vector<std::string> args = {"/FUIESNULXLARA", "--from",           "a.png",     "--video", "v.mp4",
+                                     "--zoom-to",      "1.3,2.1,0.2,-0.4", "--quality", "lossless"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const ParsedCommand parsed = ParseAll(args);
     std::string line;
@@ -371,7 +375,8 @@ TEST_F(OptionsTest, AVideoOfAnotherAspectWidensThePicturesViewAboutItsCentreAndT
       EXPECT_NEAR(height / width, static_cast<double>(s.height) / s.width, 1e-12) << line;
       EXPECT_NEAR((plan.start.left + plan.start.right) / 2, 0.5, 1e-12) << line;
       EXPECT_NEAR((plan.start.top + plan.start.bottom) / 2, -0.5, 1e-12) << line;
-      EXPECT_TRUE(width >= 4 - 1e-12 && height >= 3 - 1e-12 && (width > 4 + 1e-9 || height > 3 + 1e-9)) << line;
+      EXPECT_TRUE(width >= 4 - 1e-12 && height >= 3 - 1e-12 && (width > 4 + 1e-9 || height > 3 + 1e-9))
+          << line;
     }
     // The end of the start's aspect, about the centre asked for.
     EXPECT_NEAR((plan.end.top - plan.end.bottom) / (plan.end.right - plan.end.left), height / width, 1e-12)

@@ -27,6 +27,7 @@ std::string AvText(int code) {
   return text;
 }
 
+
 // The muxer writes through a stream the caller opened (so that the caller's
 // record of the file being written covers it). Each write is flushed at
 // once: the MP4 muxer reads the file again by its name to move the index.
@@ -36,7 +37,6 @@ int WriteToStream(void* opaque, uint8_t* data, int size) {
     return AVERROR(errno != 0 ? errno : EIO);
   return size;
 }
-
 
 int64_t SeekStream(void* opaque, int64_t offset, int whence) {
   FILE* out = static_cast<FILE*>(opaque);
@@ -53,6 +53,7 @@ int64_t SeekStream(void* opaque, int64_t offset, int whence) {
 
 }  // namespace
 
+
 struct VideoEncoder::Parts {
   AVFormatContext* format = nullptr;
   AVIOContext* io = nullptr;
@@ -62,7 +63,6 @@ struct VideoEncoder::Parts {
   AVPacket* packet = nullptr;
   SwsContext* scale = nullptr;
   bool headerWritten = false;
-
 
   ~Parts() {
     sws_freeContext(scale);

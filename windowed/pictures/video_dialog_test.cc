@@ -103,7 +103,8 @@ class VideoDialogTest : public QObject {
     QTest::addColumn<int>("quality");
     const QSize own(64, 48);
     const int web = int(VideoQuality::kWeb);
-    QTest::newRow("the picture's colours, smoothed as it is") << "zoom.mp4" << false << 2 << 2 << -1 << own << web;
+    QTest::newRow("the picture's colours, smoothed as it is")
+        << "zoom.mp4" << false << 2 << 2 << -1 << own << web;
     QTest::newRow("eased, smooth colouring, offset, 3 x 3")
         << "eased.mp4" << true << 2 << 3 << int(ColourMode::kSmooth) << own << web;
     QTest::newRow("unsmoothed histogram, offset")
