@@ -1,9 +1,11 @@
 // A zoom video's time: rendering its frames alone against rendering and
 // encoding them together, with the time each side of the pipeline worked.
 // Usage: video_bench FROM.png WIDTH HEIGHT SECONDS FPS l,r,t,b OUT.mp4|OUT.webm
+// [web|high|lossless]
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "console/picture_source.h"
@@ -20,8 +22,10 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 8) {
-    fprintf(stderr, "usage: video_bench FROM.png WIDTH HEIGHT SECONDS FPS l,r,t,b OUT.mp4\n");
+  const std::optional<VideoQuality> quality = argc == 9 ? VideoQualityOfName(argv[8]) : VideoQuality::kWeb;
+  if ((argc != 8 && argc != 9) || !quality) {
+    fprintf(stderr, "usage: video_bench FROM.png WIDTH HEIGHT SECONDS FPS l,r,t,b OUT.mp4 [%s]\n",
+            VideoQualityNames().c_str());
     return 2;
   }
   EngineSettings s;
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
   const ZoomVideoResult alone = MakeZoomFrames(frames, render, [](const uint8_t*) { return true; }, {}, {});
   const double renderOnly = Seconds(t);
   t = std::chrono::steady_clock::now();
-  const ZoomVideoResult whole = WriteZoomVideo(argv[7], fps, frames, render, {}, {}, messages);
+  const ZoomVideoResult whole = WriteZoomVideo(argv[7], fps, *quality, frames, render, {}, {}, messages);
   const double total = Seconds(t);
   if (!whole.error.empty() || alone.encoded != count) return 1;
   printf("%dx%d, %lld frames at %g fps (%g s of video)\n", s.width, s.height, static_cast<long long>(count), fps,

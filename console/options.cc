@@ -78,6 +78,7 @@ const char* const kLongOptionHelp[] = {
     "--ease        Start and end the zoom gently, not at a constant rate\n",
     "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n",
     "              that join into it without encoding again\n",
+    "--quality Q   The video's quality, one of:\n",
     "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
     "              a preview of the view /B gives, at the picture's aspect\n",
     "--min-score S With --png, a random run keeps only finds scoring at least S\n",
@@ -107,6 +108,7 @@ struct Asked {
   bool minScore = false;
   bool outputName = false;  ///< /O
   bool specificCode = false;  ///< /F
+  bool bounds = false;      ///< /B
   bool neighbours = false;
 };
 
@@ -160,7 +162,15 @@ bool IsColouringOption(const std::string& name) {
 }
 
 bool IsVideoOption(const std::string& name) {
-  return name == "--video" || name == "--zoom-to" || name == "--seconds" || name == "--fps" || name == "--frames";
+  return name == "--video" || name == "--zoom-to" || name == "--seconds" || name == "--fps" ||
+         name == "--frames" || name == "--quality";
+}
+
+/// A bound of a video's length or rate as the messages show it: "0.01".
+std::string BoundText(double bound) {
+  char text[32];
+  snprintf(text, sizeof text, "%.15g", bound);
+  return text;
 }
 
 /// The numbers of text split at its commas, each a whole decimal number;
@@ -213,13 +223,31 @@ bool ReadVideoOption(const std::string& name, const std::string& value, ParsedCo
       return false;
     }
     video.frames = std::make_pair(static_cast<int64_t>(first), static_cast<int64_t>(last));
-  } else {
-    const std::optional<double> number = ParseDecimalNumber(value);
-    if (!number || !(*number > 0)) {
-      parsed.error = name + " \"" + value + "\": needs a decimal number above 0";
+  } else if (name == "--quality") {
+    const std::optional<VideoQuality> quality = VideoQualityOfName(value);
+    if (!quality) {
+      parsed.error = "--quality \"" + value + "\": needs " + VideoQualityNames();
       return false;
     }
-    (name == "--seconds" ? video.seconds : video.fps) = *number;
+    video.quality = *quality;
+  } else if (name == "--seconds") {
+    // Bounded here, each by itself: a length and a rate out of reach can
+    // still multiply to a frame count that is not.
+    const std::optional<double> number = ParseDecimalNumber(value);
+    if (!number || !UsableVideoSeconds(*number)) {
+      parsed.error = name + " \"" + value + "\": needs a decimal number above 0 and at most " +
+                     BoundText(kMostVideoSeconds);
+      return false;
+    }
+    video.seconds = *number;
+  } else {
+    const std::optional<double> number = ParseDecimalNumber(value);
+    if (!number || !UsableVideoFps(*number)) {
+      parsed.error = name + " \"" + value + "\": needs a decimal number from " + BoundText(kLeastVideoFps) +
+                     " to " + BoundText(kMostVideoFps);
+      return false;
+    }
+    video.fps = *number;
   }
   return true;
 }
@@ -396,7 +424,13 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
 void PrintHelp() {
   for (const char* line : kUsage) fputs(line, stdout);
   fputs("\n", stdout);
-  for (const char* line : kLongOptionHelp) fputs(line, stdout);
+  for (const char* line : kLongOptionHelp) {
+    fputs(line, stdout);
+    if (std::strncmp(line, "--quality ", 10) == 0) {
+      for (const VideoQualityRow& row : kVideoQualities)
+        printf("              %-9s %s\n", row.name, row.help);
+    }
+  }
   printf("Palettes: %s\n", PaletteNameList().c_str());
 }
 
@@ -410,6 +444,9 @@ void SendUsage(Engine& engine) {
 
 ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine, bool speak) {
   EngineSettings& s = engine.settings;
+  // What the settings held before the options: --from's picture, whose
+  // view a video of another size widens.
+  const PictureFrame picture = PictureFrame::Of(s);
   ParsedCommand parsed;
   Asked asked;
   for (int i = 1; i < argc; ++i) {
@@ -417,7 +454,10 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
     if (arg[0] != '/' && arg[0] != '-') continue;
     const char* value = arg[1] != '\0' ? arg + 2 : arg + 1;
     switch (UpperAscii(arg[1])) {
-      case 'B': sscanf(value, "%lf,%lf,%lf,%lf", &s.left, &s.right, &s.top, &s.bottom); break;
+      case 'B':
+        sscanf(value, "%lf,%lf,%lf,%lf", &s.left, &s.right, &s.top, &s.bottom);
+        asked.bounds = true;
+        break;
       case 'C':
         if (i + 1 < argc) {
           s.colormapPath = CutText(argv[++i], kColormapPathSize - 1);
@@ -463,7 +503,13 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
   // The video is planned from the picture's view and size, which only the
   // second pass has: the quiet one runs before --from is read.
   if (parsed.error.empty() && speak) {
-    auto [plan, problem] = PlanVideo(s, parsed.video, !parsed.fromPath.empty());
+    // /B names the start view itself, at the video's size; otherwise it is
+    // the picture's own view at the picture's own size.
+    std::optional<PictureFrame> start;
+    if (!parsed.fromPath.empty())
+      start = asked.bounds ? PictureFrame::Of(s)
+                           : PictureFrame{s.left, s.right, s.top, s.bottom, picture.width, picture.height};
+    auto [plan, problem] = PlanVideo(s, parsed.video, start);
     if (plan) parsed.videoPlan = *plan;
     parsed.error = problem;
   }

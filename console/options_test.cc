@@ -245,6 +245,35 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--frames", "3"}, "--frames \"3\""},
       {{"--seconds", "nan"}, "--seconds \"nan\": needs a decimal number above 0"},
       {{"--fps", "-30"}, "--fps \"-30\""},
+      // A length and a rate each in bounds by itself, whatever the frames
+      // they make together.
+      {{"--seconds", "1e300", "--fps", "1e-300"},
+       "--seconds \"1e300\": needs a decimal number above 0 and at most "
+       "1000000"},
+      {{"--fps", "1e-300", "--seconds", "1e300"},
+       "--fps \"1e-300\": needs a decimal number from 0.01 to 1000"},
+      {{"--seconds", "1000000.5"}, "--seconds \"1000000.5\""},
+      {{"--fps", "0.0099"}, "--fps \"0.0099\""},
+      {{"--fps", "1000.5"}, "--fps \"1000.5\""},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--seconds",
+        "1000000", "--fps", "10"},
+       nullptr},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--seconds", "100",
+        "--fps", "0.01"},
+       nullptr},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--fps", "1000"},
+       nullptr},
+      {{"--quality", "lossless", "--from", "a.png"}, "need --video"},
+      {{"--quality", "Web"}, "--quality \"Web\": needs web|high|lossless"},
+      {{"--quality"}, "--quality needs a value"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X63,47"},
+       "--video needs an even width and height of 2 or more"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X63,47",
+        "--quality=high"},
+       nullptr},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "/X0,47",
+        "--quality", "lossless"},
+       "--video needs a width and height of 1 or more"},
       {{"--frame", "Auto"}, "--frame \"Auto\": needs auto"},
       {{"--frame"}, "--frame needs a value"},
       {{"--from", "old.png", "--neighbours", "/R-", "/X160,120", "/FKJNXBNCBWHEQ"}, nullptr},
@@ -319,6 +348,56 @@ TEST_F(OptionsTest, VideoOptionsPlanTheFramesFromThePicturesView) {
   EXPECT_EQ(point.outcome, CommandOutcome::kRefused);
   EXPECT_EQ(point.error, "--frames 3:300: needs first:last with first <= last <= 299 (the video has 300 frames, "
                          "counted from 0)");
+}
+
+TEST_F(OptionsTest, AVideoOfAnotherAspectWidensThePicturesViewAboutItsCentreAndTakesBAsGiven) {
+  // The --from picture as the second pass finds it: 4 x 3 of the plane at
+  // 64 x 48, square pixels.
+  const ViewBounds own{-1.5, 2.5, 1, -2};
+  struct Case {
+    std::vector<std::string> args;
+    bool widened;
+    ViewBounds start;  // when not widened: exactly this
+  };
+  const Case cases[] = {
+      {{}, false, own},
+      {{"/X128,96"}, false, own},                           // the picture's aspect: its view to the bit
+      {{"/X80,36"}, true, {}},                              // wider: more of the plane left and right
+      {{"/X36,80"}, true, {}},                              // taller: more above and below
+      {{"/X80,36", "/B-1,1,1,-1"}, false, {-1, 1, 1, -1}},  // /B: the start as given
+  };
+  for (const Case& c : cases) {
+    engine.settings = EngineSettings{};
+    engine.settings.left = own.left, engine.settings.right = own.right;
+    engine.settings.top = own.top, engine.settings.bottom = own.bottom;
+    engine.settings.width = 64, engine.settings.height = 48;
+    std::vector<std::string> args = {"/FUIESNULXLARA", "--from",           "a.png",     "--video", "v.mp4",
+                                     "--zoom-to",      "1.3,2.1,0.2,-0.4", "--quality", "lossless"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ParsedCommand parsed = ParseAll(args);
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    ASSERT_EQ(parsed.outcome, CommandOutcome::kRun) << line << parsed.error;
+    EXPECT_EQ(parsed.video.quality, VideoQuality::kLossless);
+    const VideoPlan& plan = parsed.videoPlan;
+    EXPECT_EQ(plan.startWidened, c.widened) << line;
+    const double width = plan.start.right - plan.start.left, height = plan.start.top - plan.start.bottom;
+    if (!c.widened) {
+      EXPECT_EQ(plan.start, c.start) << line;
+    } else {
+      // The picture's pixel shape (square) at the video's size, about its
+      // centre, holding all of its view.
+      EXPECT_NEAR(height / width, static_cast<double>(s.height) / s.width, 1e-12) << line;
+      EXPECT_NEAR((plan.start.left + plan.start.right) / 2, 0.5, 1e-12) << line;
+      EXPECT_NEAR((plan.start.top + plan.start.bottom) / 2, -0.5, 1e-12) << line;
+      EXPECT_TRUE(width >= 4 - 1e-12 && height >= 3 - 1e-12 && (width > 4 + 1e-9 || height > 3 + 1e-9))
+          << line;
+    }
+    // The end of the start's aspect, about the centre asked for.
+    EXPECT_NEAR((plan.end.top - plan.end.bottom) / (plan.end.right - plan.end.left), height / width, 1e-12)
+        << line;
+    EXPECT_NEAR((plan.end.left + plan.end.right) / 2, 1.7, 1e-12) << line;
+  }
 }
 
 TEST_F(OptionsTest, AQuietPassFindsTheSourcePictureWithoutAWord) {

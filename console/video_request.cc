@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/regular_file.h"
+#include "engine/frame_geometry.h"
 
 namespace {
 
@@ -13,31 +14,55 @@ bool Finite(const ViewBounds& v) {
 
 bool Upright(const ViewBounds& v) { return v.right > v.left && v.top > v.bottom; }
 
+ViewBounds BoundsOf(const PictureFrame& frame) {
+  return ViewBounds{frame.left, frame.right, frame.top, frame.bottom};
+}
+
+/// What is wrong with the video's size for its quality; empty when nothing.
+std::string SizeProblem(const EngineSettings& s, VideoQuality quality) {
+  const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+  if (!VideoQualityRowOf(quality).halvesColour) {
+    if (s.width >= 1 && s.height >= 1) return {};
+    return "--video needs a width and height of 1 or more (/Xw,h); the picture is " + size;
+  }
+  if (s.width >= 2 && s.height >= 2 && s.width % 2 == 0 && s.height % 2 == 0) return {};
+  return "--video needs an even width and height of 2 or more (/Xw,h), as its colours are kept at half the "
+         "size (--quality web); the picture is " +
+         size;
+}
+
 }  // namespace
 
-std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s, const VideoRequest& request,
-                                                           bool fromGiven) {
-  const auto refuse = [](std::string what) { return std::make_pair(std::optional<VideoPlan>(), std::move(what)); };
+std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s,
+                                                           const VideoRequest& request,
+                                                           const std::optional<PictureFrame>& picture) {
+  const auto refuse = [](std::string what) {
+    return std::make_pair(std::optional<VideoPlan>(), std::move(what));
+  };
   if (request.path.empty()) {
-    if (request.othersGiven) return refuse("--zoom-to, --seconds, --fps, --ease and --frames need --video");
+    if (request.othersGiven)
+      return refuse("--zoom-to, --seconds, --fps, --ease, --frames and --quality need --video");
     return refuse({});
   }
-  if (!fromGiven) return refuse("--video needs --from FILE: the picture the zoom starts from");
+  if (!picture) return refuse("--video needs --from FILE: the picture the zoom starts from");
   // As every other output keeps away from its source, never over it.
   if (SameFile(request.path, s.sourcePicture))
     return refuse("--video " + request.path + " is the --from picture: give the video a name of its own");
   if (s.specificCode.empty()) return refuse("--video: the --from picture's map has no letter code");
   if (request.zoomTo.empty()) return refuse("--video needs --zoom-to: the view the zoom ends at");
-  VideoPlan plan;
-  plan.start = ViewBounds{s.left, s.right, s.top, s.bottom};
-  if (!Finite(plan.start) || !Upright(plan.start))
-    return refuse("--video: the start view " + std::to_string(s.left) + "," + std::to_string(s.right) + "," +
-                  std::to_string(s.top) + "," + std::to_string(s.bottom) +
+  const ViewBounds given = BoundsOf(*picture);
+  if (!Finite(given) || !Upright(given))
+    return refuse("--video: the start view " + std::to_string(given.left) + "," +
+                  std::to_string(given.right) + "," + std::to_string(given.top) + "," +
+                  std::to_string(given.bottom) +
                   " needs finite bounds with right above left and top above bottom");
-  if (s.width < 2 || s.height < 2 || s.width % 2 != 0 || s.height % 2 != 0)
-    return refuse("--video needs an even width and height of 2 or more (/Xw,h), as its colours are kept at "
-                  "half the size; the picture is " +
-                  std::to_string(s.width) + "x" + std::to_string(s.height));
+  if (std::string problem = SizeProblem(s, request.quality); !problem.empty()) return refuse(problem);
+  VideoPlan plan;
+  plan.start = BoundsOf(Resized(*picture, s.width, s.height));
+  plan.startWidened = plan.start != given;
+  if (!Finite(plan.start) || !Upright(plan.start))
+    return refuse(
+        "--video: the start view widened to the video's size is beyond the numbers a picture can have");
   const std::vector<double>& z = request.zoomTo;
   FittedView end;
   if (z.size() == 3) {

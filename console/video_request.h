@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/escape.h"
 #include "engine/settings.h"
+#include "engine/video_kind.h"
 #include "engine/zoom_path.h"
 
 /// The video options as read, before they are checked together.
@@ -17,6 +19,7 @@ struct VideoRequest {
   std::vector<double> zoomTo;   ///< --zoom-to: l,r,t,b or x,y,width
   double seconds = kDefaultVideoSeconds, fps = kDefaultVideoFps;
   bool ease = false;
+  VideoQuality quality = VideoQuality::kWeb;          ///< --quality
   std::optional<std::pair<int64_t, int64_t>> frames;  ///< --frames A:B, counted from 0
   bool othersGiven = false;     ///< any video option other than --video
 };
@@ -25,12 +28,18 @@ struct VideoRequest {
 /// --from picture's view and size, changed by the options) and request.
 struct VideoPlan {
   ViewBounds start, end;
-  bool widened = false;  ///< the --zoom-to view was widened to the start's aspect
+  bool startWidened = false;  ///< the picture's view was widened to the video's size
+  bool widened = false;       ///< the --zoom-to view was widened to the start's aspect
   int64_t count = 0, first = 0, last = 0;
 };
 
 /// The plan, or what is wrong with the request: one line naming the option
-/// ("--fps \"0\": needs a decimal number above 0"). Meant for a request whose
-/// values each read; fromGiven tells whether --from was.
-std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s, const VideoRequest& request,
-                                                           bool fromGiven);
+/// ("--fps \"0\": needs a decimal number from 0.01 to 1000"). Meant for a
+/// request whose values each read. picture: none without --from; else the
+/// view the zoom starts from at the size it has there: the --from picture's
+/// view at its own size, which the video (s's size) widens about its centre
+/// as drovik's viewer does (Resized), or /B's view at the video's size,
+/// taken as it is.
+std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s,
+                                                           const VideoRequest& request,
+                                                           const std::optional<PictureFrame>& picture);

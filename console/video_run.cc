@@ -28,6 +28,21 @@ std::string Number(double value) {
   return text;
 }
 
+std::string BoundsText(const ViewBounds& v) {
+  return Number(v.left) + "," + Number(v.right) + "," + Number(v.top) + "," + Number(v.bottom);
+}
+
+/// The line that says which views were widened, so that the frames show
+/// them unstretched, and what they became.
+std::string WidenedLine(const EngineSettings& s, const VideoPlan& plan) {
+  std::string line = "ombrith: widened about its centre to fill " + std::to_string(s.width) + "x" +
+                     std::to_string(s.height) + " without stretching:";
+  if (plan.startWidened) line += " the start view (the picture's) to " + BoundsText(plan.start);
+  if (plan.startWidened && plan.widened) line += ";";
+  if (plan.widened) line += " the end view (--zoom-to) to " + BoundsText(plan.end);
+  return line;
+}
+
 }  // namespace
 
 int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan, KeyWatch& keys) {
@@ -43,14 +58,13 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
     shownAt = p.seconds;
     ShowProgress(p);
   };
-  if (plan.widened)
-    fprintf(stderr, "ombrith: --zoom-to widened to the picture's aspect: %s,%s,%s,%s\n", Number(plan.end.left).c_str(),
-            Number(plan.end.right).c_str(), Number(plan.end.top).c_str(), Number(plan.end.bottom).c_str());
+  if (plan.startWidened || plan.widened) fprintf(stderr, "%s\n", WidenedLine(s, plan).c_str());
   const ZoomFrames frames{plan.start, plan.end, s.width, s.height, plan.count, plan.first, plan.last, request.ease};
   // The first look at the keys makes Ctrl-C a stop request, before any frame.
   keys.StopRequested();
   const ZoomVideoResult result = WriteZoomVideo(
-      request.path, request.fps, frames, ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
+      request.path, request.fps, request.quality, frames,
+      ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
       [&keys] { return keys.StopRequested(); },
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
       messages);

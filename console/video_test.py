@@ -1,8 +1,9 @@
 """End-to-end tests of zoom videos: frames counted and decoded by FFmpeg's
 own tools (ffprobe, ffmpeg) and compared with ombrith's renders of the same
-views; parts joined by the concat demuxer; a video stopped by Ctrl-C or a
-key; one that cannot be written; and
-the values refused.
+views; the three qualities on a speckled find; a video of another aspect
+than its picture; parts joined by the concat demuxer; a video stopped by
+Ctrl-C or a key; one that cannot be written; the values refused; and the
+qualities as the help, the README and the manual name them.
 """
 import math
 import os
@@ -24,6 +25,7 @@ CODE = "UIESNULXLARA"
 START = ["/F" + CODE, "/B-1.5,2.5,1,-2", "/X64,48", "--palette-speed", "0.05", "--aa", "4"]
 END = "1.3,2.1,0.2,-0.4"  # the start's aspect: 0.8 wide, 0.6 high
 FFMPEG_SECONDS = 120
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
 
 def psnr(a, b):
@@ -63,15 +65,22 @@ class ZoomVideos(ombrith_test.OnTerminal):
                               capture_output=True, timeout=FFMPEG_SECONDS, check=True)
         return done.stdout
 
-    def render(self, *view):
-        """ombrith's PNG of view (--from the start picture) as RGB bytes, as
-        4:2:0 keeps them: converted there and back by ffmpeg."""
-        self.run_ok("--from", "start.png", *view, "/Oview.png", "/S0")
-        done = subprocess.run(["ffmpeg", "-v", "error", "-i", self.path("view.png"), "-vf",
-                               "format=yuv420p,format=rgb24", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+    def render(self, *view, source="start.png", exact=False):
+        """ombrith's PNG of view (--from source) as RGB bytes: exactly, or as
+        4:2:0 keeps them (converted there and back by ffmpeg)."""
+        self.run_ok("--from", source, *view, "/Oview.png", "/S0")
+        through = [] if exact else ["-vf", "format=yuv420p,format=rgb24"]
+        done = subprocess.run(["ffmpeg", "-v", "error", "-i", self.path("view.png"), *through,
+                               "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
                               capture_output=True, timeout=FFMPEG_SECONDS, check=True)
         os.remove(self.path("view.png"))
         return done.stdout
+
+    def speckled_picture(self):
+        """A find whose chaotic region is speckled pixel by pixel in every hue:
+        unsmoothed, a palette entry a count."""
+        self.run_ok("/F" + CODE, "/B-1.5,2.5,1,-2", "/X64,48", "--png", "/Ospeck.png", "/S0")
+        return "speck.png"
 
     def test_first_and_last_frames_are_the_renders_of_the_two_views(self):
         self.start_picture()
@@ -99,8 +108,58 @@ class ZoomVideos(ombrith_test.OnTerminal):
         # Too flat: widened to 0.4 x 0.3 about its centre, and said so.
         said = self.run_ok("--from", "start.png", "--video", "flat.mp4", "--zoom-to", "1.3,2.1,0.1,-0.3",
                            "--seconds", "0.2", "--fps", "10", "/S0")
-        self.assertIn("--zoom-to widened to the picture's aspect: 1.3", said)
+        self.assertIn("widened about its centre to fill 64x48 without stretching: the end view (--zoom-to) to 1.3",
+                      said)
+        self.assertNotIn("start view", said)
         self.assertGreater(psnr(self.decoded("flat.mp4", 1), self.render("/B" + END)), 40)
+
+    def test_lossless_frames_are_the_renders_bit_for_bit_and_high_keeps_the_speckle(self):
+        source = self.speckled_picture()
+        first = self.render(source=source, exact=True)
+        last = self.render("/B" + END, source=source, exact=True)
+        for name, quality, codec in (("exact.mp4", "lossless", "h264"), ("exact.webm", "lossless", "vp9"),
+                                     ("high.mp4", "high", "h264"), ("high.webm", "high", "vp9"),
+                                     ("web.mp4", "web", "h264")):
+            with self.subTest(name):
+                self.run_ok("--from", source, "--video", name, "--quality", quality, "--zoom-to", END,
+                            "--seconds", "1", "--fps", "10", "/S0")
+                count, fields = self.frame_count(name)
+                self.assertEqual((count, fields["codec_name"]), (10, codec))
+                ends = self.decoded(name, 0), self.decoded(name, 9)
+                if quality == "lossless":
+                    self.assertTrue(ends == (first, last), "the frames differ from the renders")
+                elif quality == "high":
+                    self.assertGreater(psnr(ends[0], first), 38)
+                    self.assertGreater(psnr(ends[1], last), 38)
+                else:
+                    # What the README says of web: 4:2:0 loses the speckle,
+                    # and so this find is one that needs more.
+                    self.assertLess(psnr(ends[0], first), 20)
+
+    def test_a_video_of_another_aspect_widens_both_views_about_their_centres(self):
+        self.start_picture()  # 4 x 3 of the plane at 64 x 48: square pixels
+        said = self.run_ok("--from", "start.png", "--video", "wide.mp4", "--quality", "lossless", "--zoom-to", END,
+                           "/X80,36", "--seconds", "0.2", "--fps", "10", "/S0")
+        lines = said.splitlines()
+        self.assertEqual(len(lines), 1, said)
+        number = r"(-?[0-9.e+-]+)"
+        bounds = ",".join([number] * 4)
+        found = re.fullmatch(r"ombrith: widened about its centre to fill 80x36 without stretching: "
+                             r"the start view \(the picture's\) to %s; the end view \(--zoom-to\) to %s" % (bounds, bounds),
+                             lines[0])
+        self.assertIsNotNone(found, said)
+        views = [list(map(float, found.groups()[i:i + 4])) for i in (0, 4)]
+        for (left, right, top, bottom), asked in zip(views, ([-1.5, 2.5, 1, -2], [1.3, 2.1, 0.2, -0.4])):
+            # The pixels stay square, every point asked for stays in, about
+            # the same centre, and only the width grows.
+            self.assertAlmostEqual((top - bottom) / (right - left), 36 / 80)
+            self.assertAlmostEqual((left + right) / 2, (asked[0] + asked[1]) / 2)
+            self.assertAlmostEqual(top, asked[2], places=12)
+            self.assertAlmostEqual(bottom, asked[3], places=12)
+            self.assertLess(left, asked[0])
+        for index in (0, 1):
+            render = self.render("/B" + ",".join(found.groups()[4 * index:4 * index + 4]), "/X80,36", exact=True)
+            self.assertTrue(self.decoded("wide.mp4", index) == render, "frame %d is not the render" % index)
 
     def test_parts_join_into_the_whole_without_encoding_again(self):
         self.start_picture()
@@ -190,12 +249,22 @@ class ZoomVideos(ombrith_test.OnTerminal):
             (video + ["--zoom-to", END, "--fps", "0"], "--fps \"0\""),
             (video + ["--zoom-to", END, "--fps", "inf"], "--fps \"inf\""),
             (video + ["--zoom-to", END, "--seconds", "0.01"], "--seconds and --fps"),
+            # Each within its own bounds, before any frame: their product
+            # alone would pass.
+            (video + ["--zoom-to", END, "--seconds", "1e300", "--fps", "1e-300"], "--seconds \"1e300\""),
+            (video + ["--zoom-to", END, "--fps", "1e-300", "--seconds", "1e300"], "--fps \"1e-300\""),
+            (video + ["--zoom-to", END, "--seconds", "1e7", "--fps", "1e-7"], "--seconds \"1e7\""),
+            (video + ["--zoom-to", END, "--seconds", "10", "--fps", "1e-7"], "--fps \"1e-7\""),
+            (video + ["--zoom-to", END, "--fps", "1001"], "--fps \"1001\""),
+            (video + ["--zoom-to", END, "--quality", "best"], "--quality \"best\": needs web|high|lossless"),
+            (["--from", "start.png", "--zoom-to", END, "--quality", "high"], "need --video"),
             (video + ["--zoom-to", END, "--frames", "5:300"], "--frames 5:300"),
             (video + ["--zoom-to", END, "--frames", "7:6"], "--frames 7:6"),
             (video + ["--zoom-to", END, "--frames", "7"], "--frames \"7\""),
             (video + ["--zoom-to", END, "/B-1,-1,1,-1"], "--video: the start view"),
             (video + ["--zoom-to", END, "/Binf,1,1,-1"], "--video: the start view"),
             (video + ["--zoom-to", END, "/X65,48"], "--video needs an even width"),
+            (video + ["--zoom-to", END, "/X0,48", "--quality", "lossless"], "--video needs a width and height of 1"),
         ]
         for args, named in cases:
             with self.subTest(args=args):
@@ -205,6 +274,24 @@ class ZoomVideos(ombrith_test.OnTerminal):
                 self.assertEqual(len(lines), 1, lines)
                 self.assertIn(named, lines[0])
                 self.assertEqual(self.files(), before)
+
+    def test_the_help_the_readme_and_the_manual_name_the_same_qualities(self):
+        done = subprocess.run([OMBRITH, "--help"], capture_output=True, timeout=60, check=True)
+        help_lines = done.stdout.decode().splitlines()
+        start = next(i for i, line in enumerate(help_lines) if line.startswith("--quality "))
+        rows = [re.fullmatch(r" {14}(\w+) +(.+)", line) for line in help_lines[start + 1:start + 4]]
+        self.assertTrue(all(rows), help_lines[start:start + 4])
+        self.assertEqual([row.group(1) for row in rows], ["web", "high", "lossless"])
+        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+            readme = f.read().splitlines()
+        with open(os.path.join(SOURCE, "console", "ombrith.1"), encoding="utf-8") as f:
+            manual = f.read()
+        for row in rows:
+            name, text = row.groups()
+            with self.subTest(name):
+                self.assertTrue(any(line.startswith("| `%s`" % name) and text in line for line in readme),
+                                "README has no row for %s saying %r" % (name, text))
+                self.assertIn(".B %s\n" % name, manual)
 
 
 if __name__ == "__main__":

@@ -9,22 +9,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
 namespace {
 
-/// Constant quality near the frames themselves: the H.264 rate factor at
-/// which a difference is hard to see, and VP9's constant-quality level
-/// that looks the same.
-constexpr int kH264Quality = 18;
-/// x264's speed against size. Fractal detail is close to noise, which the
-/// slower presets spend many times the time on for a file a little smaller
-/// (640x360, 300 frames: medium 28 s, superfast 3.5 s, ultrafast 1.3 s and
-/// a third larger, its frames as close to the pictures), and the encoder
-/// must keep up with the renderer on the same cores.
-constexpr const char* kH264Preset = "ultrafast";
-constexpr int kVp9Quality = 24;
 /// Bytes the muxer gathers before a write to the stream.
 constexpr int kIoBufferSize = 1 << 16;
 /// The largest denominator of the frame rate kept as a fraction: 29.97 is
@@ -102,12 +92,17 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
   av_log_set_level(AV_LOG_ERROR);
   Parts& p = *parts_;
   const bool mp4 = shape.kind == VideoKind::kMp4H264;
+  const VideoCodec& codec = VideoCodecOf(shape.quality, shape.kind);
   const AVOutputFormat* container = av_guess_format(mp4 ? "mp4" : "webm", nullptr, nullptr);
-  const AVCodec* encoder = avcodec_find_encoder_by_name(mp4 ? "libx264" : "libvpx-vp9");
-  if (container == nullptr || encoder == nullptr) {
-    Fail(std::string("this FFmpeg has no ") + (mp4 ? "MP4 muxer or libx264" : "WebM muxer or libvpx-vp9"), 0);
+  const AVCodec* encoder = avcodec_find_encoder_by_name(codec.encoder);
+  const AVPixelFormat pixels = av_get_pix_fmt(codec.pixels);
+  if (container == nullptr || encoder == nullptr || pixels == AV_PIX_FMT_NONE) {
+    Fail(std::string("this FFmpeg has no ") + (mp4 ? "MP4" : "WebM") + " muxer or no " + codec.encoder, 0);
     return;
   }
+  // Frames in RGB are said to be RGB, at full range; the others are the
+  // colours as the conversion below makes them.
+  const bool rgb = (av_pix_fmt_desc_get(pixels)->flags & AV_PIX_FMT_FLAG_RGB) != 0;
   int code = avformat_alloc_output_context2(&p.format, container, nullptr, path.c_str());
   if (code < 0) {
     Fail("the container", code);
@@ -135,7 +130,7 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
   const AVRational rate = av_d2q(shape.fps, kFrameRateDenominatorMost);
   p.codec->width = shape.width;
   p.codec->height = shape.height;
-  p.codec->pix_fmt = AV_PIX_FMT_YUV420P;
+  p.codec->pix_fmt = pixels;
   // x264 on one thread: the renderer keeps the other cores busy, and frame
   // threads of its own only fought it for them (1280x720: 1.9 times the
   // render alone, against 1.4). VP9's rows take a thread per core.
@@ -144,26 +139,14 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
   p.codec->framerate = rate;
   // The colours as the conversion below makes them, said in the stream so
   // that players turn them back into the same RGB.
-  p.codec->colorspace = AVCOL_SPC_SMPTE170M;
+  p.codec->colorspace = rgb ? AVCOL_SPC_RGB : AVCOL_SPC_SMPTE170M;
   p.codec->color_primaries = AVCOL_PRI_SMPTE170M;
   p.codec->color_trc = AVCOL_TRC_SMPTE170M;
-  p.codec->color_range = AVCOL_RANGE_MPEG;
+  p.codec->color_range = rgb ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
   if (p.format->oformat->flags & AVFMT_GLOBALHEADER) p.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
-  if (mp4) {
-    av_dict_set_int(&options, "crf", kH264Quality, 0);
-    av_dict_set(&options, "preset", kH264Preset, 0);
-  } else {
-    // Constant quality: the level alone, no bit rate aimed at.
-    av_dict_set_int(&options, "crf", kVp9Quality, 0);
-    av_dict_set(&options, "b", "0", 0);
-    av_dict_set(&options, "row-mt", "1", 0);
-    // The fastest speed: at 640x360 a third of the time of "good" at speed
-    // 4 for a file of the same size and closeness.
-    av_dict_set(&options, "deadline", "realtime", 0);
-    av_dict_set(&options, "cpu-used", "8", 0);
-  }
-  code = avcodec_open2(p.codec, encoder, &options);
+  code = av_dict_parse_string(&options, codec.options, "=", ":", 0);
+  if (code >= 0) code = avcodec_open2(p.codec, encoder, &options);
   av_dict_free(&options);
   if (code < 0) {
     Fail(encoder->name, code);
@@ -186,7 +169,7 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
   }
   p.headerWritten = true;
 
-  p.frame->format = AV_PIX_FMT_YUV420P;
+  p.frame->format = pixels;
   p.frame->width = shape.width;
   p.frame->height = shape.height;
   code = av_frame_get_buffer(p.frame, 0);
@@ -194,10 +177,10 @@ VideoEncoder::VideoEncoder(FILE* out, const std::string& path, const VideoShape&
     Fail("no memory for a frame", code);
     return;
   }
-  // Same size: only the colours change, rounded accurately.
-  p.scale = sws_getContext(shape.width, shape.height, AV_PIX_FMT_RGB24, shape.width, shape.height,
-                           AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
-                           nullptr, nullptr);
+  // Same size: only the colours change, rounded accurately (RGB to RGB:
+  // the same bytes, moved).
+  p.scale = sws_getContext(shape.width, shape.height, AV_PIX_FMT_RGB24, shape.width, shape.height, pixels,
+                           SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
   if (p.scale == nullptr) Fail("the colour conversion", 0);
 }
 

@@ -1,6 +1,5 @@
 // A video file made of RGB frames: H.264 in MP4 or VP9 in WebM, each at a
-// constant quality close to the frames themselves, through FFmpeg's
-// libraries.
+// constant quality (web, high or lossless), through FFmpeg's libraries.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +12,10 @@
 
 /// What every frame of a video is.
 struct VideoShape {
-  int32_t width = 0, height = 0;  ///< even, as 4:2:0 colour halves both
-  double fps = 30;                ///< frames a second, above 0
+  int32_t width = 0, height = 0;  ///< even when the quality halves the colours
+  double fps = 30;                ///< frames a second, kLeastVideoFps to kMostVideoFps
   VideoKind kind = VideoKind::kMp4H264;
+  VideoQuality quality = VideoQuality::kWeb;
 };
 
 /// Writes a video to a stream, a frame at a time. The stream must seek, and

@@ -62,7 +62,12 @@ double FramePlace(int64_t k, int64_t count, bool ease) {
   return ease ? s * s * (3 - 2 * s) : s;
 }
 
+bool UsableVideoSeconds(double seconds) { return seconds > 0 && seconds <= kMostVideoSeconds; }
+
+bool UsableVideoFps(double fps) { return fps >= kLeastVideoFps && fps <= kMostVideoFps; }
+
 std::optional<int64_t> VideoFrameCount(double seconds, double fps) {
+  if (!UsableVideoSeconds(seconds) || !UsableVideoFps(fps)) return std::nullopt;
   const double frames = std::floor(seconds * fps + 0.5);
   if (!(frames >= 1 && frames <= static_cast<double>(kMostVideoFrames))) return std::nullopt;
   return static_cast<int64_t>(frames);

@@ -51,10 +51,27 @@ class ZoomPath {
 /// rest. A single frame is the start.
 double FramePlace(int64_t k, int64_t count, bool ease);
 
-/// The number of frames of a video seconds long at fps frames a second:
-/// seconds x fps rounded to the nearest whole number, halves up; none when
-/// that is not a number from 1 to kMostVideoFrames.
+/// The rates a video may have, in frames a second. MP4 keeps each frame's
+/// duration as a 32-bit count of its clock's ticks, 10000 or more a second,
+/// so a frame may last at most about a day and a half (1e-7 frames a second
+/// overflows it); the least rate keeps well inside that, and no screen shows
+/// more than the most.
+constexpr double kLeastVideoFps = 0.01, kMostVideoFps = 1000;
+/// The longest video, in seconds: about 11.5 days, 10 frames a second for
+/// kMostVideoFrames frames.
+constexpr double kMostVideoSeconds = 1'000'000;
+/// The most frames a video may have.
 constexpr int64_t kMostVideoFrames = 10'000'000;
 /// A video's length and rate when none is asked for.
 constexpr double kDefaultVideoSeconds = 10, kDefaultVideoFps = 30;
+
+/// A length a video may have: above 0, at most kMostVideoSeconds.
+bool UsableVideoSeconds(double seconds);
+/// A rate a video may have: kLeastVideoFps to kMostVideoFps.
+bool UsableVideoFps(double fps);
+
+/// The number of frames of a video seconds long at fps frames a second:
+/// seconds x fps rounded to the nearest whole number, halves up; none when
+/// the length or the rate is not usable, or that is not a number from 1 to
+/// kMostVideoFrames.
 std::optional<int64_t> VideoFrameCount(double seconds, double fps);

@@ -112,4 +112,18 @@ TEST(VideoFrameCount, RoundsSecondsTimesFpsToTheNearestWholeFrame) {
   EXPECT_EQ(VideoFrameCount(1e9, 60), std::nullopt);
 }
 
+TEST(VideoFrameCount, NeedsALengthAndARateEachInBoundsWhateverTheirProduct) {
+  // Each of these makes one frame, or a few.
+  EXPECT_EQ(VideoFrameCount(1e300, 1e-300), std::nullopt);
+  EXPECT_EQ(VideoFrameCount(1e7, 1e-7), std::nullopt);
+  EXPECT_EQ(VideoFrameCount(1e-3, kMostVideoFps + 1), std::nullopt);
+  EXPECT_EQ(VideoFrameCount(kMostVideoSeconds, 10), kMostVideoFrames);
+  EXPECT_EQ(VideoFrameCount(100, kLeastVideoFps), 1);
+  EXPECT_EQ(VideoFrameCount(0.001, kMostVideoFps), 1);
+  EXPECT_FALSE(UsableVideoSeconds(0));
+  EXPECT_FALSE(UsableVideoSeconds(std::nextafter(kMostVideoSeconds, 2 * kMostVideoSeconds)));
+  EXPECT_FALSE(UsableVideoFps(std::nextafter(kLeastVideoFps, 0.0)));
+  EXPECT_FALSE(UsableVideoFps(std::nan("")));
+}
+
 }  // namespace

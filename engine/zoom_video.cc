@@ -155,8 +155,9 @@ std::string ClockText(double seconds) {
   return text;
 }
 
-ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, const ZoomFrames& frames,
-                               const FrameRender& render, const std::function<bool()>& stop,
+ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality quality,
+                               const ZoomFrames& frames, const FrameRender& render,
+                               const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress,
                                const MessageSink& messages) {
   ZoomVideoResult result;
@@ -183,7 +184,7 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, const ZoomFr
     result.error = "could not write " + name;
     return result;
   }
-  VideoEncoder encoder(file.stream(), file.writing(), VideoShape{frames.width, frames.height, fps, *kind});
+  VideoEncoder encoder(file.stream(), file.writing(), VideoShape{frames.width, frames.height, fps, *kind, quality});
   if (encoder.ok()) {
     result = MakeZoomFrames(frames, render, [&](const uint8_t* rgb) { return encoder.AddFrame(rgb); }, stop,
                             progress);

@@ -67,10 +67,11 @@ ZoomVideoResult MakeZoomFrames(const ZoomFrames& frames, const FrameRender& rend
                                const std::function<void(const VideoProgress&)>& progress);
 
 /// Makes the video of frames into the file name, of the kind its extension
-/// names, at fps: written to name + ".part" and renamed to name once it holds
-/// every frame, or, after a stop, the frames made before it (none made:
-/// nothing). A failure is reported through messages, and leaves no file.
-ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, const ZoomFrames& frames,
-                               const FrameRender& render, const std::function<bool()>& stop,
+/// names, at fps and quality (kVideoQualities): written to name + ".part"
+/// and renamed to name once it holds every frame, or, after a stop, the
+/// frames made before it (none made: nothing). A failure is reported through messages, and leaves no file.
+ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality quality,
+                               const ZoomFrames& frames, const FrameRender& render,
+                               const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress,
                                const MessageSink& messages);

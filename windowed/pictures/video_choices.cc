@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/frame_geometry.h"
 #include "windowed/pictures/view_geometry.h"
 
 namespace {
@@ -19,8 +20,12 @@ std::pair<std::optional<ViewerVideo>, std::string> PlanViewerVideo(const Picture
   const auto refuse = [](std::string what) {
     return std::make_pair(std::optional<ViewerVideo>(), std::move(what));
   };
-  if (choices.width < 2 || choices.height < 2 || choices.width % 2 != 0 || choices.height % 2 != 0)
-    return refuse("The width and height must be even, as a video keeps its colours at half the size.");
+  if (VideoQualityRowOf(choices.quality).halvesColour) {
+    if (choices.width < 2 || choices.height < 2 || choices.width % 2 != 0 || choices.height % 2 != 0)
+      return refuse("The width and height must be even, as a web video keeps its colours at half the size.");
+  } else if (choices.width < 1 || choices.height < 1) {
+    return refuse("The width and height must be 1 or more.");
+  }
   if (choices.smoothing < 0 || choices.smoothing > kMostSmoothing)
     return refuse("Smoothing takes 1 to " + std::to_string(kMostSmoothing) + " samples per side.");
   const std::optional<int64_t> count = VideoFrameCount(choices.seconds, choices.fps);
@@ -39,6 +44,7 @@ std::pair<std::optional<ViewerVideo>, std::string> PlanViewerVideo(const Picture
   video.frames =
       ZoomFrames{startView, endView, choices.width, choices.height, *count, 0, *count - 1, choices.ease};
   video.fps = choices.fps;
+  video.quality = choices.quality;
   video.look = look;
   video.look.smoothing = choices.smoothing;
   return {video, {}};

@@ -102,6 +102,8 @@ TEST(PlanViewerVideo, RefusesWhatNoVideoCanHave) {
   };
   const Case cases[] = {
       {"odd width", with([](VideoChoices& c) { c.width = 641; }), kShown, "even"},
+      {"no width, lossless", with([](VideoChoices& c) { c.width = 0, c.quality = VideoQuality::kLossless; }),
+       kShown, "1 or more"},
       {"no height", with([](VideoChoices& c) { c.height = 0; }), kShown, "even"},
       {"no frame", with([](VideoChoices& c) { c.seconds = 0.01, c.fps = 1; }), kShown, "frames"},
       {"too many frames", with([](VideoChoices& c) { c.seconds = 1e7, c.fps = 30; }), kShown, "frames"},
@@ -113,6 +115,20 @@ TEST(PlanViewerVideo, RefusesWhatNoVideoCanHave) {
     const auto [video, problem] = PlanViewerVideo(look, look.frame, c.shown, c.choices);
     EXPECT_FALSE(video) << c.what;
     EXPECT_NE(problem.find(c.said), std::string::npos) << c.what << ": " << problem;
+  }
+}
+
+TEST(PlanViewerVideo, OnlyWebVideosNeedAnEvenSizeAndTheQualityIsTheOneChosen) {
+  const PictureText look = Look();
+  for (const VideoQuality quality : {VideoQuality::kHigh, VideoQuality::kLossless}) {
+    VideoChoices choices;
+    choices.width = 641;
+    choices.height = 361;
+    choices.quality = quality;
+    const auto [video, problem] = PlanViewerVideo(look, look.frame, kShown, choices);
+    ASSERT_TRUE(video) << problem;
+    EXPECT_EQ(video->quality, quality);
+    EXPECT_EQ(video->frames.width, 641);
   }
 }
 

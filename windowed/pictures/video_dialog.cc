@@ -16,6 +16,7 @@
 #include <QSize>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "engine/picture_rows.h"
@@ -40,7 +41,10 @@ constexpr std::array<VideoSize, 3> kVideoSizes = {{
 constexpr int kLargestVideoSide = 7680;
 /// The smoothings offered, samples per side (0: none), as ombrith's --aa.
 constexpr std::array<int32_t, 4> kSmoothings = {0, 2, 3, 4};
-constexpr double kLongestSeconds = 36000, kMostFps = 240;
+constexpr double kShortestSeconds = 0.1, kLongestSeconds = 36000, kLeastFps = 1, kMostFps = 240;
+static_assert(kLongestSeconds <= kMostVideoSeconds && kLeastVideoFps <= kLeastFps &&
+                  kMostFps <= kMostVideoFps,
+              "the dialog offers only lengths and rates a video may have");
 /// Seconds between two updates of the progress bar.
 constexpr double kProgressEverySeconds = 0.1;
 
@@ -79,11 +83,11 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   sizeRow->addWidget(height_);
   sizeRow->addStretch(1);
   seconds_ = new QDoubleSpinBox(this);
-  seconds_->setRange(0.1, kLongestSeconds);
+  seconds_->setRange(kShortestSeconds, kLongestSeconds);
   seconds_->setDecimals(1);
   seconds_->setSuffix(QStringLiteral(" s"));
   fps_ = new QDoubleSpinBox(this);
-  fps_->setRange(1, kMostFps);
+  fps_->setRange(kLeastFps, kMostFps);
   fps_->setDecimals(2);
   fps_->setSuffix(QStringLiteral(" frames/s"));
   auto* lengthRow = new QHBoxLayout;
@@ -95,6 +99,12 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   ease_ = new QCheckBox(QStringLiteral("&Ease in and out (start and end at rest)"), this);
   smoothing_ = new QComboBox(this);
   for (const int32_t samples : kSmoothings) smoothing_->addItem(SmoothingName(samples), samples);
+  // The qualities as ombrith's --quality names them, each with its help.
+  quality_ = new QComboBox(this);
+  for (const VideoQualityRow& row : kVideoQualities) {
+    quality_->addItem(QStringLiteral("%1: %2").arg(QLatin1String(row.name), QLatin1String(row.help)),
+                      static_cast<int>(row.quality));
+  }
   path_ = file_.Line();
   path_->setPlaceholderText(QStringLiteral("zoom.mp4 or zoom.webm"));
   path_->setMinimumWidth(path_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
@@ -111,6 +121,7 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   form->addRow(QString(), plan_);
   form->addRow(QString(), ease_);
   form->addRow(QStringLiteral("S&moothing:"), smoothing_);
+  form->addRow(QStringLiteral("&Quality:"), quality_);
   auto* pathLabel = new QLabel(QStringLiteral("&File:"), this);
   pathLabel->setBuddy(path_);
   form->addRow(pathLabel, pathRow);
@@ -143,6 +154,7 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   }
   for (QDoubleSpinBox* box : {seconds_, fps_})
     connect(box, &QDoubleSpinBox::valueChanged, this, &VideoDialog::ShowPlan);
+  connect(quality_, &QComboBox::currentIndexChanged, this, &VideoDialog::ShowPlan);
   connect(browse_, &QPushButton::clicked, this, [this] { file_.Browse(this); });
   connect(make_, &QPushButton::clicked, this, &VideoDialog::Start);
   connect(cancel_, &QPushButton::clicked, this, &VideoDialog::reject);
@@ -166,6 +178,7 @@ void VideoDialog::SetChoices(const VideoChoices& choices) {
     index = smoothing_->count() - 1;
   }
   smoothing_->setCurrentIndex(index);
+  quality_->setCurrentIndex(std::max(0, quality_->findData(static_cast<int>(choices.quality))));
   ShowPlan();
 }
 
@@ -177,6 +190,7 @@ VideoChoices VideoDialog::Choices() const {
   choices.fps = fps_->value();
   choices.ease = ease_->isChecked();
   choices.smoothing = smoothing_->currentData().toInt();
+  choices.quality = static_cast<VideoQuality>(quality_->currentData().toInt());
   return choices;
 }
 
@@ -217,7 +231,7 @@ void VideoDialog::ShowPlan() {
 
 void VideoDialog::EnableControls(bool enabled) {
   for (QWidget* control : std::initializer_list<QWidget*>{presets_, width_, height_, seconds_, fps_, ease_,
-                                                          smoothing_, path_, browse_, make_}) {
+                                                          smoothing_, quality_, path_, browse_, make_}) {
     control->setEnabled(enabled);
   }
 }
@@ -261,7 +275,7 @@ void VideoDialog::Start() {
     messages.screen = [&said](const char* text) { said += text; };
     double shownAt = -kProgressEverySeconds;
     const ZoomVideoResult result = WriteZoomVideo(
-        path, job.fps, job.frames, ColouredFrames(job.look, palette, RenderMachine{}),
+        path, job.fps, job.quality, job.frames, ColouredFrames(job.look, palette, RenderMachine{}),
         [this] { return job_.Stopping(); },
         [this, &shownAt](const VideoProgress& p) {
           if (p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;

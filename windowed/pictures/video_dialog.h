@@ -1,6 +1,6 @@
 // "Make Video...": a zoom from the picture's own view to the view shown,
-// written as an MP4 (H.264) or WebM (VP9) video at a size, length, rate and
-// smoothing the user chooses, on a worker thread with a progress bar and
+// written as an MP4 (H.264) or WebM (VP9) video at a size, length, rate,
+// smoothing and quality the user chooses, on a worker thread with a progress bar and
 // Cancel. The frames and file are those ombrith --video makes of the same
 // views and colours. Cancel keeps a playable video of the frames made so
 // far; a failure leaves no file.
@@ -99,6 +99,7 @@ class VideoDialog : public QDialog {
   QLabel* plan_;
   QCheckBox* ease_;
   QComboBox* smoothing_;
+  QComboBox* quality_;
   QLineEdit* path_;
   QPushButton* browse_;
   QProgressBar* progress_;

@@ -1,6 +1,7 @@
 // "Make Video..." as the user drives it: Picture > Make Video... in the
 // viewer writes the very file ombrith --from FILE --video writes for the same
-// views and colours (WebM: the same frames);
+// views, colours and quality (WebM: the same frames), at another size too,
+// where both widen the picture's view by one rule;
 // Cancel keeps a playable video of the frames made so far and no file beside
 // it; a folder that cannot be written leaves nothing and says why.
 #include "windowed/pictures/video_dialog.h"
@@ -99,14 +100,20 @@ class VideoDialogTest : public QObject {
     QTest::addColumn<int>("smoothing");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("quality");
     const QSize own(64, 48);
-    QTest::newRow("the picture's colours, smoothed as it is") << "zoom.mp4" << false << 2 << 2 << -1 << own;
+    const int web = int(VideoQuality::kWeb);
+    QTest::newRow("the picture's colours, smoothed as it is")
+        << "zoom.mp4" << false << 2 << 2 << -1 << own << web;
     QTest::newRow("eased, smooth colouring, offset, 3 x 3")
-        << "eased.mp4" << true << 2 << 3 << int(ColourMode::kSmooth) << own;
+        << "eased.mp4" << true << 2 << 3 << int(ColourMode::kSmooth) << own << web;
     QTest::newRow("unsmoothed histogram, offset")
-        << "plain.mp4" << false << 0 << 0 << int(ColourMode::kHistogram) << own;
-    QTest::newRow("VP9 in WebM") << "zoom.webm" << false << 2 << 2 << -1 << own;
-    QTest::newRow("another size and aspect") << "wide.mp4" << false << 2 << 2 << -1 << QSize(80, 40);
+        << "plain.mp4" << false << 0 << 0 << int(ColourMode::kHistogram) << own << web;
+    QTest::newRow("VP9 in WebM") << "zoom.webm" << false << 2 << 2 << -1 << own << web;
+    QTest::newRow("another size and aspect") << "wide.mp4" << false << 2 << 2 << -1 << QSize(80, 40) << web;
+    QTest::newRow("lossless at an odd size of another aspect")
+        << "exact.mp4" << false << 0 << 0 << -1 << QSize(81, 37) << int(VideoQuality::kLossless);
+    QTest::newRow("high in WebM") << "high.webm" << false << 0 << 0 << -1 << own << int(VideoQuality::kHigh);
   }
 
   void ViewersVideoIsTheFileOmbrithWritesForTheSameViewsAndColours() {
@@ -116,6 +123,7 @@ class VideoDialogTest : public QObject {
     QFETCH(int, smoothing);
     QFETCH(int, mode);
     QFETCH(QSize, size);
+    QFETCH(int, quality);
     TestFolder folder;
     // The picture the zoom starts from: 64 x 48 in colours of its own.
     QStringList picture = QStringList{"/F" + QString::fromLatin1(kCode), "/B-1.5,2.5,1,-2", "/X64,48"};
@@ -149,6 +157,7 @@ class VideoDialogTest : public QObject {
     choices.fps = 8;
     choices.ease = ease;
     choices.smoothing = smoothing;
+    choices.quality = static_cast<VideoQuality>(quality);
     bool started = false;
     When([] { return OpenVideoDialog() != nullptr; },
          [&] {
@@ -170,8 +179,8 @@ class VideoDialogTest : public QObject {
     QVERIFY(Files().filter(QStringLiteral(".part")).isEmpty());
 
     // ombrith's video of the same views: the picture's own, to the view
-    // shown taken to the video's size; at another size, the picture's own
-    // view at that size.
+    // shown taken to the video's size; at another size, ombrith widens the
+    // picture's own view by the rule drovik does.
     const PictureFrame end = Resized(viewer.Frame(), size.width(), size.height());
     const QString again = QStringLiteral("again") + name.mid(name.lastIndexOf('.'));
     QStringList arguments{"--from", "start.png", "--video", again, "--seconds", "1", "--fps", "8"};
@@ -180,13 +189,8 @@ class VideoDialogTest : public QObject {
                      .arg(Decimal(end.left), Decimal(end.right), Decimal(end.top), Decimal(end.bottom));
     if (smoothing != pictureSmoothing) arguments << "--aa" << QString::number(smoothing);
     if (ease) arguments << "--ease";
-    if (size != QSize(64, 48)) {
-      const PictureFrame start = Resized(viewer.Info().text.frame, size.width(), size.height());
-      arguments << QStringLiteral("/B%1,%2,%3,%4")
-                       .arg(Decimal(start.left), Decimal(start.right), Decimal(start.top),
-                            Decimal(start.bottom))
-                << QStringLiteral("/X%1,%2").arg(size.width()).arg(size.height());
-    }
+    arguments << "--quality" << QString::fromLatin1(VideoQualityRowOf(choices.quality).name);
+    if (size != QSize(64, 48)) arguments << QStringLiteral("/X%1,%2").arg(size.width()).arg(size.height());
     const QString failed = Ombrith(arguments + colours);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     QCOMPARE(FramesIn(folder.Path(name)), 8);
@@ -244,6 +248,7 @@ class VideoDialogTest : public QObject {
     made.fps = 8;
     made.ease = true;
     made.smoothing = 2;
+    made.quality = VideoQuality::kHigh;
     {
       VideoDialog first(map, map.frame, shown, BuiltinPalette(), TestPrompts());
       first.UseChoices(&last);
@@ -267,6 +272,7 @@ class VideoDialogTest : public QObject {
       QCOMPARE(offered.seconds, made.seconds);
       QCOMPARE(offered.fps, made.fps);
       QCOMPARE(offered.ease, made.ease);
+      QCOMPARE(offered.quality, made.quality);
       QCOMPARE(offered.smoothing, own > 0 ? own : made.smoothing);
       QCOMPARE(next.Path(), QFileInfo(folder.Path("first.mp4")).absolutePath() + '/');
     }

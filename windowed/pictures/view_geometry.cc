@@ -3,13 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-PlanePoint PointAt(const PictureFrame& frame, double column, double row) {
-  // The same operations as View::X and View::Y, on a column that may lie
-  // between pixels.
-  const View view = View::Of(frame);
-  return PlanePoint{column / view.xscale + view.left, view.top - row / view.yscale};
-}
-
 namespace {
 
 /// The frame whose corners are the points of frame's pixel positions
@@ -58,23 +51,6 @@ PictureFrame ZoomedAbout(const PictureFrame& frame, double column, double row, d
 
 PictureFrame Panned(const PictureFrame& frame, double columns, double rows) {
   return FrameBetween(frame, columns, rows, columns + frame.width, rows + frame.height);
-}
-
-PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height) {
-  if (width == frame.width && height == frame.height) return frame;
-  const PlanePoint centre = PointAt(frame, frame.width / 2.0, frame.height / 2.0);
-  const View view = View::Of(frame);
-  const double fit =
-      std::min(static_cast<double>(width) / frame.width, static_cast<double>(height) / frame.height);
-  const double xscale = view.xscale * fit, yscale = view.yscale * fit;
-  PictureFrame resized{};
-  resized.width = width;
-  resized.height = height;
-  resized.left = centre.x - width / 2.0 / xscale;
-  resized.right = centre.x + width / 2.0 / xscale;
-  resized.top = centre.y + height / 2.0 / yscale;
-  resized.bottom = centre.y - height / 2.0 / yscale;
-  return resized;
 }
 
 PictureFrame Coarsened(const PictureFrame& frame, int32_t step) {

@@ -7,11 +7,8 @@
 #include <cstdint>
 
 #include "engine/escape.h"
-#include "engine/orbit.h"  // PlanePoint
-
-/// The point at pixel position (column, row) of frame; whole numbers give the
-/// corners View::X and View::Y give.
-PlanePoint PointAt(const PictureFrame& frame, double column, double row);
+#include "engine/frame_geometry.h"  // PointAt, Resized
+#include "engine/orbit.h"           // PlanePoint
 
 /// A rectangle in pixels of a frame, its corners in any order.
 struct PixelRect {
@@ -30,11 +27,6 @@ PictureFrame ZoomedAbout(const PictureFrame& frame, double column, double row, d
 /// The frame, at the same size, whose top-left corner is frame's pixel
 /// position (columns, rows): a drag by (dx, dy) pans by (-dx, -dy).
 PictureFrame Panned(const PictureFrame& frame, double columns, double rows);
-
-/// The frame of width x height pixels with frame's centre and pixel shape
-/// that shows all of frame's view (more of the plane along one side when the
-/// aspects differ). The very same frame when the size is unchanged.
-PictureFrame Resized(const PictureFrame& frame, int32_t width, int32_t height);
 
 /// The frame that renders every step-th pixel of frame (step >= 1): ceil(width
 /// / step) x ceil(height / step) pixels from frame's top-left corner, each
