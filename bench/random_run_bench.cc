@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,15 @@ struct QuietRun {
   LookThrottle throttle;
 };
 
+/// Removes what the last round wrote into the scratch folder, untimed, so
+/// that each round's finds are new, as a run's are: a picture that replaces
+/// an older one is synced to the disk first, which new finds are not.
+void ForgetPictures(benchmark::State& state) {
+  state.PauseTiming();
+  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
+  state.ResumeTiming();
+}
+
 void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   QuietRun run;
   run.settings.renderKernel = fast ? RenderKernel::kAuto : RenderKernel::kScalar;
@@ -93,6 +103,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
     ScreenBatch batch(run.screen.stream());
     run.Run(fast ? run.FastHooks(batch) : run.StraightforwardHooks());
     batch.Finish();
+    ForgetPictures(state);
   }
   state.counters["pictures/s"] = benchmark::Counter(
       static_cast<double>(kPictures) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -115,6 +126,7 @@ void RandomRunWithoutPictures(benchmark::State& state) {
     ScreenBatch batch(run.screen.stream());
     run.Run(run.FastHooks(batch));
     batch.Finish();
+    ForgetPictures(state);
   }
   state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
 }
@@ -138,6 +150,7 @@ void RandomRunPicturesAlone(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& code : codes)
       RenderPicture(settings, DecodeLetters(code.c_str(), 12), MessageSink{});
+    ForgetPictures(state);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double peak = PeakStepRate(RenderKernel::kAuto, RenderThreadCount(0), 0.05);
