@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,15 +82,6 @@ struct QuietRun {
   QuietInput input;
   LookThrottle throttle;
 };
-
-/// Removes what the last round wrote into the scratch folder, untimed, so
-/// that each round's finds are new, as a run's are: a picture that replaces
-/// an older one is synced to the disk first, which new finds are not.
-void ForgetPictures(benchmark::State& state) {
-  state.PauseTiming();
-  for (const auto& entry : std::filesystem::directory_iterator(".")) std::filesystem::remove(entry.path());
-  state.ResumeTiming();
-}
 
 void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
   QuietRun run;
