@@ -24,6 +24,14 @@ ScratchFolder::~ScratchFolder() {
   std::filesystem::remove_all(path_);
 }
 
+void ForgetPictures(benchmark::State& state) {
+  state.PauseTiming();
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    if (entry.path().extension() == ".BMP") std::filesystem::remove(entry.path());
+  }
+  state.ResumeTiming();
+}
+
 DrainedPipe::DrainedPipe() {
   int ends[2];
   if (pipe(ends) != 0) return;

@@ -2,6 +2,8 @@
 // screen and terminal stand-ins the console's hooks are measured against.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -23,6 +25,12 @@ class ScratchFolder {
  private:
   std::string path_, previous_;
 };
+
+/// Removes the bitmaps the last round wrote into the working folder (a
+/// ScratchFolder), untimed, so that each round's finds are new, as a run's
+/// are: a picture that replaces an older one is synced to the disk first,
+/// which new finds are not.
+void ForgetPictures(benchmark::State& state);
 
 /// The codes of the pictures of a random run seeded with seed, in order, from
 /// one quiet run of the search with pictures of one pixel (the search does

@@ -31,6 +31,7 @@ void FramedRandomRun(benchmark::State& state, bool framed) {
     engine.settings.autoFrame = framed;
     engine.SeedRandom(kSeed);
     engine.RunRandom();
+    ForgetPictures(state);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["ms/picture"] = 1e3 * seconds / static_cast<double>(state.iterations()) / kPictures;
@@ -56,6 +57,7 @@ void FramedPicture(benchmark::State& state, bool framed) {
     } else {
       RenderPicture(settings, set, MessageSink{});
     }
+    ForgetPictures(state);
   }
   state.SetLabel(code);
 }

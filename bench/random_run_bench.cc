@@ -93,6 +93,7 @@ void RandomRun(benchmark::State& state, bool fast, int32_t threads) {
     ScreenBatch batch(run.screen.stream());
     run.Run(fast ? run.FastHooks(batch) : run.StraightforwardHooks());
     batch.Finish();
+    ForgetPictures(state);
   }
   state.counters["pictures/s"] = benchmark::Counter(
       static_cast<double>(kPictures) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -115,6 +116,7 @@ void RandomRunWithoutPictures(benchmark::State& state) {
     ScreenBatch batch(run.screen.stream());
     run.Run(run.FastHooks(batch));
     batch.Finish();
+    ForgetPictures(state);
   }
   state.counters["ms/picture"] = MillisecondsPerPicture(start, state);
 }
@@ -138,6 +140,7 @@ void RandomRunPicturesAlone(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& code : codes)
       RenderPicture(settings, DecodeLetters(code.c_str(), 12), MessageSink{});
+    ForgetPictures(state);
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double peak = PeakStepRate(RenderKernel::kAuto, RenderThreadCount(0), 0.05);

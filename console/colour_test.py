@@ -145,10 +145,9 @@ class Colouring(ombrith_test.InFolder):
             numpy.testing.assert_array_equal(numpy.load(self.path("c.%s.npy" % code)) % CYCLE, indices)
 
     def test_counts_that_cannot_be_written_are_reported_and_the_picture_kept(self):
-        done = self.ombrith(*VIEW, "/X20,15", "/S1", "/Opic.bmp", "--npy", "no/such/folder/c.npy")
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertIn("Error: could not write no/such/folder/c.npy - No such file or directory",
-                      done.stdout.decode())
+        done = self.ombrith(*VIEW, "/X20,15", "/S1", "/Opic.bmp", "--npy", "/dev/full")
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertIn("Error: could not write /dev/full - No space left on device", done.stdout.decode())
         self.assertIn("pic.bmp", self.files())
         # A picture that cannot be written writes no counts either.
         os.mkdir(self.path("taken.bmp"))

@@ -392,8 +392,9 @@ class BadInput(KeepingAFind):
             (["--aa", "9", "--png"], 'ombrith: --aa "9": needs a whole number from 1 to 8\n'),
             (["--seed", "x"], 'ombrith: --seed "x": needs a whole number from 0 to 4294967295\n'),
             (["/M+", "/D2", "--png"], "ombrith: --png writes a picture, /M+ a text matrix: give one of them\n"),
-            (["--npy", "."], 'ombrith: --npy ".": is a folder\n'),
-            (["--npy", "missing/v.npy", "/D2"], 'ombrith: --npy "missing/v.npy": the folder missing/ does not exist\n'),
+            (["/FYYY", "--npy", "."], 'ombrith: --npy ".": is a folder\n'),
+            (["/FYYY", "--npy", "missing/v.npy", "/D2"],
+             'ombrith: --npy "missing/v.npy": the folder missing/ does not exist\n'),
         ]:
             done = self.ombrith(*args)
             self.assertEqual((done.returncode, done.stderr.decode()), (2, error))

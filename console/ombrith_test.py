@@ -127,9 +127,12 @@ class SpecificRuns(InFolder):
         self.assertEqual(self.generated(out), 1)
 
     def test_missing_output_folder_is_reported_and_not_counted(self):
-        out = self.run_ombrith("/FYYY", "/X8,8", "/Onowhere/pic")
+        done = subprocess.run([OMBRITH, "/FYYY", "/X8,8", "/Onowhere/pic"], cwd=self.folder,
+                              stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+        self.assertEqual(done.returncode, 1, "a file that could not be written fails the run")
+        out = done.stdout.decode()
         self.assertIn("Error: could not write nowhere/pic - No such file or directory\n", out)
-        self.assertEqual(self.generated(out), 0)
+        self.assertIn("\nProgram generated 0 fractal(s)\nProgram could not write 1 file(s)\nAverage Speed: ", out)
         self.assertEqual(self.files(), ["OmbrithLog.txt"])
 
 
@@ -225,9 +228,11 @@ class OnTerminal(InFolder):
         the reason instead of letting it pass for another one."""
         names = re.findall(r"Writing\.\.\.(\S+\.BMP)", text)
         self.assertTrue(names, "no picture under way in the output:\n" + text)
-        path = self.path(names[-1])
-        self.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) >= 6,
+        # Written beside its name until whole.
+        parts = lambda: [f for f in self.files() if f.startswith(names[-1] + ".part-")]  # noqa: E731
+        self.wait_until(lambda: parts() and os.path.getsize(self.path(parts()[0])) >= 6,
                         "the header of " + names[-1])
+        path = self.path(parts()[0])
         with open(path, "rb") as f:
             whole = int.from_bytes(f.read(6)[2:], "little")  # the header's file size
         self.assertLess(os.path.getsize(path), whole,

@@ -106,9 +106,9 @@ struct Asked {
   bool paletteName = false;
   bool colouring = false;  ///< --colour, --palette-speed or --palette-offset
   bool minScore = false;
-  bool outputName = false;  ///< /O
+  bool outputName = false;    ///< /O
   bool specificCode = false;  ///< /F
-  bool bounds = false;      ///< /B
+  bool bounds = false;        ///< /B
   bool neighbours = false;
 };
 

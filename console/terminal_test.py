@@ -53,7 +53,7 @@ class KilledMidPicture(OnTerminal):
     def test_raw_values_cut_short_by_an_ending_signal_are_removed(self):
         process, master, slave, before = self.on_terminal([OMBRITH, "/X16000,16000", "--npy", "v.npy"])
         self.read_until(master, rb"Each '\.' is 10% Complete:")
-        self.wait_until(lambda: any(f.startswith("v.npy.part-") for f in self.files()), "the raw values file")
+        self.wait_until(lambda: any(".npy.part-" in f for f in self.files()), "the raw values file")
         process.send_signal(signal.SIGTERM)
         self.assertEqual(process.wait(timeout=60), -signal.SIGTERM)
         self.assertEqual([f for f in self.files() if ".npy" in f or f.endswith(".BMP")], [])

@@ -4,7 +4,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,20 +82,25 @@ TEST_F(OutputFileTest, AFailedOrAbandonedWriteLeavesTheOldFileAndNoPart) {
 
 TEST_F(OutputFileTest, AFullDiskLeavesTheOldFile) {
   WriteFile("pic.bmp", "the old picture");
-  const pid_t child = fork();
-  if (child == 0) {
-    signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead, as on a full disk
-    const rlimit limit{16, 16};
-    setrlimit(RLIMIT_FSIZE, &limit);
+  // Files may not grow past 16 bytes for a while, as on a disk that fills up;
+  // a write past the limit fails instead of ending the program.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  void (*const handler)(int) = signal(SIGXFSZ, SIG_IGN);
+  const rlimit small{16, before.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool finished = true;
+  int error = 0;
+  {
     OutputFile file("pic.bmp");
-    FILE* out = file.stream();
-    fputs("a new picture longer than the limit", out);
-    const bool finished = file.Finish();
-    _exit(!finished && file.error() == EFBIG ? 0 : 1);
+    fputs("a new picture longer than the limit", file.stream());
+    finished = file.Finish();
+    error = file.error();
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "Finish fails with the stream's reason";
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, handler);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(error, EFBIG) << "the stream's own reason: " << WriteErrorText(error);
   EXPECT_EQ(ReadFile("pic.bmp"), "the old picture");
   EXPECT_EQ(Names(), std::vector<std::string>{"pic.bmp"});
 }
