@@ -3,20 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/test_support.h"
 #include "windowed/test_support/environment_value.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class AppSettingsTest : public ScratchFolderTest {};
 
@@ -71,7 +62,7 @@ TEST_F(AppSettingsTest, StoreKeepsWhatOthersStoredAndMakesItsFolders) {
   // Another window, with its own copy read long ago, stores its key.
   EXPECT_TRUE(StoreAppSettings(path, {{"gallery.sort", "score"}, {"gallery.hide", "40"}}));
   EXPECT_TRUE(StoreAppSettings(path, {{"form.png", "0"}}));
-  EXPECT_EQ(Read(path), "form.png=0\ngallery.sort=score\ngallery.hide=40\n");
+  EXPECT_EQ(ReadFile(path), "form.png=0\ngallery.sort=score\ngallery.hide=40\n");
   const AppSettings read = AppSettings::Read(path);
   EXPECT_EQ(read.error(), "");
   EXPECT_EQ(read.Value("gallery.sort"), "score");
@@ -90,9 +81,9 @@ TEST_F(AppSettingsTest, FileThatIsNotOursIsNeitherReadNorReplaced) {
     EXPECT_EQ(read.Value("form.png"), std::nullopt) << c.path;
     EXPECT_EQ(!read.error().empty(), c.errorExpected) << c.path << ": " << read.error();
   }
-  const std::string before = Read(large);
+  const std::string before = ReadFile(large);
   EXPECT_FALSE(StoreAppSettings(large, {{"form.png", "0"}}));
-  EXPECT_EQ(Read(large), before);
+  EXPECT_EQ(ReadFile(large), before);
   EXPECT_FALSE(StoreAppSettings("", {{"form.png", "0"}}));
 }
 

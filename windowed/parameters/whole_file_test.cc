@@ -8,20 +8,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "engine/test_support.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -61,7 +53,7 @@ TEST_F(WholeFileTest, ANewFileGetsTheBytesAndTheModeTheUmaskGives) {
   const bool written = WriteWholeFile(folder_ + "/job.kvp", "new text\n");
   umask(previous);
   ASSERT_TRUE(written);
-  EXPECT_EQ(Read(folder_ + "/job.kvp"), "new text\n");
+  EXPECT_EQ(ReadFile(folder_ + "/job.kvp"), "new text\n");
   EXPECT_EQ(ModeOf(folder_ + "/job.kvp") & 07777, 0640u);
   EXPECT_EQ(OthersThan("job.kvp"), 0);
 }
@@ -70,7 +62,7 @@ TEST_F(WholeFileTest, AReplacedFileKeepsItsPermissions) {
   const std::string path = Write("job.kvp", "old text that is longer\n");
   ASSERT_EQ(chmod(path.c_str(), 0604), 0);
   ASSERT_TRUE(WriteWholeFile(path, "new\n"));
-  EXPECT_EQ(Read(path), "new\n");
+  EXPECT_EQ(ReadFile(path), "new\n");
   EXPECT_EQ(ModeOf(path) & 07777, 0604u);
 }
 
@@ -80,13 +72,13 @@ TEST_F(WholeFileTest, ALinkStaysALinkAndTheFileBehindItIsReplaced) {
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
   ASSERT_TRUE(WriteWholeFile(link, "new\n"));
   EXPECT_TRUE(S_ISLNK(ModeOf(link)));
-  EXPECT_EQ(Read(target), "new\n");
+  EXPECT_EQ(ReadFile(target), "new\n");
 }
 
 TEST_F(WholeFileTest, AWriteThatFailsLeavesTheOldFileAndNoTemporaryOne) {
   const std::string path = Write("job.kvp", "the old parameter set\n");
   EXPECT_FALSE(WriteWithFileSizeLimit(path, std::string(4096, 'x'), 100));
-  EXPECT_EQ(Read(path), "the old parameter set\n");
+  EXPECT_EQ(ReadFile(path), "the old parameter set\n");
   EXPECT_EQ(OthersThan("job.kvp"), 0);
   EXPECT_FALSE(WriteWholeFile(folder_ + "/missing/job.kvp", "text\n"));
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/whole_number.h"
+
 namespace {
 
 /// Fixed notation is used below this size; larger values (a view zoomed far
@@ -14,12 +16,6 @@ constexpr int kMostPlaces = 340;
 /// The exact text is shown when it is at most this much longer than the
 /// rounded one: a short decimal reads better whole, noise does not.
 constexpr size_t kExactTextAllowance = 3;
-
-std::string Shortest(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return error == std::errc() ? std::string(text, end) : std::string();
-}
 
 /// text of fixed notation without the zeros after its last significant
 /// decimal, and "0" for a rounded zero of either sign.
@@ -43,7 +39,7 @@ int ShownPlaces(const PictureFrame& frame) {
 }
 
 std::string ViewNumberText(double value, int places) {
-  const std::string shortest = Shortest(value);
+  const std::string shortest = ShortestDecimalText(value);
   if (!std::isfinite(value) || std::fabs(value) >= kLargestFixed) return shortest;
   std::string fixed(kMostPlaces + 32, '\0');
   const auto [end, error] =
