@@ -6,31 +6,28 @@
 #   ThreadSanitizer, and a short run of each fuzz target (TEST_FUZZ_SECONDS).
 # make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
 # make bench: install what is missing, build, and run the benchmarks
-#   (BENCH_FLAGS adds options, e.g. --benchmark_out=FILE
-#   --benchmark_out_format=json for tools/plot_scaling.py).
+#   that bench/CMakeLists.txt lists for it (BENCHES=NAME... runs only those;
+#   BENCH_FLAGS adds options, e.g. BENCHES=ombrith_bench
+#   BENCH_FLAGS="--benchmark_out=FILE --benchmark_out_format=json" for
+#   tools/plot_scaling.py).
 BUILD ?= build
 JOBS := $(shell nproc)
 FUZZ_SECONDS ?= 300
 TEST_FUZZ_SECONDS ?= 20
-FUZZ_TARGETS := colormap_fuzz options_fuzz letter_code_fuzz png_text_fuzz gimp_palette_fuzz
-FUZZ_TARGETS += $(if $(wildcard windowed/parameters/parameter_set.h),parameter_set_fuzz)
 # Sanitized builds: optimised a little, with line numbers for the reports.
 SANITIZED := -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g"
 # Tests that run threads (the engine's row pipeline, the dialog program's
 # worker where a test drives it); ThreadSanitizer runs only these.
-TSAN_TESTS := engine_tests console_tests
-TSAN_TESTS += $(if $(wildcard windowed/run/status_window_test.cc),status_window_test)
+TSAN_TESTS := engine_tests console_tests status_window_test
 # The picture windows' own worker code (job threads, written maps) runs here
 # through windowed_pictures_tests. The gallery and viewer window tests are left
 # out: their threads hand results over through Qt's event queue, whose locks
 # lie in the uninstrumented Qt libraries (reported as races), and the viewer's
 # test starts ombrith, a fork ThreadSanitizer refuses in a threaded process.
-TSAN_TESTS += $(if $(wildcard windowed/pictures/job_thread.h),windowed_pictures_tests)
+TSAN_TESTS += windowed_pictures_tests
 # Left out under ThreadSanitizer: the long single-threaded comparisons of the
 # search look-ahead with the plain loop (the other builds run them).
 TSAN_SKIP := -SearchAheadTest.*
-# Inputs read by one colormap read are at most 120 x 255 bytes; allow more.
-colormap_fuzz_FLAGS := -max_len=32768
 
 export ASAN_OPTIONS := detect_leaks=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
@@ -76,28 +73,28 @@ test-tsan: deps
 	@cmake --build build-tsan -j$(JOBS) --target $(TSAN_TESTS)
 	cd build-tsan && GTEST_FILTER='$(TSAN_SKIP)' ctest --output-on-failure -j$(JOBS) -R '^($(subst $() ,|,$(TSAN_TESTS)))$$'
 
-# Each target starts from its seed corpus in fuzz/corpus (read only) and
-# keeps what it learns in build-fuzz/corpus; a finding is saved under
-# build-fuzz/findings and fails the run. Keep a fixed finding in fuzz/corpus.
-define fuzz_one
-	@mkdir -p build-fuzz/corpus/$(1) build-fuzz/findings
-	@echo "fuzzing $(1) for $(FUZZ_SECONDS) s"
-	@build-fuzz/fuzz/$(1) -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	  -artifact_prefix=build-fuzz/findings/$(1)- $($(1)_FLAGS) \
-	  build-fuzz/corpus/$(1) fuzz/corpus/$(1) > build-fuzz/$(1).log 2>&1 \
-	  || { tail -n 60 build-fuzz/$(1).log; echo "$(1): finding saved in build-fuzz/findings"; exit 1; }
-	@grep -E '^stat::number_of_executed_units' build-fuzz/$(1).log
-
-endef
-
+# Each target of build-fuzz/fuzz/fuzz_targets.txt (fuzz/CMakeLists.txt's list,
+# with each target's options) starts from its seed corpus in fuzz/corpus (read
+# only) and keeps what it learns in build-fuzz/corpus; a finding is saved
+# under build-fuzz/findings and fails the run. Keep a fixed finding in
+# fuzz/corpus.
 fuzz: deps
 	$(call configure,build-fuzz,-DCMAKE_CXX_COMPILER=clang++ -DSANITIZE=fuzzer $(SANITIZED))
-	@cmake --build build-fuzz -j$(JOBS) --target $(FUZZ_TARGETS)
-	$(foreach t,$(FUZZ_TARGETS),$(call fuzz_one,$(t)))
+	@cmake --build build-fuzz -j$(JOBS) --target $$(cut -d' ' -f1 build-fuzz/fuzz/fuzz_targets.txt)
+	@mkdir -p build-fuzz/findings
+	@while read -r target options; do \
+	  mkdir -p build-fuzz/corpus/$$target; \
+	  echo "fuzzing $$target for $(FUZZ_SECONDS) s"; \
+	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/findings/$$target- $$options \
+	    build-fuzz/corpus/$$target fuzz/corpus/$$target > build-fuzz/$$target.log 2>&1 \
+	    || { tail -n 60 build-fuzz/$$target.log; echo "$$target: finding saved in build-fuzz/findings"; exit 1; }; \
+	  grep -E '^stat::number_of_executed_units' build-fuzz/$$target.log; \
+	done < build-fuzz/fuzz/fuzz_targets.txt
 
 bench: build
-	$(BUILD)/bench/ombrith_bench --benchmark_counters_tabular=true $(BENCH_FLAGS)
-	@if [ -x $(BUILD)/bench/viewer_bench ]; then $(BUILD)/bench/viewer_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
-	@if [ -x $(BUILD)/bench/neighbours_bench ]; then $(BUILD)/bench/neighbours_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
-	@if [ -x $(BUILD)/bench/recolour_bench ]; then $(BUILD)/bench/recolour_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; fi
-	@if [ -x $(BUILD)/bench/favourites_bench ]; then $(BUILD)/bench/favourites_bench; fi
+	@while read -r program options; do \
+	  case " $(or $(BENCHES),$$program) " in *" $$program "*) ;; *) continue ;; esac; \
+	  echo "== $$program"; \
+	  $(BUILD)/bench/$$program $$options $(BENCH_FLAGS) < /dev/null || exit 1; \
+	done < $(BUILD)/bench/benchmarks.txt

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/bench_hooks.h"
+#include "engine/smooth_position.h"
 #include "engine/colouring.h"
 #include "engine/letter_code.h"
 #include "engine/picture_rows.h"

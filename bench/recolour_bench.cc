@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/letter_code.h"
+#include "engine/palette.h"
 #include "engine/picture_rows.h"
 #include "windowed/pictures/recolouring.h"
 

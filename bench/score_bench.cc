@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/bitmap.h"
+#include "engine/palette.h"
 #include "engine/letter_code.h"
 #include "engine/picture_rows.h"
 #include "engine/picture_score.h"

@@ -1,4 +1,5 @@
 #include "engine/bitmap.h"
+#include "engine/palette.h"
 
 #include <sys/stat.h>
 

@@ -7,6 +7,7 @@
 
 #include "engine/gimp_palette.h"
 #include "engine/gradients.h"
+#include "engine/palette.h"
 #include "engine/regular_file.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/colouring.h"
 #include "engine/run_log.h"
 #include "engine/settings.h"

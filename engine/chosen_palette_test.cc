@@ -1,3 +1,4 @@
+#include "engine/bitmap.h"
 #include "engine/chosen_palette.h"
 
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include "engine/colour_test_support.h"
 #include "engine/gradients.h"
+#include "engine/palette.h"
 #include "engine/test_support.h"
 
 class BitmapHeadTest : public EngineTest {

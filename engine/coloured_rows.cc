@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/count_colours.h"
+#include "engine/palette.h"
 #include "engine/smoothing.h"
 
 bool StoredAsRgb(const PictureText& text) {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_rows.h"
-#include "engine/picture_text.h"
+#include "engine/picture_record.h"
 
 /// Called with each rendered row (with smoothing, each sample row) from the
 /// top: its escape counts and, in smooth colouring, each sample's position

@@ -17,12 +17,6 @@ constexpr struct {
 
 bool IsWholeNumber(double x) { return std::isfinite(x) && std::floor(x) == x; }
 
-/// clamp(fraction, 0, 1) with NaN taken as 0.
-double ClampedFraction(double fraction) {
-  if (!(fraction > 0.0)) return 0.0;
-  return fraction < 1.0 ? fraction : 1.0;
-}
-
 }  // namespace
 
 const char* ColourModeName(ColourMode mode) {
@@ -56,12 +50,6 @@ std::optional<Colouring> ParseColouringText(const std::string& text) {
 bool ColoursArePaletteEntries(const Colouring& colouring) {
   return colouring.mode != ColourMode::kSmooth && IsWholeNumber(colouring.speed) &&
          IsWholeNumber(colouring.offset);
-}
-
-double SmoothPosition(int count, double squaredDistance) {
-  if (count >= kStepCap) return count;
-  const double fraction = 1.0 - std::log2(std::log(squaredDistance) / kLnEscapeLimit);
-  return count + ClampedFraction(fraction);
 }
 
 CountPositions CyclePositions() {

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
+#include "engine/settings.h"
 #include "engine/escape_rules.h"
 
 /// The mode's name as written on the command line and in picture texts.
@@ -34,19 +35,6 @@ std::optional<Colouring> ParseColouringText(const std::string& text);
 /// can stay 8-bit: cycle or histogram positions are whole numbers, and whole
 /// (finite) speed and offset keep q whole.
 bool ColoursArePaletteEntries(const Colouring& colouring);
-
-/// ln(1e6), the natural logarithm of the escape limit, rounded to the nearest
-/// double. A literal rather than std::log(kEscapeLimit), so that a compiler
-/// folding the call and the library computing it cannot differ; a test checks
-/// it against the library.
-constexpr double kLnEscapeLimit = 0x1.ba18a998fffap+3;
-
-/// The smooth position of a pixel with escape count (0 to kStepCap) and the
-/// x*x + y*y its escape test compared: count + clamp(1 - log2(ln(s) /
-/// ln(1e6)), 0, 1) for an escaped pixel, the count itself for the inside. A
-/// fraction that is not a number (s below 1, or NaN) counts as 0, so the
-/// position is always finite; an infinite s gives the fraction 0.
-double SmoothPosition(int count, double squaredDistance);
 
 /// A position for each escape count 0 to kStepCap, for the modes whose
 /// position depends on the count alone.

@@ -1,3 +1,5 @@
+#include "engine/palette.h"
+#include "engine/smooth_position.h"
 #include "engine/colouring.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/histogram_colouring.h"
+#include "engine/palette.h"
 
 CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
                             const CountPositions& positions) {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/colouring.h"
 #include "engine/picture_rows.h"
 

@@ -8,6 +8,7 @@
 
 #include "engine/histogram_colouring.h"
 #include "engine/letter_code.h"
+#include "engine/palette.h"
 
 namespace {
 

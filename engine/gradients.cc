@@ -1,4 +1,5 @@
 #include "engine/gradients.h"
+#include "engine/palette.h"
 
 namespace {
 

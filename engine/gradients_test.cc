@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/colour_test_support.h"
+#include "engine/palette.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "engine/smooth_position.h"
 #include "engine/picture_rows.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/bitmap.h"
-#include "engine/colouring.h"
+#include "engine/palette_entries.h"
 #include "engine/escape_dispatch.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/coloured_rows.h"
 #include "engine/picture_rows.h"
 #include "engine/picture_text.h"

@@ -1,3 +1,4 @@
+#include "engine/palette.h"
 #include "engine/png_picture.h"
 
 #include <gtest/gtest.h>

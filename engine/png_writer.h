@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_text.h"
 
 class PngWriter {

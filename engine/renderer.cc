@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bitmap.h"
+#include "engine/palette.h"
 #include "engine/buffered_writer.h"
 #include "engine/chosen_palette.h"
 #include "engine/count_colours.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "engine/bitmap.h"
 #include "engine/escape.h"
 #include "engine/escape_dispatch.h"
 #include "engine/letter_code.h"

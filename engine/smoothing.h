@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/colouring.h"
 
 /// The linear light of an 8-bit sRGB value, 0 to 1.

@@ -4,7 +4,7 @@
 // the same choices give the same file.
 #pragma once
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_rows.h"
 #include "engine/picture_text.h"
 #include "engine/settings.h"

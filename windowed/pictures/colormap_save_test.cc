@@ -11,6 +11,7 @@
 
 #include "engine/chosen_palette.h"
 #include "engine/gradients.h"
+#include "engine/palette.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "engine/chosen_palette.h"
 #include "engine/gradients.h"
 #include "engine/letter_code.h"
+#include "engine/palette.h"
 #include "engine/png_reader.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/save_picture_dialog.h"

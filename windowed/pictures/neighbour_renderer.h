@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_rows.h"
 #include "engine/picture_text.h"
 

@@ -14,6 +14,7 @@
 
 #include "engine/gradients.h"
 #include "engine/map_scores.h"
+#include "engine/palette.h"
 #include "engine/picture_score.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"

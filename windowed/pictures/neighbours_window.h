@@ -15,7 +15,7 @@
 #include <optional>
 #include <set>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_text.h"
 #include "windowed/pictures/neighbour_list.h"
 #include "windowed/pictures/neighbour_renderer.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/png_picture.h"
 
 struct PictureSaveResult {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/letter_code.h"
+#include "engine/palette.h"
 #include "engine/png_reader.h"
 #include "engine/test_support.h"
 #include "windowed/parameters/parameter_set.h"

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/palette.h"
+#include "engine/smooth_position.h"
 #include "engine/count_colours.h"
 #include "engine/histogram_colouring.h"
 

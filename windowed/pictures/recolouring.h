@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/colouring.h"
 
 /// A pixel as 0xffRRGGBB, the way a 32-bit RGB image holds it.

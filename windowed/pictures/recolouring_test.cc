@@ -9,6 +9,7 @@
 
 #include "engine/gradients.h"
 #include "engine/letter_code.h"
+#include "engine/palette.h"
 #include "engine/picture_rows.h"
 #include "engine/png_picture.h"
 #include "windowed/test_support/scratch_folder_test.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_text.h"
 #include "windowed/pictures/dialog_job.h"
 #include "windowed/pictures/output_file_choice.h"

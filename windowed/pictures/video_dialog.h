@@ -10,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/picture_text.h"
 #include "engine/zoom_video.h"
 #include "windowed/pictures/dialog_job.h"

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "engine/letter_code.h"
+#include "engine/palette.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/viewer_window.h"

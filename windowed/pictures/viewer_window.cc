@@ -26,6 +26,7 @@
 #include "engine/chosen_palette.h"
 #include "engine/framing.h"
 #include "engine/gradients.h"
+#include "engine/palette.h"
 #include "engine/regular_file.h"
 #include "windowed/pictures/colormap_save.h"
 #include "windowed/pictures/colour_panel.h"

@@ -22,7 +22,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/orbit.h"
 #include "engine/picture_text.h"
 #include "windowed/pictures/form_picture.h"

@@ -24,6 +24,7 @@
 #include "engine/framing.h"
 #include "engine/letter_code.h"
 #include "engine/output_names.h"
+#include "engine/palette.h"
 #include "engine/picture_rows.h"
 #include "engine/renderer.h"
 #include "windowed/app/windowed_app.h"

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "engine/bitmap.h"
+#include "engine/palette_entries.h"
 #include "engine/escape.h"
 #include "engine/picture_text.h"
 
