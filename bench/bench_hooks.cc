@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/engine.h"
+#include "engine/finds/engine.h"
 
 const char* const kAcceptedSets[9] = {"EVXFOXJHWWNR", "NEPHIQPNFLCJ", "OVMAYDKDFCAX",
                                       "KJNXBNCBWHEQ", "UIESNULXLARA", "PNOFUYIXOETS",

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "bench/bench_hooks.h"
-#include "engine/engine.h"
-#include "engine/framing.h"
-#include "engine/letter_code.h"
-#include "engine/renderer.h"
+#include "engine/finds/engine.h"
+#include "engine/map/framing.h"
+#include "engine/map/letter_code.h"
+#include "engine/finds/renderer.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "bench/bench_hooks.h"
-#include "engine/buffered_writer.h"
-#include "engine/letter_code.h"
-#include "engine/matrix.h"
-#include "engine/picture_rows.h"
-#include "engine/renderer.h"
+#include "engine/files/buffered_writer.h"
+#include "engine/map/letter_code.h"
+#include "engine/files/matrix.h"
+#include "engine/map/picture_rows.h"
+#include "engine/finds/renderer.h"
 
 namespace {
 

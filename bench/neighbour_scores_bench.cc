@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/letter_code.h"
-#include "engine/map_scores.h"
-#include "engine/neighbours.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/map_scores.h"
+#include "engine/map/neighbours.h"
 
 namespace {
 

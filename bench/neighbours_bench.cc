@@ -8,7 +8,7 @@
 
 #include <QEventLoop>
 
-#include "engine/letter_code.h"
+#include "engine/map/letter_code.h"
 #include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/widgets/prompts.h"
@@ -16,7 +16,7 @@
 namespace {
 
 const char* const kSets[] = {"UIESNULXLARA", "PILLSOYJAJTB", "KJNXBNCBWHEQ", "EVXFOXJHWWNR"};
-/// The viewer benchmark's view, and the README's view of UIESNULXLARA.
+/// The viewer benchmark's view, and the guide's view of UIESNULXLARA.
 const PictureFrame kViews[] = {{-5, 5, 5, -5, 1280, 960}, {-1.5, 2.5, 1, -2, 1280, 960}};
 
 /// Waits until every map of window's centre is shown.

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 
 namespace {
 

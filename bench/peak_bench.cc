@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/peak_probe.h"
-#include "engine/escape_dispatch.h"
+#include "engine/map/escape_dispatch.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/escape_dispatch.h"
-#include "engine/escape_lanes.h"
-#include "engine/quadratic_map.h"
+#include "engine/map/escape_dispatch.h"
+#include "engine/map/escape_lanes.h"
+#include "engine/map/quadratic_map.h"
 
 namespace {
 

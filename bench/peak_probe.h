@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 /// Map steps per second that the probe reaches with this kernel, chains
 /// registers in flight per thread (1 to kMostProbeChains) and threads

@@ -20,11 +20,11 @@
 #include "bench/peak_probe.h"
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
-#include "engine/engine.h"
-#include "engine/hooks.h"
-#include "engine/letter_code.h"
-#include "engine/picture_rows.h"
-#include "engine/renderer.h"
+#include "engine/finds/engine.h"
+#include "engine/finds/hooks.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/picture_rows.h"
+#include "engine/finds/renderer.h"
 
 namespace {
 

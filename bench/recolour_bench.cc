@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/letter_code.h"
-#include "engine/palette.h"
-#include "engine/picture_rows.h"
+#include "engine/map/letter_code.h"
+#include "engine/colour/palette.h"
+#include "engine/map/picture_rows.h"
 #include "windowed/pictures/recolouring.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/palette.h"
-#include "engine/letter_code.h"
-#include "engine/picture_rows.h"
-#include "engine/picture_score.h"
-#include "engine/png_picture.h"
+#include "engine/colour/palette.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/picture_rows.h"
+#include "engine/picture/picture_score.h"
+#include "engine/picture/png_picture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "bench/bench_hooks.h"
 #include "console/key_watch.h"
-#include "engine/engine.h"
+#include "engine/finds/engine.h"
 
 namespace {
 

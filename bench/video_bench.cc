@@ -9,9 +9,9 @@
 #include <string>
 
 #include "console/picture_source.h"
-#include "engine/chosen_palette.h"
-#include "engine/video_frames.h"
-#include "engine/zoom_video.h"
+#include "engine/colour/chosen_palette.h"
+#include "engine/video/video_frames.h"
+#include "engine/video/zoom_video.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "engine/letter_code.h"
+#include "engine/map/letter_code.h"
 #include "windowed/pictures/viewer_window.h"
 #include "windowed/widgets/prompts.h"
 

@@ -4,7 +4,7 @@
 
 #include "console/key_watch.h"
 #include "console/screen_batch.h"
-#include "engine/hooks.h"
+#include "engine/finds/hooks.h"
 
 /// Hooks that show messages through screen and ask keys whether to stop;
 /// both must outlive the engine the hooks are handed to.

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "console/terminal_mode.h"
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 
 /// Async-signal-safe: RestoreTerminal only asks for the terminal's foreground
 /// group and calls tcsetattr, the picture's removal only stat and unlink, and

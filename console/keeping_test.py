@@ -138,7 +138,7 @@ class PngPictures(KeepingAFind):
             if colormap:
                 expected["Colormap"] = CHROMA
             self.assertAlmostEqual(float(text.pop("Lyapunov")), lyapunov_of(CODE), delta=1e-12)
-            # The score's value is engine/picture_score_test's to check.
+            # The score's value is engine/picture/picture_score_test's to check.
             self.assertRegex(text.get("Score", ""), r"^\d{1,3}\.\d\d$")
             expected["Score"] = text["Score"]
             self.assertEqual(text, expected, "a specific run has no seed")

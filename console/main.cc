@@ -15,13 +15,13 @@
 #include "console/rank.h"
 #include "console/screen_batch.h"
 #include "console/video_maker.h"
-#include "engine/engine.h"
-#include "engine/letter_code.h"
-#include "engine/neighbours.h"
-#include "engine/output_names.h"
-#include "engine/picture_text.h"
-#include "engine/renderer.h"
-#include "engine/text_encoding.h"
+#include "engine/finds/engine.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/neighbours.h"
+#include "engine/picture/output_names.h"
+#include "engine/picture/picture_text.h"
+#include "engine/finds/renderer.h"
+#include "engine/files/text_encoding.h"
 
 namespace {
 

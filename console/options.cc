@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/colouring.h"
-#include "engine/engine.h"
-#include "engine/gradients.h"
-#include "engine/output_file.h"
-#include "engine/run_log.h"
-#include "engine/video_kind.h"
-#include "engine/whole_number.h"
+#include "engine/colour/colouring.h"
+#include "engine/finds/engine.h"
+#include "engine/colour/gradients.h"
+#include "engine/files/output_file.h"
+#include "engine/files/run_log.h"
+#include "engine/video/video_kind.h"
+#include "engine/files/whole_number.h"
 #include "program_version.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/video_request.h"
-#include "engine/engine.h"
+#include "engine/finds/engine.h"
 
 /// What a command line asks of the program.
 enum class CommandOutcome {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gradients.h"
-#include "engine/test_support.h"
+#include "engine/colour/gradients.h"
+#include "engine/finds/test_support.h"
 #include "program_version.h"
 
 namespace {

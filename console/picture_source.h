@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 /// Puts what the PNG at path records (map, view, size, colormap and its
 /// colours, smoothing) into settings, for a PNG render of that one map, and

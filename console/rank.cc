@@ -10,13 +10,13 @@
 #include <system_error>
 
 #include "console/options.h"
-#include "engine/picture_score.h"
-#include "engine/picture_text.h"
-#include "engine/png_reader.h"
-#include "engine/regular_file.h"
-#include "engine/renderer.h"
-#include "engine/run_log.h"
-#include "engine/text_encoding.h"
+#include "engine/picture/picture_score.h"
+#include "engine/picture/picture_text.h"
+#include "engine/picture/png_reader.h"
+#include "engine/files/regular_file.h"
+#include "engine/finds/renderer.h"
+#include "engine/files/run_log.h"
+#include "engine/files/text_encoding.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/options.h"
-#include "engine/engine.h"
-#include "engine/test_support.h"
+#include "engine/finds/engine.h"
+#include "engine/finds/test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "console/key_watch.h"
 #include "console/video_request.h"
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 /// Makes the video the command line argv asks for (request and plan, read
 /// into s). In ombrith: replaces the process by ombrith-video with the same

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/regular_file.h"
-#include "engine/frame_geometry.h"
+#include "engine/files/regular_file.h"
+#include "engine/map/frame_geometry.h"
 
 namespace {
 

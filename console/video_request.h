@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/escape.h"
-#include "engine/settings.h"
-#include "engine/video_kind.h"
-#include "engine/zoom_path.h"
+#include "engine/map/escape.h"
+#include "engine/map/settings.h"
+#include "engine/video/video_kind.h"
+#include "engine/video/zoom_path.h"
 
 /// The video options as read, before they are checked together.
 struct VideoRequest {

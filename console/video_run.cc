@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/chosen_palette.h"
-#include "engine/video_frames.h"
-#include "engine/zoom_video.h"
+#include "engine/colour/chosen_palette.h"
+#include "engine/video/video_frames.h"
+#include "engine/video/zoom_video.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "console/key_watch.h"
 #include "console/video_request.h"
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 /// Makes the video of request and plan from settings s (the --from
 /// picture's, changed by the options). A key press or Ctrl-C (through keys)

@@ -3,7 +3,7 @@ own tools (ffprobe, ffmpeg) and compared with ombrith's renders of the same
 views; the three qualities on a speckled find; a video of another aspect
 than its picture; parts joined by the concat demuxer; a video stopped by
 Ctrl-C or a key; one that cannot be written; the values refused; and the
-qualities as the help, the README and the manual name them.
+qualities as the help, the guide and the manual name them.
 """
 import math
 import os
@@ -132,7 +132,7 @@ class ZoomVideos(ombrith_test.OnTerminal):
                     self.assertGreater(psnr(ends[0], first), 38)
                     self.assertGreater(psnr(ends[1], last), 38)
                 else:
-                    # What the README says of web: 4:2:0 loses the speckle,
+                    # What the guide says of web: 4:2:0 loses the speckle,
                     # and so this find is one that needs more.
                     self.assertLess(psnr(ends[0], first), 20)
 
@@ -282,7 +282,7 @@ class ZoomVideos(ombrith_test.OnTerminal):
         rows = [re.fullmatch(r" {14}(\w+) +(.+)", line) for line in help_lines[start + 1:start + 4]]
         self.assertTrue(all(rows), help_lines[start:start + 4])
         self.assertEqual([row.group(1) for row in rows], ["web", "high", "lossless"])
-        with open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as f:
+        with open(os.path.join(SOURCE, "docs", "guide.md"), encoding="utf-8") as f:
             readme = f.read().splitlines()
         with open(os.path.join(SOURCE, "console", "ombrith.1"), encoding="utf-8") as f:
             manual = f.read()
@@ -290,7 +290,7 @@ class ZoomVideos(ombrith_test.OnTerminal):
             name, text = row.groups()
             with self.subTest(name):
                 self.assertTrue(any(line.startswith("| `%s`" % name) and text in line for line in readme),
-                                "README has no row for %s saying %r" % (name, text))
+                                "the guide has no row for %s saying %r" % (name, text))
                 self.assertIn(".B %s\n" % name, manual)
 
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/gimp_palette.h"
-#include "engine/gradients.h"
+#include "engine/colour/gimp_palette.h"
+#include "engine/colour/gradients.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // fmemopen refuses an empty buffer; an empty file reads like /dev/null.

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/options.h"
-#include "engine/engine.h"
-#include "engine/letter_code.h"
-#include "engine/output_names.h"
+#include "engine/finds/engine.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/output_names.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/png_reader.h"
+#include "engine/picture/png_reader.h"
 
 namespace {
 

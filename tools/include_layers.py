@@ -19,8 +19,12 @@ import sys
 # own layer and of the layers below it in any chain, never of a layer above
 # or beside it. Every folder with sources must be in a chain.
 LAYERS = [
-    "engine < console",
-    "engine < windowed/parameters < windowed/widgets < windowed/run < windowed/form < windowed/app",
+    "engine/files < engine/map < engine/colour < engine/picture < engine/finds < console",
+    "engine/picture < engine/video < console",
+    "engine/finds < engine/tests",
+    "engine/video < engine/tests",
+    "engine/finds < windowed/parameters < windowed/widgets < windowed/run < windowed/form < windowed/app",
+    "engine/video < windowed/pictures",
     "windowed/widgets < windowed/pictures < windowed/form",
     "windowed/app < windowed/test_support < windowed/tests",
     "console < bench",
@@ -31,8 +35,9 @@ LAYERS = [
 ]
 
 # The dialog program's tests drive what they test through its application
-# object and main dialog, so wherever they lie they belong to this layer.
-TEST_LAYERS = {"windowed": "windowed/tests"}
+# object and main dialog, so wherever they lie they belong to this layer; the
+# engine's tests share a fixture with a whole engine (engine/finds).
+TEST_LAYERS = {"windowed": "windowed/tests", "engine": "engine/tests"}
 
 SOURCE_SUFFIXES = (".h", ".cc", ".xpm")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

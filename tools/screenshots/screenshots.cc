@@ -1,4 +1,4 @@
-// Takes the pictures of the README: the main dialog, the status window
+// Takes the pictures of the guide: the main dialog, the status window
 // during and after a run, the About box, the gallery during a run, the
 // manual as the Help menu shows it, a viewer
 // after two zooms, the save dialog and the video dialog making a video, the
@@ -20,10 +20,10 @@
 #include <QMouseEvent>
 #include <cmath>
 
-#include "engine/engine.h"
-#include "engine/letter_code.h"
-#include "engine/output_names.h"
-#include "engine/renderer.h"
+#include "engine/finds/engine.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/output_names.h"
+#include "engine/finds/renderer.h"
 #include "windowed/app/manual_text.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"

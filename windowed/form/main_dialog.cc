@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/finds/engine.h"
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/data_exchange.h"
 #include "windowed/form/mnemonic_cycle.h"

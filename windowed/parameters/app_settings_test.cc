@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/test_support.h"
+#include "engine/finds/test_support.h"
 #include "windowed/test_support/environment_value.h"
 #include "windowed/test_support/scratch_folder_test.h"
 

@@ -1,6 +1,6 @@
 #include "windowed/parameters/form_values.h"
 
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 FormValues DefaultFormValues() {
   // The engine's defaults, as the form shows them; the limit and

@@ -1,7 +1,7 @@
 // How the form becomes the engine's run settings when a run starts.
 #pragma once
 
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 #include "windowed/parameters/form_values.h"
 
 /// Copies the form into settings: check boxes become true or false, the random

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/regular_file.h"
+#include "engine/files/regular_file.h"
 
 namespace {
 

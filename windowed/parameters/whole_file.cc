@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "engine/output_file.h"
+#include "engine/files/output_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/test_support.h"
+#include "engine/finds/test_support.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 /// The colormap text that reads back to colours: one "red green blue" line
 /// a colour. The reader takes a file's lines in reverse (its first line is

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/chosen_palette.h"
-#include "engine/gradients.h"
-#include "engine/palette.h"
+#include "engine/colour/chosen_palette.h"
+#include "engine/colour/gradients.h"
+#include "engine/colour/palette.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/colouring.h"
-#include "engine/gradients.h"
+#include "engine/colour/colouring.h"
+#include "engine/colour/gradients.h"
 
 namespace {
 

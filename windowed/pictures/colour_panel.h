@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "engine/settings.h"
+#include "engine/map/settings.h"
 
 class QCheckBox;
 class QComboBox;

@@ -23,11 +23,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/chosen_palette.h"
-#include "engine/gradients.h"
-#include "engine/letter_code.h"
-#include "engine/palette.h"
-#include "engine/png_reader.h"
+#include "engine/colour/chosen_palette.h"
+#include "engine/colour/gradients.h"
+#include "engine/map/letter_code.h"
+#include "engine/colour/palette.h"
+#include "engine/picture/png_reader.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/viewer_window.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/escape.h"
+#include "engine/map/escape.h"
 
 /// What "Use in Form" gives the main dialog: the map's exact code, the view
 /// and size, the colormap (empty: the built-in palette), and the picture file

@@ -33,7 +33,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/picture_score.h"
+#include "engine/picture/picture_score.h"
 #include "windowed/parameters/app_settings.h"
 #include "windowed/pictures/favourite_stars.h"
 #include "windowed/pictures/neighbours_window.h"

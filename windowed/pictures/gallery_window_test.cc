@@ -31,11 +31,11 @@
 #include <cmath>
 #include <thread>
 
-#include "engine/hooks.h"
-#include "engine/letter_code.h"
-#include "engine/output_names.h"
-#include "engine/picture_score.h"
-#include "engine/renderer.h"
+#include "engine/finds/hooks.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/output_names.h"
+#include "engine/picture/picture_score.h"
+#include "engine/finds/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"
 #include "windowed/parameters/app_settings.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/neighbours.h"
-#include "engine/picture_text.h"
+#include "engine/map/neighbours.h"
+#include "engine/picture/picture_text.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/quadratic_map.h"
+#include "engine/map/quadratic_map.h"
 
 /// Mutations drawn at a time: with the map's own, and by More.
 inline constexpr int32_t kMutationsPerDraw = 8;

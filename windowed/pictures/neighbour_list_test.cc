@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/letter_code.h"
-#include "engine/neighbours.h"
-#include "engine/picture_text.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/neighbours.h"
+#include "engine/picture/picture_text.h"
 
 namespace {
 

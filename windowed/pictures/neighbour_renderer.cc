@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/coloured_rows.h"
-#include "engine/picture_score.h"
-#include "engine/row_pipeline.h"
-#include "engine/whole_number.h"
+#include "engine/colour/coloured_rows.h"
+#include "engine/picture/picture_score.h"
+#include "engine/map/row_pipeline.h"
+#include "engine/files/whole_number.h"
 #include "windowed/pictures/recolouring.h"
 
 QImage RenderScoredImage(const PictureText& text, const Palette& palette, const RenderMachine& machine,

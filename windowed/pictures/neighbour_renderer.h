@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/palette_entries.h"
-#include "engine/picture_rows.h"
-#include "engine/picture_text.h"
+#include "engine/map/palette_entries.h"
+#include "engine/map/picture_rows.h"
+#include "engine/picture/picture_text.h"
 
 class NeighbourRenderer : public QObject {
   Q_OBJECT

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "engine/gradients.h"
-#include "engine/map_scores.h"
-#include "engine/palette.h"
-#include "engine/picture_score.h"
+#include "engine/colour/gradients.h"
+#include "engine/picture/map_scores.h"
+#include "engine/colour/palette.h"
+#include "engine/picture/picture_score.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/window_placement.h"

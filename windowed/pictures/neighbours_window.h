@@ -15,8 +15,8 @@
 #include <optional>
 #include <set>
 
-#include "engine/palette_entries.h"
-#include "engine/picture_text.h"
+#include "engine/map/palette_entries.h"
+#include "engine/picture/picture_text.h"
 #include "windowed/pictures/neighbour_list.h"
 #include "windowed/pictures/neighbour_renderer.h"
 

@@ -17,11 +17,11 @@
 #include <set>
 #include <string>
 
-#include "engine/letter_code.h"
-#include "engine/map_scores.h"
-#include "engine/neighbours.h"
-#include "engine/picture_score.h"
-#include "engine/whole_number.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/map_scores.h"
+#include "engine/map/neighbours.h"
+#include "engine/picture/picture_score.h"
+#include "engine/files/whole_number.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/gallery_window.h"
 #include "windowed/pictures/view_geometry.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/escape_rules.h"
+#include "engine/map/escape_rules.h"
 #include "windowed/pictures/view_geometry.h"
 
 namespace {

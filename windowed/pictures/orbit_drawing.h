@@ -11,8 +11,8 @@
 #include <QRectF>
 #include <QString>
 
-#include "engine/escape.h"
-#include "engine/orbit.h"
+#include "engine/map/escape.h"
+#include "engine/map/orbit.h"
 
 class QPainter;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/picture_text.h"
+#include "engine/picture/picture_text.h"
 
 class WrittenMaps;
 

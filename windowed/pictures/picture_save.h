@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/palette_entries.h"
-#include "engine/png_picture.h"
+#include "engine/map/palette_entries.h"
+#include "engine/picture/png_picture.h"
 
 struct PictureSaveResult {
   bool written = false;

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/palette_entries.h"
-#include "engine/colouring.h"
+#include "engine/map/palette_entries.h"
+#include "engine/colour/colouring.h"
 
 /// A pixel as 0xffRRGGBB, the way a 32-bit RGB image holds it.
 using Rgb32 = uint32_t;

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/gradients.h"
-#include "engine/letter_code.h"
-#include "engine/palette.h"
-#include "engine/picture_rows.h"
-#include "engine/png_picture.h"
+#include "engine/colour/gradients.h"
+#include "engine/map/letter_code.h"
+#include "engine/colour/palette.h"
+#include "engine/map/picture_rows.h"
+#include "engine/picture/png_picture.h"
 #include "windowed/test_support/scratch_folder_test.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/escape.h"
-#include "engine/picture_rows.h"
-#include "engine/quadratic_map.h"
+#include "engine/map/escape.h"
+#include "engine/map/picture_rows.h"
+#include "engine/map/quadratic_map.h"
 
 /// The escape counts of one view, top row first, and each pixel's squared
 /// distance at its count, so that smooth colouring needs no render of its

@@ -17,7 +17,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/picture_rows.h"
+#include "engine/map/picture_rows.h"
 #include "program_version.h"
 #include "windowed/parameters/app_settings.h"
 #include "windowed/pictures/picture_save.h"

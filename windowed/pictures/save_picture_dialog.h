@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/palette_entries.h"
-#include "engine/picture_text.h"
+#include "engine/map/palette_entries.h"
+#include "engine/picture/picture_text.h"
 #include "windowed/pictures/dialog_job.h"
 #include "windowed/pictures/output_file_choice.h"
 

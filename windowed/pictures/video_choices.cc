@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/frame_geometry.h"
+#include "engine/map/frame_geometry.h"
 #include "windowed/pictures/view_geometry.h"
 
 namespace {

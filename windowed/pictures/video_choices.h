@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "engine/picture_text.h"
-#include "engine/video_kind.h"
-#include "engine/zoom_path.h"
-#include "engine/zoom_video.h"
+#include "engine/picture/picture_text.h"
+#include "engine/video/video_kind.h"
+#include "engine/video/zoom_path.h"
+#include "engine/video/zoom_video.h"
 
 /// The dialog's choices.
 struct VideoChoices {

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/letter_code.h"
+#include "engine/map/letter_code.h"
 #include "windowed/pictures/view_geometry.h"
 
 namespace {

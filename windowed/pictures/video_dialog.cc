@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/picture_rows.h"
-#include "engine/run_log.h"
-#include "engine/video_frames.h"
-#include "engine/video_kind.h"
+#include "engine/map/picture_rows.h"
+#include "engine/files/run_log.h"
+#include "engine/video/video_frames.h"
+#include "engine/video/video_kind.h"
 #include "windowed/widgets/prompts.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "engine/palette_entries.h"
-#include "engine/picture_text.h"
-#include "engine/zoom_video.h"
+#include "engine/map/palette_entries.h"
+#include "engine/picture/picture_text.h"
+#include "engine/video/zoom_video.h"
 #include "windowed/pictures/dialog_job.h"
 #include "windowed/pictures/output_file_choice.h"
 #include "windowed/pictures/video_choices.h"

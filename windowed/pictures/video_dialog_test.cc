@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/letter_code.h"
-#include "engine/palette.h"
+#include "engine/map/letter_code.h"
+#include "engine/colour/palette.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/viewer_window.h"

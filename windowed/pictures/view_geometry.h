@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engine/escape.h"
-#include "engine/frame_geometry.h"  // PointAt, Resized
-#include "engine/orbit.h"           // PlanePoint
+#include "engine/map/escape.h"
+#include "engine/map/frame_geometry.h"  // PointAt, Resized
+#include "engine/map/orbit.h"           // PlanePoint
 
 /// A rectangle in pixels of a frame, its corners in any order.
 struct PixelRect {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/escape.h"
+#include "engine/map/escape.h"
 
 class ViewHistory {
  public:

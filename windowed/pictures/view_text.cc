@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "engine/whole_number.h"
+#include "engine/files/whole_number.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/escape.h"
+#include "engine/map/escape.h"
 
 /// Decimal places that tell a tenth of one of frame's pixels apart: every
 /// number of one view is shown with at most this many.

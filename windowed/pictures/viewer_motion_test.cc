@@ -11,10 +11,10 @@
 
 #include <cmath>
 
-#include "engine/letter_code.h"
-#include "engine/orbit.h"
-#include "engine/picture_rows.h"
-#include "engine/renderer.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/orbit.h"
+#include "engine/map/picture_rows.h"
+#include "engine/finds/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/pictures/held_zoom.h"
 #include "windowed/pictures/orbit_drawing.h"

@@ -23,11 +23,11 @@
 #include <memory>
 #include <utility>
 
-#include "engine/chosen_palette.h"
-#include "engine/framing.h"
-#include "engine/gradients.h"
-#include "engine/palette.h"
-#include "engine/regular_file.h"
+#include "engine/colour/chosen_palette.h"
+#include "engine/map/framing.h"
+#include "engine/colour/gradients.h"
+#include "engine/colour/palette.h"
+#include "engine/files/regular_file.h"
 #include "windowed/pictures/colormap_save.h"
 #include "windowed/pictures/colour_panel.h"
 #include "windowed/pictures/orbit_drawing.h"

@@ -22,9 +22,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/palette_entries.h"
-#include "engine/orbit.h"
-#include "engine/picture_text.h"
+#include "engine/map/palette_entries.h"
+#include "engine/map/orbit.h"
+#include "engine/picture/picture_text.h"
 #include "windowed/pictures/form_picture.h"
 #include "windowed/pictures/held_zoom.h"
 #include "windowed/pictures/job_thread.h"

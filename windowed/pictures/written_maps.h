@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/picture_text.h"
+#include "engine/picture/picture_text.h"
 
 /// The maps of the pictures one program wrote. The application object owns
 /// one: a run's worker remembers each picture it finishes while the gallery

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/finds/engine.h"
 
 class QWidget;
 class StatusWindow;

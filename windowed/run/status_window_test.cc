@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include "windowed/run/message_list.h"
 
-#include "engine/renderer.h"
+#include "engine/finds/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/parameter_set.h"

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include "windowed/run/message_list.h"
 
-#include "engine/letter_code.h"
-#include "engine/output_names.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/output_names.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"

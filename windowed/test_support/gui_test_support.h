@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/renderer.h"
+#include "engine/finds/renderer.h"
 #include "windowed/pictures/picture_window_parts.h"
 #include "windowed/widgets/prompts.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/letter_code.h"
-#include "engine/renderer.h"
+#include "engine/map/letter_code.h"
+#include "engine/finds/renderer.h"
 #include "windowed/pictures/viewer_window.h"
 
 PictureText TestMap(const char* code) {

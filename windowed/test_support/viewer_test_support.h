@@ -4,9 +4,9 @@
 
 #include <QImage>
 
-#include "engine/palette_entries.h"
-#include "engine/escape.h"
-#include "engine/picture_text.h"
+#include "engine/map/palette_entries.h"
+#include "engine/map/escape.h"
+#include "engine/picture/picture_text.h"
 
 class ViewerWindow;
 

@@ -1,6 +1,6 @@
 #include "windowed/widgets/prompts.h"
 
-#include "engine/run_log.h"
+#include "engine/files/run_log.h"
 #include "windowed/widgets/file_dialog.h"
 #include "windowed/widgets/message_box.h"
 

@@ -1,0 +1,48 @@
+// Smooth edges: each output pixel the mean colour of its samples, averaged
+// in linear light as the eye adds light, not in the sRGB numbers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/map/palette_entries.h"
+#include "engine/colour/colouring.h"
+
+/// The linear light of an 8-bit sRGB value, 0 to 1.
+double LinearOfSrgb(uint8_t value);
+
+/// The 8-bit sRGB value nearest to linear light 0 to 1 (rounded half up).
+uint8_t SrgbOfLinear(double linear);
+
+/// SrgbOfLinear by table: the same value for every light, without a pow.
+uint8_t FastSrgbOfLinear(double linear);
+
+/// Averages rows of samples, samples x samples per output pixel, into RGB
+/// rows. Add the samples rows of one output row, then take it.
+class SampleAverager {
+ public:
+  /// width output pixels a row; each sample's colour is palette[count mod
+  /// 120].
+  SampleAverager(int32_t width, int32_t samples, const Palette& palette);
+  /// width output pixels a row; each sample's colour is colourOfCount[count].
+  SampleAverager(int32_t width, int32_t samples, const std::array<Rgb, kStepCap + 1>& colourOfCount);
+
+  /// Adds one row of width x samples escape counts, the next from the top.
+  void AddRow(const uint8_t* counts);
+  /// Adds one row of width x samples colours given directly, 3 bytes each:
+  /// red, green, blue (for colourings where each sample has its own).
+  void AddRgbRow(const uint8_t* rgb);
+  /// The output row of the rows added since the last take: 3 x width bytes,
+  /// red, green, blue. Starts the next row.
+  void TakeRow(uint8_t* rgb);
+
+ private:
+  int32_t width_;
+  int32_t samples_;
+  /// Linear light of each escape count's colour: red, green, blue.
+  std::array<std::array<double, 3>, kStepCap + 1> light_;
+  /// Linear light of each 8-bit value, for colours given directly.
+  std::array<double, 256> lightOfValue_;
+  std::vector<double> sums_;  ///< 3 x width running sums
+};
