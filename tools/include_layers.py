@@ -19,7 +19,7 @@ import sys
 # own layer and of the layers below it in any chain, never of a layer above
 # or beside it. Every folder with sources must be in a chain.
 LAYERS = [
-    "engine < console",
+    "engine < console/video < console",
     "engine < windowed/parameters < windowed/widgets < windowed/run < windowed/form < windowed/app",
     "windowed/widgets < windowed/pictures < windowed/form",
     "windowed/app < windowed/test_support < windowed/tests",
