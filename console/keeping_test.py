@@ -405,6 +405,15 @@ class BadInput(KeepingAFind):
         self.assertTrue(help_text.startswith("Durediv Ededovovu 1.6 Usage:\n"))
         self.assertIn("--from FILE", help_text)
         self.assertRegex(self.run_ok("--version"), r"^ombrith \d+\.\d+\.\d+\n$")
+        # The first option that ends the reading decides, whatever follows.
+        self.assertEqual(self.run_ok("--help", "/Z", "--aa", "9", "--version"), help_text)
+        usage = self.run_ok("/Z", "--help")
+        self.assertTrue(usage.startswith("Durediv Ededovovu 1.6 Usage:\n"))
+        self.assertNotIn("--help", usage)
+        for args, error in ((["--aa", "9", "--help"], 'ombrith: --aa "9": needs a whole number from 1 to 8\n'),
+                            (["--help=yes", "--version"], "ombrith: --help takes no value\n")):
+            done = self.ombrith(*args)
+            self.assertEqual((done.returncode, done.stdout, done.stderr.decode()), (2, b"", error))
         self.assertEqual(self.files(), [])
 
 

@@ -2,6 +2,7 @@
 // renders one map named by its letter code.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +15,7 @@
 #include "console/picture_source.h"
 #include "console/rank.h"
 #include "console/screen_batch.h"
-#include "console/video_maker.h"
+#include "console/video/video_maker.h"
 #include "engine/finds/engine.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/neighbours.h"
@@ -45,17 +46,22 @@ int Refuse(const std::string& what) {
 
 /// Reads the command line into the engine's settings. --from's picture gives
 /// the settings that every option then changes, whatever their order, so a
-/// quiet first pass finds it before the options are read for good. Returns
-/// the exit status when the program is to end here; parsed holds what was read.
+/// quiet first pass finds it before the options are read for good; a video
+/// is planned from both. Returns the exit status when the program is to end
+/// here; parsed holds what was read.
 std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine, ParsedCommand& parsed) {
   const EngineSettings start = engine.settings;
   const ParsedCommand first = ParseCommandLine(argc, argv, engine, false);
   engine.settings = start;
+  // --rank only reads pictures and prints: every signal keeps its default action.
+  if (first.command != Command::kRank) InstallEndingSignalHandlers();
   if (first.outcome == CommandOutcome::kRun && !first.fromPath.empty()) {
     const std::string problem = LoadPictureSettings(first.fromPath.c_str(), engine.settings);
     if (!problem.empty()) return Refuse("--from " + PrintableText(first.fromPath) + ": " + problem);
   }
+  const PictureFrame picture = PictureFrame::Of(engine.settings);
   parsed = ParseCommandLine(argc, argv, engine);
+  PlanAskedVideo(parsed, picture, engine.settings);
   if (parsed.outcome == CommandOutcome::kDone) return 0;
   if (parsed.outcome == CommandOutcome::kRefused) return Refuse(parsed.error);
   return std::nullopt;
@@ -110,53 +116,58 @@ int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& key
   return status;
 }
 
+/// A run of the engine: its log begun, work done, the summary written.
+/// Returns work's exit status, or 1 when a file asked for is missing.
+int InRun(Engine& engine, const std::function<int()>& work) {
+  if (!SizeAcceptable(engine.settings)) return 1;
+  engine.BeginRun("OmbrithLog.txt", 0);
+  int status = work();
+  engine.EndRun();
+  // Scripts and schedulers retry on this status: a file asked for is missing.
+  if (engine.State().failedCount > 0) status = 1;
+  return status;
+}
+
+/// --neighbours: the maps near the one the settings hold, each a picture.
+int RunNeighbours(Engine& engine, KeyWatch& keys) {
+  const std::optional<CoefficientSet> centre = NeighboursCentre(engine.settings.specificCode);
+  if (!centre)
+    return Refuse("--neighbours needs a map of twelve letters A to Y, not \"" + engine.settings.specificCode +
+                  "\"");
+  // Standard output holds the names alone; the log keeps the rest.
+  engine.settings.screenLevel = 0;
+  engine.settings.randomMode = RandomMode::kOff;
+  return InRun(engine, [&] { return RenderNeighbours(engine, *centre, keys); });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --rank takes every argument after it as a file or folder, whatever its
-  // first character: a path may start with "/" or "-".
-  if (const std::optional<RankRequest> rank = RankRequestOf(argc, argv)) {
-    if (rank->paths.empty()) return Refuse("--rank needs files or folders");
-    return RankPictures(*rank, stdout, stderr);
-  }
-  InstallEndingSignalHandlers();
   // Declared in this order so that they end in the reverse one: the engine
   // first, then the key watch (the terminal put back), then the screen, whose
   // end writes out whatever the engine sent last, the summary included.
   ScreenBatch screen(stdout);
   KeyWatch keys;
-  // --neighbours lists each picture written, one name a line, for scripts.
-  bool neighbours = false;
+  ParsedCommand parsed;
   EngineHooks hooks = ConsoleHooks(screen, keys);
-  hooks.PictureWritten = [&screen, &neighbours](const char* name, const PictureText&) {
-    if (neighbours) screen.Add((std::string(name) + "\n").c_str());
+  // --neighbours lists each picture written, one name a line, for scripts.
+  hooks.PictureWritten = [&screen, &parsed](const char* name, const PictureText&) {
+    if (parsed.command == Command::kNeighbours) screen.Add((std::string(name) + "\n").c_str());
   };
   Engine engine(std::move(hooks));
-  ParsedCommand parsed;
   if (const std::optional<int> status = ReadCommandLine(argc, argv, engine, parsed)) return *status;
-  // A video is made instead of a run, without the run's log.
-  if (!parsed.video.path.empty()) return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan, keys);
-  neighbours = parsed.neighbours;
-  std::optional<CoefficientSet> centre;
-  if (neighbours) {
-    centre = NeighboursCentre(engine.settings.specificCode);
-    if (!centre)
-      return Refuse("--neighbours needs a map of twelve letters A to Y, not \"" +
-                    engine.settings.specificCode + "\"");
-    // Standard output holds the names alone; the log keeps the rest.
-    engine.settings.screenLevel = 0;
-    engine.settings.randomMode = RandomMode::kOff;
+  switch (parsed.command) {
+    case Command::kRank: return RankPictures(parsed.rank, stdout, stderr);
+    // A video is made instead of a run, without the run's log.
+    case Command::kVideo:
+      return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan,
+                            [&keys] { return keys.StopRequested(); });
+    case Command::kNeighbours: return RunNeighbours(engine, keys);
+    case Command::kRun:
+      return InRun(engine, [&engine] {
+        RunAsAsked(engine);
+        return 0;
+      });
   }
-  if (!SizeAcceptable(engine.settings)) return 1;
-  engine.BeginRun("OmbrithLog.txt", 0);
-  int status = 0;
-  if (centre) {
-    status = RenderNeighbours(engine, *centre, keys);
-  } else {
-    RunAsAsked(engine);
-  }
-  engine.EndRun();
-  // Scripts and schedulers retry on this status: a file asked for is missing.
-  if (engine.State().failedCount > 0) status = 1;
-  return status;
+  return 0;
 }

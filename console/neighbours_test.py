@@ -85,14 +85,16 @@ class Neighbours(keeping_test.KeepingAFind):
         ]
         before = self.files()
         for args, reason in cases:
-            with self.subTest(args):
-                command = args if args[0] in ("--neighbours", "/F" + CENTRE) else [
-                    "--from", "source.png", "--neighbours", *args]
-                done = self.ombrith(*command)
-                self.assertEqual(done.returncode, 2)
-                self.assertEqual(done.stdout, b"")
-                self.assertEqual(done.stderr.decode(), "ombrith: %s\n" % reason)
-                self.assertEqual(self.files(), before)
+            # The options change the picture's settings whatever their order.
+            commands = [args] if args[0] in ("--neighbours", "/F" + CENTRE) else [
+                ["--from", "source.png", "--neighbours", *args], [*args, "--neighbours", "--from", "source.png"]]
+            for command in commands:
+                with self.subTest(command):
+                    done = self.ombrith(*command)
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(done.stdout, b"")
+                    self.assertEqual(done.stderr.decode(), "ombrith: %s\n" % reason)
+                    self.assertEqual(self.files(), before)
 
 
 if __name__ == "__main__":

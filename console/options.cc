@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/colour/colouring.h"
@@ -49,54 +50,6 @@ const char* const kUsage[] = {
     "/B-5,5,5,-5 /D0 /I- /M- /N-1 /S2 /R+ /X640,480\n",
 };
 
-/// The long options, for --help.
-const char* const kLongOptionHelp[] = {
-    "Long options:\n",
-    "--png         Write pictures as PNG, with the map, view and size inside\n",
-    "--aa N        With --png: smooth edges, N x N samples a pixel (1 to 8)\n",
-    "--from FILE   Render the map, view, size and colormap of a PNG written by\n",
-    "              this program; other options change what it says\n",
-    "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n",
-    "--colour MODE cycle (count mod 120, the default), smooth (no steps between\n",
-    "              counts; needs --png) or histogram (each colour covering\n",
-    "              about as much of the picture)\n",
-    "--palette NAME\n",
-    "              Colour with a named palette (listed below), not /C's\n",
-    "--palette-speed X\n",
-    "              Palette entries one count moves on: a number above 0 (1)\n",
-    "--palette-offset X\n",
-    "              Palette entries added to every position (0); a speed or an\n",
-    "              offset that is not whole blends two colours and needs --png\n",
-    "--npy FILE    Also write the escape counts (uint8), or with --colour smooth\n",
-    "              the positions (float32), as a NumPy .npy array\n",
-    "--video OUT   With --from: a video zooming from the picture's view to\n",
-    "              --zoom-to's; OUT ends in .mp4 (H.264) or .webm (VP9)\n",
-    "--zoom-to l,r,t,b or x,y,width\n",
-    "              The view the video ends at (widened to the picture's aspect)\n",
-    "--seconds S   The video's length (10)\n",
-    "--fps F       Its frames a second (30); S x F rounded is its frame count\n",
-    "--ease        Start and end the zoom gently, not at a constant rate\n",
-    "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n",
-    "              that join into it without encoding again\n",
-    "--quality Q   The video's quality, one of:\n",
-    "--frame auto  Frame each picture on where its map escapes slowly, found in\n",
-    "              a preview of the view /B gives, at the picture's aspect\n",
-    "--min-score S With --png, a random run keeps only finds scoring at least S\n",
-    "              (0 to 100) and searches on until /N pictures are kept; not\n",
-    "              with /F or --from unless /R+\n",
-    "--neighbours  With --from: write the maps one letter step from the picture's\n",
-    "              map (one coefficient up or down) as PNG pictures at its view,\n",
-    "              size and colours, each named by its code; print their names\n",
-    "--rank FILE|FOLDER...\n",
-    "              After nothing but /Sn and --rescore: print the PNG pictures\n",
-    "              of this program best score first (score, Lyapunov, code,\n",
-    "              file), then end; every argument after it is a file or folder\n",
-    "--rescore     Before --rank: score again, by rendering it at one sample a\n",
-    "              pixel, a picture without a Score text (else listed with -)\n",
-    "--help        Print this text\n",
-    "--version     Print the program's name and version\n",
-};
-
 /// What the command line itself asks for, beside the settings it fills:
 /// the options whose combinations are checked once all are read.
 struct Asked {
@@ -110,6 +63,7 @@ struct Asked {
   bool specificCode = false;  ///< /F
   bool bounds = false;        ///< /B
   bool neighbours = false;
+  bool rank = false;
 };
 
 /// The palette names as --help lists them: "rainbow, ember, ...".
@@ -120,50 +74,6 @@ std::string PaletteNameList() {
     list += name;
   }
   return list;
-}
-
-/// Reads the value of a colouring option into s; false, with parsed.error,
-/// for a value it does not take.
-bool ReadColouringOption(const std::string& name, const std::string& value, EngineSettings& s, Asked& asked,
-                         ParsedCommand& parsed) {
-  if (name == "--colour") {
-    const std::optional<ColourMode> mode = ColourModeOfName(value);
-    if (!mode) {
-      parsed.error = "--colour \"" + value + "\": needs cycle, smooth or histogram";
-      return false;
-    }
-    s.colouring.mode = *mode;
-    asked.colouring = true;
-  } else if (name == "--palette") {
-    if (!GradientOfName(value)) {
-      parsed.error = "--palette \"" + value + "\": needs one of " + PaletteNameList();
-      return false;
-    }
-    s.paletteName = value;
-    // A named palette recolours a picture given with --from, as /C does.
-    s.palette.reset();
-    s.useColormap = false;
-    asked.paletteName = true;
-  } else {
-    const std::optional<double> number = ParseDecimalNumber(value);
-    const bool speed = name == "--palette-speed";
-    if (!number || (speed && !(*number > 0))) {
-      parsed.error = name + " \"" + value + "\": needs a decimal number" + (speed ? " above 0" : "");
-      return false;
-    }
-    (speed ? s.colouring.speed : s.colouring.offset) = *number;
-    asked.colouring = true;
-  }
-  return true;
-}
-
-bool IsColouringOption(const std::string& name) {
-  return name == "--colour" || name == "--palette" || name == "--palette-speed" || name == "--palette-offset";
-}
-
-bool IsVideoOption(const std::string& name) {
-  return name == "--video" || name == "--zoom-to" || name == "--seconds" || name == "--fps" ||
-         name == "--frames" || name == "--quality";
 }
 
 /// A bound of a video's length or rate as the messages show it: "0.01".
@@ -188,70 +98,6 @@ std::optional<std::vector<double>> NumberList(const std::string& text) {
   }
 }
 
-/// Reads the value of a video option into parsed.video; false, with
-/// parsed.error, for a value it does not take. The values are checked
-/// together, with the picture's view and size, once all are read.
-bool ReadVideoOption(const std::string& name, const std::string& value, ParsedCommand& parsed) {
-  VideoRequest& video = parsed.video;
-  if (name == "--video") {
-    if (!VideoKindOfName(value)) {
-      parsed.error = "--video \"" + value + "\": needs a file name ending in .mp4 or .webm";
-      return false;
-    }
-    video.path = value;
-    return true;
-  }
-  video.othersGiven = true;
-  if (name == "--zoom-to") {
-    const std::optional<std::vector<double>> numbers = NumberList(value);
-    const bool point = numbers && numbers->size() == 3 && (*numbers)[2] > 0;
-    const bool bounds =
-        numbers && numbers->size() == 4 && (*numbers)[1] > (*numbers)[0] && (*numbers)[2] > (*numbers)[3];
-    if (!point && !bounds) {
-      parsed.error = "--zoom-to \"" + value +
-                     "\": needs l,r,t,b with right above left and top above bottom, or x,y,width with a width "
-                     "above 0";
-      return false;
-    }
-    video.zoomTo = *numbers;
-  } else if (name == "--frames") {
-    const size_t colon = value.find(':');
-    uint64_t first = 0, last = 0;
-    if (colon == std::string::npos || !ParseWholeNumber(value.substr(0, colon), 0, kMostVideoFrames, first) ||
-        !ParseWholeNumber(value.substr(colon + 1), 0, kMostVideoFrames, last)) {
-      parsed.error = "--frames \"" + value + "\": needs first:last, two whole numbers of frames counted from 0";
-      return false;
-    }
-    video.frames = std::make_pair(static_cast<int64_t>(first), static_cast<int64_t>(last));
-  } else if (name == "--quality") {
-    const std::optional<VideoQuality> quality = VideoQualityOfName(value);
-    if (!quality) {
-      parsed.error = "--quality \"" + value + "\": needs " + VideoQualityNames();
-      return false;
-    }
-    video.quality = *quality;
-  } else if (name == "--seconds") {
-    // Bounded here, each by itself: a length and a rate out of reach can
-    // still multiply to a frame count that is not.
-    const std::optional<double> number = ParseDecimalNumber(value);
-    if (!number || !UsableVideoSeconds(*number)) {
-      parsed.error = name + " \"" + value + "\": needs a decimal number above 0 and at most " +
-                     BoundText(kMostVideoSeconds);
-      return false;
-    }
-    video.seconds = *number;
-  } else {
-    const std::optional<double> number = ParseDecimalNumber(value);
-    if (!number || !UsableVideoFps(*number)) {
-      parsed.error = name + " \"" + value + "\": needs a decimal number from " + BoundText(kLeastVideoFps) +
-                     " to " + BoundText(kMostVideoFps);
-      return false;
-    }
-    video.fps = *number;
-  }
-  return true;
-}
-
 bool IsPlus(const char* value) { return value[0] == '+'; }
 
 /// The first word of value as sscanf's "%511s" reads it: white space skipped,
@@ -265,13 +111,326 @@ std::optional<std::string> FirstWord(const char* value) {
 
 char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c; }
 
+/// What a long option's reader works on.
+struct Reading {
+  EngineSettings& s;
+  Asked& asked;
+  ParsedCommand& parsed;
+  /// For an option that takes every argument after it: those arguments.
+  std::vector<std::string> rest;
+  /// Set by --help and --version: what to print before the program ends.
+  void (*print)() = nullptr;
+};
+
+/// Applies a long option's value; returns what is wrong with it (the error
+/// line), or nothing.
+using Reader = std::string (*)(const std::string& value, Reading& r);
+
+void PrintHelp();
+void PrintVersion();
+
+std::string ReadPng(const std::string&, Reading& r) {
+  r.asked.png = true;
+  r.s.writePng = true;
+  return {};
+}
+
+std::string ReadSmoothing(const std::string& value, Reading& r) {
+  uint64_t number = 0;
+  if (!ParseWholeNumber(value, 1, kMostSmoothing, number))
+    return "--aa \"" + value + "\": needs a whole number from 1 to 8";
+  r.s.smoothing = static_cast<int32_t>(number);
+  r.asked.smoothing = true;
+  return {};
+}
+
+std::string ReadFrom(const std::string& value, Reading& r) {
+  if (value.empty()) return "--from needs a file name";
+  r.parsed.fromPath = value;
+  return {};
+}
+
+std::string ReadSeed(const std::string& value, Reading& r) {
+  uint64_t number = 0;
+  if (!ParseWholeNumber(value, 0, UINT32_MAX, number))
+    return "--seed \"" + value + "\": needs a whole number from 0 to 4294967295";
+  r.s.seed = static_cast<int64_t>(number);
+  return {};
+}
+
+std::string ReadColourMode(const std::string& value, Reading& r) {
+  const std::optional<ColourMode> mode = ColourModeOfName(value);
+  if (!mode) return "--colour \"" + value + "\": needs cycle, smooth or histogram";
+  r.s.colouring.mode = *mode;
+  r.asked.colouring = true;
+  return {};
+}
+
+std::string ReadPaletteName(const std::string& value, Reading& r) {
+  if (!GradientOfName(value)) return "--palette \"" + value + "\": needs one of " + PaletteNameList();
+  r.s.paletteName = value;
+  // A named palette recolours a picture given with --from, as /C does.
+  r.s.palette.reset();
+  r.s.useColormap = false;
+  r.asked.paletteName = true;
+  return {};
+}
+
+std::string ReadPaletteSpeed(const std::string& value, Reading& r) {
+  const std::optional<double> number = ParseDecimalNumber(value);
+  if (!number || !(*number > 0)) return "--palette-speed \"" + value + "\": needs a decimal number above 0";
+  r.s.colouring.speed = *number;
+  r.asked.colouring = true;
+  return {};
+}
+
+std::string ReadPaletteOffset(const std::string& value, Reading& r) {
+  const std::optional<double> number = ParseDecimalNumber(value);
+  if (!number) return "--palette-offset \"" + value + "\": needs a decimal number";
+  r.s.colouring.offset = *number;
+  r.asked.colouring = true;
+  return {};
+}
+
+std::string ReadNpy(const std::string& value, Reading& r) {
+  if (value.empty()) return "--npy needs a file name";
+  // Seen now rather than after the whole picture is rendered.
+  if (const std::string problem = OutputPlaceProblem(value); !problem.empty())
+    return "--npy \"" + value + "\": " + problem;
+  r.s.npyPath = value;
+  return {};
+}
+
+// The video's options are read into parsed.video, and checked together,
+// with the picture's view and size, by PlanAskedVideo.
+
+std::string ReadVideo(const std::string& value, Reading& r) {
+  if (!VideoKindOfName(value)) return "--video \"" + value + "\": needs a file name ending in .mp4 or .webm";
+  r.parsed.video.path = value;
+  return {};
+}
+
+std::string ReadZoomTo(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  const std::optional<std::vector<double>> numbers = NumberList(value);
+  const bool point = numbers && numbers->size() == 3 && (*numbers)[2] > 0;
+  const bool bounds =
+      numbers && numbers->size() == 4 && (*numbers)[1] > (*numbers)[0] && (*numbers)[2] > (*numbers)[3];
+  if (!point && !bounds)
+    return "--zoom-to \"" + value +
+           "\": needs l,r,t,b with right above left and top above bottom, or x,y,width with a width above 0";
+  r.parsed.video.zoomTo = *numbers;
+  return {};
+}
+
+// The length and the rate are bounded here, each by itself: a length and a
+// rate out of reach can still multiply to a frame count that is not.
+
+std::string ReadSeconds(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  const std::optional<double> number = ParseDecimalNumber(value);
+  if (!number || !UsableVideoSeconds(*number))
+    return "--seconds \"" + value + "\": needs a decimal number above 0 and at most " +
+           BoundText(kMostVideoSeconds);
+  r.parsed.video.seconds = *number;
+  return {};
+}
+
+std::string ReadFps(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  const std::optional<double> number = ParseDecimalNumber(value);
+  if (!number || !UsableVideoFps(*number))
+    return "--fps \"" + value + "\": needs a decimal number from " + BoundText(kLeastVideoFps) + " to " +
+           BoundText(kMostVideoFps);
+  r.parsed.video.fps = *number;
+  return {};
+}
+
+std::string ReadEase(const std::string&, Reading& r) {
+  r.parsed.video.ease = true;
+  r.parsed.video.othersGiven = true;
+  return {};
+}
+
+std::string ReadFrames(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  const size_t colon = value.find(':');
+  uint64_t first = 0, last = 0;
+  if (colon == std::string::npos || !ParseWholeNumber(value.substr(0, colon), 0, kMostVideoFrames, first) ||
+      !ParseWholeNumber(value.substr(colon + 1), 0, kMostVideoFrames, last))
+    return "--frames \"" + value + "\": needs first:last, two whole numbers of frames counted from 0";
+  r.parsed.video.frames = std::make_pair(static_cast<int64_t>(first), static_cast<int64_t>(last));
+  return {};
+}
+
+std::string ReadQuality(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  const std::optional<VideoQuality> quality = VideoQualityOfName(value);
+  if (!quality) return "--quality \"" + value + "\": needs " + VideoQualityNames();
+  r.parsed.video.quality = *quality;
+  return {};
+}
+
+std::string ReadFrame(const std::string& value, Reading& r) {
+  if (value != "auto") return "--frame \"" + value + "\": needs auto";
+  r.s.autoFrame = true;
+  return {};
+}
+
+std::string ReadMinScore(const std::string& value, Reading& r) {
+  const std::optional<double> least = ParseDecimalNumber(value);
+  if (!least || !(*least >= 0 && *least <= 100))
+    return "--min-score \"" + value + "\": needs a decimal number from 0 to 100";
+  r.s.minScore = *least;
+  r.asked.minScore = true;
+  return {};
+}
+
+std::string ReadNeighbours(const std::string&, Reading& r) {
+  r.asked.neighbours = true;
+  return {};
+}
+
+std::string ReadRank(const std::string&, Reading& r) {
+  if (r.rest.empty()) return "--rank needs files or folders";
+  r.parsed.rank.paths = std::move(r.rest);
+  r.parsed.rank.screenLevel = r.s.screenLevel;
+  r.asked.rank = true;
+  return {};
+}
+
+std::string ReadRescore(const std::string&, Reading& r) {
+  r.parsed.rank.rescore = true;
+  return {};
+}
+
+std::string ReadHelp(const std::string&, Reading& r) {
+  r.print = PrintHelp;
+  return {};
+}
+
+std::string ReadVersion(const std::string&, Reading& r) {
+  r.print = PrintVersion;
+  return {};
+}
+
+/// The values of --quality, listed in --help under it.
+void PrintQualities() {
+  for (const VideoQualityRow& row : kVideoQualities) printf("              %-9s %s\n", row.name, row.help);
+}
+
+/// What follows a long option's name.
+enum class Takes {
+  kNothing,             ///< "--name"; "--name=VALUE" is refused
+  kValue,               ///< "--name VALUE" or "--name=VALUE"
+  kEveryArgumentAfter,  ///< whatever they are: a path may start with "/" or "-"
+};
+
+/// A long option.
+struct LongOption {
+  const char* name;
+  Takes takes;
+  Reader read;
+  const char* help;               ///< its lines in --help
+  void (*printList)() = nullptr;  ///< prints the lines of another table after help
+  /// Only on --rank's command line, after nothing but /Sn and --rescore;
+  /// elsewhere an option the program does not know.
+  bool rankOnly = false;
+};
+
+/// The long options, in the order of --help.
+const LongOption kLongOptions[] = {
+    {"--png", Takes::kNothing, ReadPng,
+     "--png         Write pictures as PNG, with the map, view and size inside\n"},
+    {"--aa", Takes::kValue, ReadSmoothing,
+     "--aa N        With --png: smooth edges, N x N samples a pixel (1 to 8)\n"},
+    {"--from", Takes::kValue, ReadFrom,
+     "--from FILE   Render the map, view, size and colormap of a PNG written by\n"
+     "              this program; other options change what it says\n"},
+    {"--seed", Takes::kValue, ReadSeed,
+     "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n"},
+    {"--colour", Takes::kValue, ReadColourMode,
+     "--colour MODE cycle (count mod 120, the default), smooth (no steps between\n"
+     "              counts; needs --png) or histogram (each colour covering\n"
+     "              about as much of the picture)\n"},
+    {"--palette", Takes::kValue, ReadPaletteName,
+     "--palette NAME\n"
+     "              Colour with a named palette (listed below), not /C's\n"},
+    {"--palette-speed", Takes::kValue, ReadPaletteSpeed,
+     "--palette-speed X\n"
+     "              Palette entries one count moves on: a number above 0 (1)\n"},
+    {"--palette-offset", Takes::kValue, ReadPaletteOffset,
+     "--palette-offset X\n"
+     "              Palette entries added to every position (0); a speed or an\n"
+     "              offset that is not whole blends two colours and needs --png\n"},
+    {"--npy", Takes::kValue, ReadNpy,
+     "--npy FILE    Also write the escape counts (uint8), or with --colour smooth\n"
+     "              the positions (float32), as a NumPy .npy array\n"},
+    {"--video", Takes::kValue, ReadVideo,
+     "--video OUT   With --from: a video zooming from the picture's view to\n"
+     "              --zoom-to's; OUT ends in .mp4 (H.264) or .webm (VP9)\n"},
+    {"--zoom-to", Takes::kValue, ReadZoomTo,
+     "--zoom-to l,r,t,b or x,y,width\n"
+     "              The view the video ends at (widened to the picture's aspect)\n"},
+    {"--seconds", Takes::kValue, ReadSeconds, "--seconds S   The video's length (10)\n"},
+    {"--fps", Takes::kValue, ReadFps,
+     "--fps F       Its frames a second (30); S x F rounded is its frame count\n"},
+    {"--ease", Takes::kNothing, ReadEase,
+     "--ease        Start and end the zoom gently, not at a constant rate\n"},
+    {"--frames", Takes::kValue, ReadFrames,
+     "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n"
+     "              that join into it without encoding again\n"},
+    {"--quality", Takes::kValue, ReadQuality, "--quality Q   The video's quality, one of:\n", PrintQualities},
+    {"--frame", Takes::kValue, ReadFrame,
+     "--frame auto  Frame each picture on where its map escapes slowly, found in\n"
+     "              a preview of the view /B gives, at the picture's aspect\n"},
+    {"--min-score", Takes::kValue, ReadMinScore,
+     "--min-score S With --png, a random run keeps only finds scoring at least S\n"
+     "              (0 to 100) and searches on until /N pictures are kept; not\n"
+     "              with /F or --from unless /R+\n"},
+    {"--neighbours", Takes::kNothing, ReadNeighbours,
+     "--neighbours  With --from: write the maps one letter step from the picture's\n"
+     "              map (one coefficient up or down) as PNG pictures at its view,\n"
+     "              size and colours, each named by its code; print their names\n"},
+    {"--rank", Takes::kEveryArgumentAfter, ReadRank,
+     "--rank FILE|FOLDER...\n"
+     "              After nothing but /Sn and --rescore: print the PNG pictures\n"
+     "              of this program best score first (score, Lyapunov, code,\n"
+     "              file), then end; every argument after it is a file or folder\n",
+     nullptr, true},
+    {"--rescore", Takes::kNothing, ReadRescore,
+     "--rescore     Before --rank: score again, by rendering it at one sample a\n"
+     "              pixel, a picture without a Score text (else listed with -)\n",
+     nullptr, true},
+    {"--help", Takes::kNothing, ReadHelp, "--help        Print this text\n"},
+    {"--version", Takes::kNothing, ReadVersion, "--version     Print the program's name and version\n"},
+};
+
+const LongOption* LongOptionNamed(const std::string& name) {
+  for (const LongOption& option : kLongOptions) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+/// True when the command line is --rank's: "--rank" after nothing but /Sn
+/// and --rescore.
+bool IsRankCommandLine(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--rank") return true;
+    const bool level = arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && UpperAscii(arg[1]) == 'S';
+    if (arg != "--rescore" && !level) return false;
+  }
+  return false;
+}
+
 /// How reading one long option went.
-enum class LongStep { kRead, kUnknown, kHelp, kVersion, kRefused };
+enum class LongStep { kRead, kUnknown, kEnds, kRefused };
 
 /// Reads the long option at argv[i] ("--name", "--name VALUE" or
-/// "--name=VALUE"), moving i past a value it takes.
-LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSettings& s, Asked& asked,
-                        ParsedCommand& parsed) {
+/// "--name=VALUE"), moving i past the arguments it takes.
+LongStep ReadLongOption(int argc, const char* const* argv, int& i, bool rankCommandLine, Reading& r) {
   std::string name = argv[i];
   std::string value;
   bool hasValue = false;
@@ -280,88 +439,73 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     name.resize(equals);
     hasValue = true;
   }
-  const bool takesValue = name == "--aa" || name == "--seed" || name == "--from" || name == "--npy" ||
-                          name == "--frame" || name == "--min-score" || IsColouringOption(name) ||
-                          IsVideoOption(name);
-  if (name == "--help" || name == "--version" || name == "--png" || name == "--ease" ||
-      name == "--neighbours") {
-    if (hasValue) {
-      parsed.error = name + " takes no value";
-      return LongStep::kRefused;
-    }
-    if (name == "--png") {
-      asked.png = true;
-      s.writePng = true;
-    }
-    if (name == "--ease") {
-      parsed.video.ease = true;
-      parsed.video.othersGiven = true;
-    }
-    if (name == "--neighbours") {
-      asked.neighbours = true;
-      parsed.neighbours = true;
-    }
-    return name == "--help" ? LongStep::kHelp : name == "--version" ? LongStep::kVersion : LongStep::kRead;
+  const LongOption* option = LongOptionNamed(name);
+  if (option == nullptr || (option->rankOnly && !rankCommandLine)) return LongStep::kUnknown;
+  switch (option->takes) {
+    case Takes::kNothing:
+      if (hasValue) {
+        r.parsed.error = name + " takes no value";
+        return LongStep::kRefused;
+      }
+      break;
+    case Takes::kValue:
+      if (!hasValue) {
+        if (i + 1 >= argc) {
+          r.parsed.error = name + " needs a value";
+          return LongStep::kRefused;
+        }
+        value = argv[++i];
+      }
+      break;
+    case Takes::kEveryArgumentAfter:
+      r.rest.assign(argv + i + 1, argv + argc);
+      i = argc;
+      break;
   }
-  if (!takesValue) return LongStep::kUnknown;
-  if (!hasValue) {
-    if (i + 1 >= argc) {
-      parsed.error = name + " needs a value";
-      return LongStep::kRefused;
-    }
-    value = argv[++i];
+  r.parsed.error = option->read(value, r);
+  if (!r.parsed.error.empty()) return LongStep::kRefused;
+  return r.print != nullptr ? LongStep::kEnds : LongStep::kRead;
+}
+
+/// Reads the option of one letter at argv[i] into s, moving i past the
+/// argument /C takes; false for a letter it does not know.
+bool ReadShortOption(int argc, const char* const* argv, int& i, Engine& engine, bool speak, Asked& asked) {
+  EngineSettings& s = engine.settings;
+  const char* arg = argv[i];
+  const char* value = arg[1] != '\0' ? arg + 2 : arg + 1;
+  switch (UpperAscii(arg[1])) {
+    case 'B':
+      sscanf(value, "%lf,%lf,%lf,%lf", &s.left, &s.right, &s.top, &s.bottom);
+      asked.bounds = true;
+      return true;
+    case 'C':
+      if (i + 1 < argc) {
+        s.colormapPath = CutText(argv[++i], kColormapPathSize - 1);
+        s.useColormap = true;
+        s.palette.reset();  // a picture's own colours give way to the colormap named
+        asked.colourmap = true;
+      } else if (speak) {
+        engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
+                          kNormal);
+      }
+      return true;
+    case 'D': s.diskLevel = LevelOf(value); return true;
+    case 'F':
+      s.specificCode = CutText(value, kSpecificCodeSize - 1);
+      asked.specificCode = true;
+      return true;
+    case 'I': s.writeInfo = IsPlus(value); return true;
+    case 'M': s.writeMatrix = IsPlus(value); return true;
+    case 'N': sscanf(value, "%d", &s.countLimit); return true;
+    case 'O':
+      if (const std::optional<std::string> word = FirstWord(value)) s.outputName = *word;
+      asked.outputName = true;
+      return true;
+    case 'R': s.randomMode = IsPlus(value) ? RandomMode::kOn : RandomMode::kOff; return true;
+    case 'S': s.screenLevel = LevelOf(value); return true;
+    case 'X': sscanf(value, "%d,%d", &s.width, &s.height); return true;
+    default: return false;
   }
-  uint64_t number = 0;
-  if (name == "--aa") {
-    if (!ParseWholeNumber(value, 1, kMostSmoothing, number)) {
-      parsed.error = "--aa \"" + value + "\": needs a whole number from 1 to 8";
-      return LongStep::kRefused;
-    }
-    s.smoothing = static_cast<int32_t>(number);
-    asked.smoothing = true;
-  } else if (name == "--seed") {
-    if (!ParseWholeNumber(value, 0, UINT32_MAX, number)) {
-      parsed.error = "--seed \"" + value + "\": needs a whole number from 0 to 4294967295";
-      return LongStep::kRefused;
-    }
-    s.seed = static_cast<int64_t>(number);
-  } else if (IsColouringOption(name)) {
-    if (!ReadColouringOption(name, value, s, asked, parsed)) return LongStep::kRefused;
-  } else if (IsVideoOption(name)) {
-    if (!ReadVideoOption(name, value, parsed)) return LongStep::kRefused;
-  } else if (name == "--frame") {
-    if (value != "auto") {
-      parsed.error = "--frame \"" + value + "\": needs auto";
-      return LongStep::kRefused;
-    }
-    s.autoFrame = true;
-  } else if (name == "--min-score") {
-    const std::optional<double> least = ParseDecimalNumber(value);
-    if (!least || !(*least >= 0 && *least <= 100)) {
-      parsed.error = "--min-score \"" + value + "\": needs a decimal number from 0 to 100";
-      return LongStep::kRefused;
-    }
-    s.minScore = *least;
-    asked.minScore = true;
-  } else if (name == "--npy") {
-    if (value.empty()) {
-      parsed.error = "--npy needs a file name";
-      return LongStep::kRefused;
-    }
-    // Seen now rather than after the whole picture is rendered.
-    if (const std::string problem = OutputPlaceProblem(value); !problem.empty()) {
-      parsed.error = "--npy \"" + value + "\": " + problem;
-      return LongStep::kRefused;
-    }
-    s.npyPath = value;
-  } else {
-    if (value.empty()) {
-      parsed.error = "--from needs a file name";
-      return LongStep::kRefused;
-    }
-    parsed.fromPath = value;
-  }
-  return LongStep::kRead;
 }
 
 /// What --neighbours cannot be given with: it renders the maps near one
@@ -421,18 +565,26 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
   return {};
 }
 
+/// What a command line that was read in full asks to run: --rank's list,
+/// a video instead of any run, the maps near a picture's, or the run.
+Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
+  if (asked.rank) return Command::kRank;
+  if (!parsed.video.path.empty()) return Command::kVideo;
+  if (asked.neighbours) return Command::kNeighbours;
+  return Command::kRun;
+}
+
 void PrintHelp() {
   for (const char* line : kUsage) fputs(line, stdout);
-  fputs("\n", stdout);
-  for (const char* line : kLongOptionHelp) {
-    fputs(line, stdout);
-    if (std::strncmp(line, "--quality ", 10) == 0) {
-      for (const VideoQualityRow& row : kVideoQualities)
-        printf("              %-9s %s\n", row.name, row.help);
-    }
+  fputs("\nLong options:\n", stdout);
+  for (const LongOption& option : kLongOptions) {
+    fputs(option.help, stdout);
+    if (option.printList != nullptr) option.printList();
   }
   printf("Palettes: %s\n", PaletteNameList().c_str());
 }
+
+void PrintVersion() { printf("ombrith %s\n", kProgramVersion); }
 
 }  // namespace
 
@@ -442,77 +594,53 @@ void SendUsage(Engine& engine) {
   for (const char* line : kUsage) engine.LogMessage(line, kNormal);
 }
 
+std::vector<std::string> LongOptionNames() {
+  std::vector<std::string> names;
+  for (const LongOption& option : kLongOptions) names.push_back(option.name);
+  return names;
+}
+
 ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine, bool speak) {
-  EngineSettings& s = engine.settings;
-  // What the settings held before the options: --from's picture, whose
-  // view a video of another size widens.
-  const PictureFrame picture = PictureFrame::Of(s);
   ParsedCommand parsed;
   Asked asked;
+  Reading r{engine.settings, asked, parsed, {}, nullptr};
+  const bool rankCommandLine = IsRankCommandLine(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '/' && arg[0] != '-') continue;
-    const char* value = arg[1] != '\0' ? arg + 2 : arg + 1;
-    switch (UpperAscii(arg[1])) {
-      case 'B':
-        sscanf(value, "%lf,%lf,%lf,%lf", &s.left, &s.right, &s.top, &s.bottom);
-        asked.bounds = true;
-        break;
-      case 'C':
-        if (i + 1 < argc) {
-          s.colormapPath = CutText(argv[++i], kColormapPathSize - 1);
-          s.useColormap = true;
-          s.palette.reset();  // a picture's own colours give way to the colormap named
-          asked.colourmap = true;
-        } else if (speak) {
-          engine.LogMessage("Error, no colormap file specified with C parameter: using default colormap\n",
-                            kNormal);
-        }
-        break;
-      case 'D': s.diskLevel = LevelOf(value); break;
-      case 'F':
-        s.specificCode = CutText(value, kSpecificCodeSize - 1);
-        asked.specificCode = true;
-        break;
-      case 'I': s.writeInfo = IsPlus(value); break;
-      case 'M': s.writeMatrix = IsPlus(value); break;
-      case 'N': sscanf(value, "%d", &s.countLimit); break;
-      case 'O':
-        if (const std::optional<std::string> word = FirstWord(value)) s.outputName = *word;
-        asked.outputName = true;
-        break;
-      case 'R': s.randomMode = IsPlus(value) ? RandomMode::kOn : RandomMode::kOff; break;
-      case 'S': s.screenLevel = LevelOf(value); break;
-      case 'X': sscanf(value, "%d,%d", &s.width, &s.height); break;
-      default: {
-        // A long option is ours; any other unknown letter, and an unknown
-        // long option, gets the usage text.
-        const LongStep step = arg[0] == '-' && arg[1] == '-' ? ReadLongOption(argc, argv, i, s, asked, parsed)
-                                                             : LongStep::kUnknown;
-        if (step == LongStep::kRead) break;
-        parsed.outcome = step == LongStep::kRefused ? CommandOutcome::kRefused : CommandOutcome::kDone;
-        if (!speak) return parsed;
-        if (step == LongStep::kHelp) PrintHelp();
-        if (step == LongStep::kVersion) printf("ombrith %s\n", kProgramVersion);
-        if (step == LongStep::kUnknown) SendUsage(engine);
-        return parsed;
-      }
+    if (ReadShortOption(argc, argv, i, engine, speak, asked)) continue;
+    // A long option is ours; any other unknown letter, and an unknown long
+    // option, gets the usage text.
+    const LongStep step = arg[0] == '-' && arg[1] == '-' ? ReadLongOption(argc, argv, i, rankCommandLine, r)
+                                                         : LongStep::kUnknown;
+    if (step == LongStep::kRead) continue;
+    parsed.outcome = step == LongStep::kRefused ? CommandOutcome::kRefused : CommandOutcome::kDone;
+    if (!speak) return parsed;
+    if (step == LongStep::kEnds) r.print();
+    if (step == LongStep::kUnknown) SendUsage(engine);
+    return parsed;
+  }
+  parsed.error = ConflictOf(engine.settings, asked, !parsed.fromPath.empty());
+  if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
+  parsed.boundsGiven = asked.bounds;
+  parsed.command = CommandOf(parsed, asked);
+  return parsed;
+}
+
+void PlanAskedVideo(ParsedCommand& parsed, const PictureFrame& picture, const EngineSettings& s) {
+  if (parsed.outcome != CommandOutcome::kRun) return;
+  // /B names the start view itself, at the video's size; otherwise it is
+  // the picture's own view at the picture's own size.
+  std::optional<PictureFrame> start;
+  if (!parsed.fromPath.empty()) {
+    start = PictureFrame::Of(s);
+    if (!parsed.boundsGiven) {
+      start->width = picture.width;
+      start->height = picture.height;
     }
   }
-  parsed.error = ConflictOf(s, asked, !parsed.fromPath.empty());
-  // The video is planned from the picture's view and size, which only the
-  // second pass has: the quiet one runs before --from is read.
-  if (parsed.error.empty() && speak) {
-    // /B names the start view itself, at the video's size; otherwise it is
-    // the picture's own view at the picture's own size.
-    std::optional<PictureFrame> start;
-    if (!parsed.fromPath.empty())
-      start = asked.bounds ? PictureFrame::Of(s)
-                           : PictureFrame{s.left, s.right, s.top, s.bottom, picture.width, picture.height};
-    auto [plan, problem] = PlanVideo(s, parsed.video, start);
-    if (plan) parsed.videoPlan = *plan;
-    parsed.error = problem;
-  }
+  auto [plan, problem] = PlanVideo(s, parsed.video, start);
+  if (plan) parsed.videoPlan = *plan;
+  parsed.error = problem;
   if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
-  return parsed;
 }

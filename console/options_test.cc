@@ -1,6 +1,11 @@
 #include "console/options.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,7 +21,12 @@ class OptionsTest : public EngineTest {
     args.insert(args.begin(), "ombrith");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine, speak);
+    // As main reads it: a video is planned from the settings before the
+    // options (the --from picture's) and after them.
+    const PictureFrame picture = PictureFrame::Of(engine.settings);
+    ParsedCommand parsed = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), engine, speak);
+    if (speak) PlanAskedVideo(parsed, picture, engine.settings);
+    return parsed;
   }
   /// True when the command line asks for a run.
   bool Parse(std::vector<std::string> args) {
@@ -146,11 +156,28 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   EXPECT_EQ(ParseAll({"/S0", "--help"}).outcome, CommandOutcome::kDone);
   const std::string help = testing::internal::GetCapturedStdout();
   EXPECT_EQ(help.find("Durediv Ededovovu 1.6 Usage:\n"), 0u);
-  for (const char* option :
-       {"--png", "--aa N", "--from FILE", "--seed N", "--help", "--version", "--colour MODE",
-        "--palette NAME", "--palette-speed X", "--palette-offset X", "--npy FILE", "--frame auto",
-        "--video OUT", "--zoom-to l,r,t,b or x,y,width", "--seconds S", "--fps F", "--ease", "--frames A:B",
-        "--neighbours", "--min-score S", "--rank FILE|FOLDER...", "--rescore"}) {
+  for (const char* option : {"--png",
+                             "--aa N",
+                             "--from FILE",
+                             "--seed N",
+                             "--help",
+                             "--version",
+                             "--colour MODE",
+                             "--palette NAME",
+                             "--palette-speed X",
+                             "--palette-offset X",
+                             "--npy FILE",
+                             "--frame auto",
+                             "--video OUT",
+                             "--zoom-to l,r,t,b or x,y,width",
+                             "--seconds S",
+                             "--fps F",
+                             "--ease",
+                             "--frames A:B",
+                             "--neighbours",
+                             "--min-score S",
+                             "--rank FILE|FOLDER...",
+                             "--rescore"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   for (const std::string_view name : GradientNames())
@@ -214,8 +241,10 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--colour", "histogram", "--palette-speed", "1.5"}, "needs --png"},
       // The option that blends is the one named, not another the user did not give.
       {{"/FUIESNULXLARA", "/X64,48", "--colour", "smooth"}, "--colour smooth blends colours and needs --png"},
-      {{"--palette-speed", "2.5", "--palette-offset", "3"}, "--palette-speed that is not whole blends colours"},
-      {{"--palette-speed", "2", "--palette-offset", "0.5"}, "--palette-offset that is not whole blends colours"},
+      {{"--palette-speed", "2.5", "--palette-offset", "3"},
+       "--palette-speed that is not whole blends colours"},
+      {{"--palette-speed", "2", "--palette-offset", "0.5"},
+       "--palette-offset that is not whole blends colours"},
       // --min-score keeps the finds of a random run; a run of one map has none.
       {{"--png", "/N3", "--min-score", "60"}, nullptr},
       {{"/R+", "/FUIESNULXLARA", "--png", "--min-score", "60"}, nullptr},
@@ -325,8 +354,8 @@ TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
 
 TEST_F(OptionsTest, VideoOptionsPlanTheFramesFromThePicturesView) {
   const ParsedCommand parsed =
-      ParseAll({"/FUIESNULXLARA", "--from", "a.png", "/X64,48", "/B-2,2,1.5,-1.5", "--video=v.webm", "--zoom-to",
-                "0,1,1,0", "--seconds", "2", "--fps", "12.5", "--ease", "--frames", "3:24"});
+      ParseAll({"/FUIESNULXLARA", "--from", "a.png", "/X64,48", "/B-2,2,1.5,-1.5", "--video=v.webm",
+                "--zoom-to", "0,1,1,0", "--seconds", "2", "--fps", "12.5", "--ease", "--frames", "3:24"});
   ASSERT_EQ(parsed.outcome, CommandOutcome::kRun) << parsed.error;
   EXPECT_EQ(parsed.video.path, "v.webm");
   EXPECT_TRUE(parsed.video.ease);
@@ -346,8 +375,9 @@ TEST_F(OptionsTest, VideoOptionsPlanTheFramesFromThePicturesView) {
   const ParsedCommand point = ParseAll({"/FUIESNULXLARA", "--from", "a.png", "--video", "v.mp4", "--zoom-to",
                                         "0.5,-0.25,0.5", "--frames", "3:300"});
   EXPECT_EQ(point.outcome, CommandOutcome::kRefused);
-  EXPECT_EQ(point.error, "--frames 3:300: needs first:last with first <= last <= 299 (the video has 300 frames, "
-                         "counted from 0)");
+  EXPECT_EQ(point.error,
+            "--frames 3:300: needs first:last with first <= last <= 299 (the video has 300 frames, "
+            "counted from 0)");
 }
 
 TEST_F(OptionsTest, AVideoOfAnotherAspectWidensThePicturesViewAboutItsCentreAndTakesBAsGiven) {
@@ -409,4 +439,123 @@ TEST_F(OptionsTest, AQuietPassFindsTheSourcePictureWithoutAWord) {
   EXPECT_EQ(screenText, "");
   EXPECT_EQ(parsed.outcome, CommandOutcome::kRun);
   EXPECT_EQ(parsed.fromPath, "a.png");
+}
+
+TEST_F(OptionsTest, EachCommandComesOutOfParsingWhateverTheOrder) {
+  struct Case {
+    std::vector<std::string> args;
+    CommandOutcome outcome;
+    Command command;  // for kRun
+  };
+  const std::vector<std::string> video = {"/FUIESNULXLARA", "--from",    "a.png",  "--video",
+                                          "v.mp4",          "--zoom-to", "0,1,1,0"};
+  std::vector<std::string> videoAndNeighbours = video;
+  videoAndNeighbours.insert(videoAndNeighbours.begin(), "--neighbours");
+  const Case cases[] = {
+      {{}, CommandOutcome::kRun, Command::kRun},
+      {{"/FUIESNULXLARA", "--png"}, CommandOutcome::kRun, Command::kRun},
+      {{"--from", "a.png", "--neighbours"}, CommandOutcome::kRun, Command::kNeighbours},
+      {{"--neighbours", "/X8,6", "--from=a.png"}, CommandOutcome::kRun, Command::kNeighbours},
+      {video, CommandOutcome::kRun, Command::kVideo},
+      // A video is made instead of any run, the neighbours' too.
+      {videoAndNeighbours, CommandOutcome::kRun, Command::kVideo},
+      {{"--rank", "x.png"}, CommandOutcome::kRun, Command::kRank},
+      {{"/S0", "--rescore", "-s1", "--rank", "x.png"}, CommandOutcome::kRun, Command::kRank},
+      // What comes first decides: a value refused, or --help, ends the reading.
+      {{"--help", "--aa", "9"}, CommandOutcome::kDone, Command::kRun},
+      {{"--aa", "9", "--help"}, CommandOutcome::kRefused, Command::kRun},
+      {{"/Z", "--help"}, CommandOutcome::kDone, Command::kRun},
+      {{"--version", "--neighbours=1"}, CommandOutcome::kDone, Command::kRun},
+      {{"--neighbours=1", "--version"}, CommandOutcome::kRefused, Command::kRun},
+      // --rank only after nothing but /Sn and --rescore; elsewhere it, and
+      // --rescore, are options the program does not know.
+      {{"--rank"}, CommandOutcome::kRefused, Command::kRun},
+      {{"/S1", "--rescore", "--rank"}, CommandOutcome::kRefused, Command::kRun},
+      {{"--png", "--rank", "x.png"}, CommandOutcome::kDone, Command::kRun},
+      {{"pic", "--rank", "x.png"}, CommandOutcome::kDone, Command::kRun},
+      {{"/X8,6", "--rank", "x.png"}, CommandOutcome::kDone, Command::kRun},
+      {{"--rank=x.png"}, CommandOutcome::kDone, Command::kRun},
+      {{"--rescore=1", "--rank", "x.png"}, CommandOutcome::kDone, Command::kRun},
+      {{"--rescore"}, CommandOutcome::kDone, Command::kRun},
+      {{"--rescore", "/S0"}, CommandOutcome::kDone, Command::kRun},
+      {{"--aa", "9", "--rank", "x.png"}, CommandOutcome::kRefused, Command::kRun},
+  };
+  for (const Case& c : cases) {
+    engine.settings = EngineSettings{};
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    testing::internal::CaptureStdout();
+    const ParsedCommand parsed = ParseAll(c.args);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(parsed.outcome, c.outcome) << line << parsed.error;
+    if (c.outcome == CommandOutcome::kRun) {
+      EXPECT_EQ(parsed.command, c.command) << line;
+    }
+  }
+}
+
+TEST_F(OptionsTest, RankTakesEveryArgumentAfterItAndTheLevelAndRescoreBeforeIt) {
+  ParsedCommand parsed = ParseAll({"--rank", "a.png", "/Z", "--help", "-", "--rank"});
+  ASSERT_EQ(parsed.command, Command::kRank);
+  EXPECT_EQ(parsed.rank.paths, (std::vector<std::string>{"a.png", "/Z", "--help", "-", "--rank"}));
+  EXPECT_FALSE(parsed.rank.rescore);
+  EXPECT_EQ(parsed.rank.screenLevel, EngineSettings{}.screenLevel);
+  EXPECT_EQ(screenText, "");
+
+  parsed = ParseAll({"/S0", "--rescore", "-s7", "--rank", "folder"});
+  ASSERT_EQ(parsed.command, Command::kRank);
+  EXPECT_EQ(parsed.rank.paths, std::vector<std::string>{"folder"});
+  EXPECT_TRUE(parsed.rank.rescore);
+  EXPECT_EQ(parsed.rank.screenLevel, 7);
+
+  parsed = ParseAll({"--rank"});
+  EXPECT_EQ(parsed.error, "--rank needs files or folders");
+}
+
+namespace {
+
+/// The long options the manual page names. It writes their dashes as "\-":
+/// "\-\-palette\-speed".
+std::set<std::string> LongOptionsInManual() {
+  std::ifstream file(MANUAL_PAGE);
+  std::stringstream manual;
+  manual << file.rdbuf();
+  const std::string text = manual.str();
+  const std::regex escaped(R"(\\-\\-[a-z]+(\\-[a-z]+)*)");
+  std::set<std::string> named;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), escaped); it != std::sregex_iterator(); ++it)
+    named.insert(std::regex_replace(it->str(), std::regex(R"(\\-)"), "-"));
+  return named;
+}
+
+/// The long options --help lists: the first word of each line that starts
+/// with "--".
+std::set<std::string> LongOptionsInHelp(const std::string& help) {
+  std::set<std::string> listed;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("--", 0) == 0) listed.insert(line.substr(0, line.find(' ')));
+  }
+  return listed;
+}
+
+}  // namespace
+
+TEST_F(OptionsTest, EveryLongOptionIsInTheHelpAndTheManualAndTheyNameNoOther) {
+  testing::internal::CaptureStdout();
+  const CommandOutcome outcome = ParseAll({"--help"}).outcome;
+  const std::set<std::string> inHelp = LongOptionsInHelp(testing::internal::GetCapturedStdout());
+  ASSERT_EQ(outcome, CommandOutcome::kDone);
+  const std::set<std::string> inManual = LongOptionsInManual();
+  ASSERT_FALSE(inManual.empty()) << MANUAL_PAGE;
+
+  const std::vector<std::string> names = LongOptionNames();
+  const std::set<std::string> table(names.begin(), names.end());
+  EXPECT_EQ(table.size(), names.size()) << "a long option has two rows";
+  for (const std::string& name : table) {
+    EXPECT_EQ(inHelp.count(name), 1u) << name << " is not in --help";
+    EXPECT_EQ(inManual.count(name), 1u) << name << " is not in the manual";
+  }
+  for (const std::string& name : inHelp) EXPECT_EQ(table.count(name), 1u) << "--help lists " << name;
+  for (const std::string& name : inManual) EXPECT_EQ(table.count(name), 1u) << "the manual names " << name;
 }

@@ -6,10 +6,8 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <string_view>
 #include <system_error>
 
-#include "console/options.h"
 #include "engine/picture/picture_score.h"
 #include "engine/picture/picture_text.h"
 #include "engine/picture/png_reader.h"
@@ -175,25 +173,6 @@ void ScoreAgain(std::vector<Ranked>& ranked, const Progress& progress, FILE* err
 }
 
 }  // namespace
-
-std::optional<RankRequest> RankRequestOf(int argc, const char* const* argv) {
-  RankRequest request;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--rank") {
-      request.paths.assign(argv + i + 1, argv + argc);
-      return request;
-    }
-    if (arg == "--rescore") {
-      request.rescore = true;
-    } else if (arg.size() >= 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == 'S' || arg[1] == 's')) {
-      request.screenLevel = LevelOf(argv[i] + 2);
-    } else {
-      return std::nullopt;
-    }
-  }
-  return std::nullopt;
-}
 
 int RankPictures(const RankRequest& request, FILE* out, FILE* err) {
   const Progress progress(err, request.screenLevel);

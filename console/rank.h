@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
-/// What "ombrith [/Sn] [--rescore] --rank FILE|FOLDER..." asks for.
+/// What "ombrith [/Sn] [--rescore] --rank FILE|FOLDER..." asks for: the
+/// command line that has "--rank" after nothing but /Sn and --rescore.
 struct RankRequest {
   std::vector<std::string> paths;  ///< every argument after --rank
   /// --rescore: render again, to score them, the pictures without a Score
@@ -16,12 +16,6 @@ struct RankRequest {
   bool rescore = false;
   int32_t screenLevel = 2;  ///< /Sn: progress at 1 and above
 };
-
-/// The --rank request of a command line: --rank after nothing but /Sn and
-/// --rescore, every argument after it a file or folder whatever its first
-/// character (a path may start with "/" or "-"). None when the command line
-/// is not one (--rank elsewhere is an option the program does not know).
-std::optional<RankRequest> RankRequestOf(int argc, const char* const* argv);
 
 /// Prints to out a line "score<TAB>Lyapunov<TAB>code<TAB>file" for each
 /// picture of ours among request.paths (a folder stands for its files ending

@@ -191,13 +191,22 @@ class Ranking(keeping_test.KeepingAFind):
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"gone.png", done.stderr)
         self.assertEqual(done.stdout, b"")
-        # Only /Sn and --rescore come before --rank; after it, every argument is a file.
-        done = self.ombrith("--png", "--rank", ".")
-        self.assertEqual(done.returncode, 0)
-        self.assertIn(b"Usage:", done.stdout)
+        # Only /Sn and --rescore come before --rank; elsewhere both are
+        # options the program does not know.
+        for args in (["--png", "--rank", "."], ["/X10", "--rank", "."], ["pic", "--rank", "."], ["--rank=."],
+                     ["--rescore=1", "--rank", "."], ["--rescore"], ["--rescore", "/S2"]):
+            with self.subTest(args):
+                done = self.ombrith(*args)
+                self.assertEqual(done.returncode, 0)
+                self.assertTrue(done.stdout.startswith(b"Durediv Ededovovu 1.6 Usage:\n"), done.stdout)
+                self.assertEqual(done.stderr, b"")
+        # After it, every argument is a file.
         done = self.ombrith("--rank", "--rescore")
         self.assertEqual(done.returncode, 1)
         self.assertIn(b"--rescore: ", done.stderr)
+        done = self.ombrith("/S0", "--rank", "--help", "/Z", "--png")
+        self.assertEqual((done.returncode, done.stdout), (1, b""))
+        self.assertEqual([line.split(b":")[1] for line in done.stderr.splitlines()], [b" --help", b" /Z", b" --png"])
 
 
 class ScoresAndSmoothing(keeping_test.KeepingAFind):

@@ -19,8 +19,8 @@ import sys
 # own layer and of the layers below it in any chain, never of a layer above
 # or beside it. Every folder with sources must be in a chain.
 LAYERS = [
-    "engine/files < engine/map < engine/colour < engine/picture < engine/finds < console",
-    "engine/picture < engine/video < console",
+    "engine/files < engine/map < engine/colour < engine/picture < engine/finds < console/video < console",
+    "engine/picture < engine/video < console/video",
     "engine/finds < engine/tests",
     "engine/video < engine/tests",
     "engine/finds < windowed/parameters < windowed/widgets < windowed/run < windowed/form < windowed/app",

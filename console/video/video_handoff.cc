@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "console/video_maker.h"
+#include "console/video/video_maker.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ std::string VideoMakerPath(const std::string& self) {
   return folder + kInstalledFromBin + kVideoMaker;
 }
 
-int MakeAskedVideo(char** argv, const EngineSettings&, const VideoRequest&, const VideoPlan&, KeyWatch&) {
+int MakeAskedVideo(char** argv, const EngineSettings&, const VideoRequest&, const VideoPlan&,
+                   const std::function<bool()>&) {
   const std::string maker = VideoMakerPath(OwnPath());
   fflush(stdout);
   fflush(stderr);

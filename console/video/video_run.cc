@@ -1,4 +1,4 @@
-#include "console/video_run.h"
+#include "console/video/video_run.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,7 +45,8 @@ std::string WidenedLine(const EngineSettings& s, const VideoPlan& plan) {
 
 }  // namespace
 
-int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan, KeyWatch& keys) {
+int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan,
+                 const std::function<bool()>& stopRequested) {
   // Errors reach standard error whatever the screen level, as nothing else
   // would say why no video came.
   MessageSink messages;
@@ -61,11 +62,11 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
   if (plan.startWidened || plan.widened) fprintf(stderr, "%s\n", WidenedLine(s, plan).c_str());
   const ZoomFrames frames{plan.start, plan.end, s.width, s.height, plan.count, plan.first, plan.last, request.ease};
   // The first look at the keys makes Ctrl-C a stop request, before any frame.
-  keys.StopRequested();
+  stopRequested();
   const ZoomVideoResult result = WriteZoomVideo(
       request.path, request.fps, request.quality, frames,
       ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
-      [&keys] { return keys.StopRequested(); },
+      stopRequested,
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
       messages);
   if (showProgress && result.encoded > 0) fputs("\n", stderr);

@@ -4,18 +4,18 @@
 // program with the encoder, installed beside it.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "console/key_watch.h"
-#include "console/video_request.h"
+#include "console/video/video_request.h"
 #include "engine/map/settings.h"
 
 /// Makes the video the command line argv asks for (request and plan, read
 /// into s). In ombrith: replaces the process by ombrith-video with the same
 /// argv, returning 1, said, only when that cannot be started; in
-/// ombrith-video: RunZoomVideo.
+/// ombrith-video: RunZoomVideo, asking stopRequested between frames.
 int MakeAskedVideo(char** argv, const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan,
-                   KeyWatch& keys);
+                   const std::function<bool()>& stopRequested);
 
 /// The path of ombrith-video for the program at self: beside it (the build
 /// folder), or else in ../libexec/ombrith/ (installed).

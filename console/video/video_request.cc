@@ -1,4 +1,4 @@
-#include "console/video_request.h"
+#include "console/video/video_request.h"
 
 #include <cmath>
 
