@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/letter_code.h"
 #include "engine/neighbours.h"
+#include "engine/output_kind.h"
 #include "engine/output_names.h"
 #include "engine/picture_text.h"
 #include "engine/renderer.h"
@@ -100,7 +101,8 @@ int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& key
     if (keys.StopRequested()) break;
     const std::string code = ExactLetters(near).value_or(std::string());
     engine.settings.specificCode = code;
-    engine.settings.outputName = AwayFromExisting(code + ".PNG", code, engine.settings, "PNG");
+    const char* extension = OutputKindRowOf(engine.settings.output).extension;  // a PNG's: the options see to it
+    engine.settings.outputName = AwayFromExisting(code + "." + extension, code, engine.settings, extension);
     engine.RunSpecific();
     if (engine.State().fractalCount == 0) {
       fprintf(stderr, "ombrith: --neighbours: %s could not be written\n", engine.settings.outputName.c_str());

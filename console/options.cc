@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/gradients.h"
 #include "engine/output_file.h"
+#include "engine/output_kind.h"
 #include "engine/run_log.h"
 #include "engine/video_kind.h"
 #include "engine/whole_number.h"
@@ -49,6 +50,14 @@ const char* const kUsage[] = {
     "/B-5,5,5,-5 /D0 /I- /M- /N-1 /S2 /R+ /X640,480\n",
 };
 
+/// Where --help lists the colour modes (kColourModes), each with what it
+/// does, wrapped after it.
+constexpr const char* kColourModesHelp = "--colour MODE ";
+/// The column the help's descriptions start at, and the widest line that
+/// wrapped help text makes.
+constexpr size_t kHelpIndent = 14;
+constexpr size_t kHelpWidth = 74;
+
 /// The long options, for --help.
 const char* const kLongOptionHelp[] = {
     "Long options:\n",
@@ -57,9 +66,7 @@ const char* const kLongOptionHelp[] = {
     "--from FILE   Render the map, view, size and colormap of a PNG written by\n",
     "              this program; other options change what it says\n",
     "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n",
-    "--colour MODE cycle (count mod 120, the default), smooth (no steps between\n",
-    "              counts; needs --png) or histogram (each colour covering\n",
-    "              about as much of the picture)\n",
+    kColourModesHelp,
     "--palette NAME\n",
     "              Colour with a named palette (listed below), not /C's\n",
     "--palette-speed X\n",
@@ -101,6 +108,9 @@ const char* const kLongOptionHelp[] = {
 /// the options whose combinations are checked once all are read.
 struct Asked {
   bool png = false;
+  /// What /M- leaves written: a bitmap, or a PNG once --png (or --from's
+  /// picture) asks for one.
+  OutputKind picture = OutputKind::kBitmap;
   bool smoothing = false;
   bool colourmap = false;  ///< /C
   bool paletteName = false;
@@ -129,7 +139,7 @@ bool ReadColouringOption(const std::string& name, const std::string& value, Engi
   if (name == "--colour") {
     const std::optional<ColourMode> mode = ColourModeOfName(value);
     if (!mode) {
-      parsed.error = "--colour \"" + value + "\": needs cycle, smooth or histogram";
+      parsed.error = "--colour \"" + value + "\": needs " + ColourModeNames();
       return false;
     }
     s.colouring.mode = *mode;
@@ -291,7 +301,8 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
     }
     if (name == "--png") {
       asked.png = true;
-      s.writePng = true;
+      asked.picture = OutputKind::kPng;
+      if (s.output != OutputKind::kMatrix) s.output = asked.picture;  // /M+ outweighs it, whatever the order
     }
     if (name == "--ease") {
       parsed.video.ease = true;
@@ -369,7 +380,8 @@ LongStep ReadLongOption(int argc, const char* const* argv, int& i, EngineSetting
 /// codes.
 std::string NeighboursConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
   if (!fromGiven) return "--neighbours needs --from FILE: the picture whose map they are near";
-  if (s.writeMatrix) return "--neighbours writes PNG pictures, and /M+ a text matrix";
+  if (const OutputKindRow& kind = OutputKindRowOf(s.output); !kind.coloured)
+    return std::string("--neighbours writes PNG pictures, and ") + kind.option + " " + kind.writes;
   if (s.randomMode == RandomMode::kOn)
     return "--neighbours renders the maps near one, and /R+ asks for a random run";
   if (asked.outputName) return "--neighbours names each picture by its code, and /O gives them one name";
@@ -393,7 +405,7 @@ std::string MinScoreConflictOf(const EngineSettings& s, const Asked& asked, bool
 /// The option that asks for colours between palette entries, named in the
 /// message that it needs --png.
 std::string BlendingOption(const Colouring& colouring) {
-  if (colouring.mode == ColourMode::kSmooth) return "--colour smooth";
+  if (ColourModeRowOf(colouring.mode).blends) return std::string("--colour ") + ColourModeName(colouring.mode);
   Colouring speedAlone = colouring;
   speedAlone.offset = 0;
   return ColoursArePaletteEntries(speedAlone) ? "--palette-offset that is not whole"
@@ -407,25 +419,72 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
   if (asked.neighbours) {
     if (std::string conflict = NeighboursConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
   }
-  if (asked.png && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
-  if (asked.smoothing && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
-  if (asked.smoothing && !s.writePng && !fromGiven) return "--aa needs --png";
+  // What is written, and the picture beneath a matrix that /M- would leave.
+  const OutputKindRow& written = OutputKindRowOf(s.output);
+  const OutputKindRow& picture = OutputKindRowOf(asked.picture);
+  const OutputKindRow& rgb = FirstKindThat(&OutputKindRow::rgb);
+  const OutputKindRow& scored = FirstKindThat(&OutputKindRow::scored);
+  const auto writes = [](const OutputKindRow& kind) { return std::string(kind.option) + " writes " + kind.writes; };
+  if (asked.png && written.kind != OutputKind::kPng) {
+    return writes(OutputKindRowOf(OutputKind::kPng)) + ", " + written.option + " " + written.writes +
+           ": give one of them";
+  }
+  if (asked.smoothing && !written.coloured) return "--aa smooths a picture, and " + writes(written);
+  if (asked.smoothing && !picture.rgb && !fromGiven) return std::string("--aa needs ") + rgb.option;
   if (std::string conflict = MinScoreConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
-  if (asked.minScore && !s.writePng) return "--min-score needs --png: only a PNG picture is scored";
-  if ((asked.colouring || asked.paletteName) && s.writeMatrix)
-    return "--colour and --palette colour a picture, and /M+ writes a text matrix";
+  if (asked.minScore && !picture.scored)
+    return std::string("--min-score needs ") + scored.option + ": only a " + scored.name + " picture is scored";
+  if ((asked.colouring || asked.paletteName) && !written.coloured)
+    return "--colour and --palette colour a picture, and " + writes(written);
   if (asked.paletteName && asked.colourmap)
     return "--palette and /C both choose the colours: give one of them";
-  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !s.writePng && !fromGiven)
-    return BlendingOption(s.colouring) + " blends colours and needs --png";
+  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !picture.rgb && !fromGiven)
+    return BlendingOption(s.colouring) + " blends colours and needs " + rgb.option;
   return {};
+}
+
+/// text in lines of at most kHelpWidth characters, broken at its spaces,
+/// after first and then each indented to kHelpIndent.
+std::string WrappedHelp(const std::string& first, const std::string& text) {
+  std::string wrapped = first, line = first;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    const bool fresh = line.size() <= kHelpIndent;
+    if (!fresh && line.size() + 1 + word.size() > kHelpWidth) {
+      wrapped += "\n";
+      line.assign(kHelpIndent, ' ');
+      wrapped += line;
+    } else if (!fresh) {
+      line += ' ';
+      wrapped += ' ';
+    }
+    line += word;
+    wrapped += word;
+    start = end + 1;
+  }
+  return wrapped + "\n";
+}
+
+/// Each colour mode with what it does, as --help lists them: "cycle (count
+/// mod 120, the default), smooth (...; needs --png) or histogram (...)".
+std::string ColourModesText() {
+  std::vector<std::string> modes;
+  for (const ColourModeRow& row : kColourModes) {
+    std::string mode = std::string(row.name) + " (" + row.help;
+    if (row.mode == Colouring{}.mode) mode += ", the default";
+    if (row.blends) mode += std::string("; needs ") + FirstKindThat(&OutputKindRow::rgb).option;
+    modes.push_back(mode + ")");
+  }
+  return AlternativesText(modes);
 }
 
 void PrintHelp() {
   for (const char* line : kUsage) fputs(line, stdout);
   fputs("\n", stdout);
   for (const char* line : kLongOptionHelp) {
-    fputs(line, stdout);
+    fputs(line == kColourModesHelp ? WrappedHelp(line, ColourModesText()).c_str() : line, stdout);
     if (std::strncmp(line, "--quality ", 10) == 0) {
       for (const VideoQualityRow& row : kVideoQualities)
         printf("              %-9s %s\n", row.name, row.help);
@@ -449,6 +508,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
   const PictureFrame picture = PictureFrame::Of(s);
   ParsedCommand parsed;
   Asked asked;
+  if (s.output != OutputKind::kMatrix) asked.picture = s.output;
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (arg[0] != '/' && arg[0] != '-') continue;
@@ -475,7 +535,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
         asked.specificCode = true;
         break;
       case 'I': s.writeInfo = IsPlus(value); break;
-      case 'M': s.writeMatrix = IsPlus(value); break;
+      case 'M': s.output = IsPlus(value) ? OutputKind::kMatrix : asked.picture; break;
       case 'N': sscanf(value, "%d", &s.countLimit); break;
       case 'O':
         if (const std::optional<std::string> word = FirstWord(value)) s.outputName = *word;

@@ -13,12 +13,8 @@
 #include <string_view>
 
 #include "engine/bitmap.h"
+#include "engine/colour_modes.h"
 #include "engine/escape_rules.h"
-
-/// The mode's name as written on the command line and in picture texts.
-const char* ColourModeName(ColourMode mode);
-/// The mode of a name; nothing for an unknown one.
-std::optional<ColourMode> ColourModeOfName(std::string_view name);
 
 /// A picture's Colouring text: "histogram 1.5 30", the mode's name, the
 /// speed and the offset, each number in the fewest digits that read back as
@@ -31,22 +27,9 @@ std::string ColouringText(const Colouring& colouring);
 std::optional<Colouring> ParseColouringText(const std::string& text);
 
 /// True when every pixel's colour is one of the cycle colours, so a picture
-/// can stay 8-bit: cycle or histogram positions are whole numbers, and whole
-/// (finite) speed and offset keep q whole.
+/// can stay 8-bit: the mode does not blend (its positions are whole numbers),
+/// and whole (finite) speed and offset keep q whole.
 bool ColoursArePaletteEntries(const Colouring& colouring);
-
-/// ln(1e6), the natural logarithm of the escape limit, rounded to the nearest
-/// double. A literal rather than std::log(kEscapeLimit), so that a compiler
-/// folding the call and the library computing it cannot differ; a test checks
-/// it against the library.
-constexpr double kLnEscapeLimit = 0x1.ba18a998fffap+3;
-
-/// The smooth position of a pixel with escape count (0 to kStepCap) and the
-/// x*x + y*y its escape test compared: count + clamp(1 - log2(ln(s) /
-/// ln(1e6)), 0, 1) for an escaped pixel, the count itself for the inside. A
-/// fraction that is not a number (s below 1, or NaN) counts as 0, so the
-/// position is always finite; an infinite s gives the fraction 0.
-double SmoothPosition(int count, double squaredDistance);
 
 /// A position for each escape count 0 to kStepCap, for the modes whose
 /// position depends on the count alone.
