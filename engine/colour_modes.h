@@ -1,8 +1,8 @@
 // The colour modes, one row each: what the command line, --help, picture
 // texts, the viewer's colour panel and every writer know of a mode. A new
 // mode is a new row; one that finds its positions a new way brings the
-// function that does (CountPositionsOf for the counts, samplePosition for
-// each sample).
+// function that does: a samplePosition for each sample, as SmoothPosition
+// here, or a case of CountPositionsOf (engine/count_colours) for counts.
 #pragma once
 
 #include <optional>
