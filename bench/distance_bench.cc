@@ -63,13 +63,14 @@ void RenderPositions(benchmark::State& state, ColourMode mode) {
   const PictureFrame frame = SquareFrame(state.range(0));
   const RenderMachine machine{RenderKernel::kAuto, static_cast<int32_t>(state.range(2))};
   const CountPositions cycle = CyclePositions();
+  const SamplePosition position = ColourModeRowOf(mode).samplePosition;
   std::vector<double> row(static_cast<size_t>(frame.width));
   for (auto _ : state) {
-    if (mode == ColourMode::kSmooth) {
+    if (position != nullptr) {
       ComputePictureRowsWithDistances(set, frame, machine, RowOrder::kTopFirst,
                                       [&](int32_t, const uint8_t* counts, const double* squaredDistances) {
                                         for (int32_t c = 0; c < frame.width; ++c)
-                                          row[c] = SmoothPosition(counts[c], squaredDistances[c]);
+                                          row[c] = position(counts[c], squaredDistances[c]);
                                         benchmark::DoNotOptimize(row.data());
                                         return true;
                                       });

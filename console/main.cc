@@ -19,6 +19,7 @@
 #include "engine/finds/engine.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/neighbours.h"
+#include "engine/picture/output_kind.h"
 #include "engine/picture/output_names.h"
 #include "engine/picture/picture_text.h"
 #include "engine/finds/renderer.h"
@@ -106,7 +107,8 @@ int RenderNeighbours(Engine& engine, const CoefficientSet& centre, KeyWatch& key
     if (keys.StopRequested()) break;
     const std::string code = ExactLetters(near).value_or(std::string());
     engine.settings.specificCode = code;
-    engine.settings.outputName = AwayFromExisting(code + ".PNG", code, engine.settings, "PNG");
+    const char* extension = OutputKindRowOf(engine.settings.output).extension;  // a PNG's: the options see to it
+    engine.settings.outputName = AwayFromExisting(code + "." + extension, code, engine.settings, extension);
     engine.RunSpecific();
     if (engine.State().fractalCount == 0) {
       fprintf(stderr, "ombrith: --neighbours: %s could not be written\n", engine.settings.outputName.c_str());

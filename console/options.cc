@@ -13,6 +13,8 @@
 #include "engine/finds/engine.h"
 #include "engine/colour/gradients.h"
 #include "engine/files/output_file.h"
+#include "engine/picture/output_kind.h"
+#include "engine/colour/colour_modes.h"
 #include "engine/files/run_log.h"
 #include "engine/video/video_kind.h"
 #include "engine/files/whole_number.h"
@@ -54,6 +56,9 @@ const char* const kUsage[] = {
 /// the options whose combinations are checked once all are read.
 struct Asked {
   bool png = false;
+  /// What /M- leaves written: a bitmap, or a PNG once --png (or --from's
+  /// picture) asks for one.
+  OutputKind picture = OutputKind::kBitmap;
   bool smoothing = false;
   bool colourmap = false;  ///< /C
   bool paletteName = false;
@@ -128,10 +133,12 @@ using Reader = std::string (*)(const std::string& value, Reading& r);
 
 void PrintHelp();
 void PrintVersion();
+void PrintColourModes();
 
 std::string ReadPng(const std::string&, Reading& r) {
   r.asked.png = true;
-  r.s.writePng = true;
+  r.asked.picture = OutputKind::kPng;
+  if (r.s.output != OutputKind::kMatrix) r.s.output = r.asked.picture;  // /M+ outweighs it, whatever the order
   return {};
 }
 
@@ -160,7 +167,7 @@ std::string ReadSeed(const std::string& value, Reading& r) {
 
 std::string ReadColourMode(const std::string& value, Reading& r) {
   const std::optional<ColourMode> mode = ColourModeOfName(value);
-  if (!mode) return "--colour \"" + value + "\": needs cycle, smooth or histogram";
+  if (!mode) return "--colour \"" + value + "\": needs " + ColourModeNames();
   r.s.colouring.mode = *mode;
   r.asked.colouring = true;
   return {};
@@ -349,10 +356,7 @@ const LongOption kLongOptions[] = {
      "              this program; other options change what it says\n"},
     {"--seed", Takes::kValue, ReadSeed,
      "--seed N      Seed the random run with N (0 to 4294967295), not the clock\n"},
-    {"--colour", Takes::kValue, ReadColourMode,
-     "--colour MODE cycle (count mod 120, the default), smooth (no steps between\n"
-     "              counts; needs --png) or histogram (each colour covering\n"
-     "              about as much of the picture)\n"},
+    {"--colour", Takes::kValue, ReadColourMode, "", PrintColourModes},
     {"--palette", Takes::kValue, ReadPaletteName,
      "--palette NAME\n"
      "              Colour with a named palette (listed below), not /C's\n"},
@@ -495,7 +499,7 @@ bool ReadShortOption(int argc, const char* const* argv, int& i, Engine& engine, 
       asked.specificCode = true;
       return true;
     case 'I': s.writeInfo = IsPlus(value); return true;
-    case 'M': s.writeMatrix = IsPlus(value); return true;
+    case 'M': s.output = IsPlus(value) ? OutputKind::kMatrix : asked.picture; return true;
     case 'N': sscanf(value, "%d", &s.countLimit); return true;
     case 'O':
       if (const std::optional<std::string> word = FirstWord(value)) s.outputName = *word;
@@ -513,7 +517,8 @@ bool ReadShortOption(int argc, const char* const* argv, int& i, Engine& engine, 
 /// codes.
 std::string NeighboursConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
   if (!fromGiven) return "--neighbours needs --from FILE: the picture whose map they are near";
-  if (s.writeMatrix) return "--neighbours writes PNG pictures, and /M+ a text matrix";
+  if (const OutputKindRow& kind = OutputKindRowOf(s.output); !kind.coloured)
+    return std::string("--neighbours writes PNG pictures, and ") + kind.option + " " + kind.writes;
   if (s.randomMode == RandomMode::kOn)
     return "--neighbours renders the maps near one, and /R+ asks for a random run";
   if (asked.outputName) return "--neighbours names each picture by its code, and /O gives them one name";
@@ -537,7 +542,7 @@ std::string MinScoreConflictOf(const EngineSettings& s, const Asked& asked, bool
 /// The option that asks for colours between palette entries, named in the
 /// message that it needs --png.
 std::string BlendingOption(const Colouring& colouring) {
-  if (colouring.mode == ColourMode::kSmooth) return "--colour smooth";
+  if (ColourModeRowOf(colouring.mode).blends) return std::string("--colour ") + ColourModeName(colouring.mode);
   Colouring speedAlone = colouring;
   speedAlone.offset = 0;
   return ColoursArePaletteEntries(speedAlone) ? "--palette-offset that is not whole"
@@ -551,17 +556,27 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
   if (asked.neighbours) {
     if (std::string conflict = NeighboursConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
   }
-  if (asked.png && s.writeMatrix) return "--png writes a picture, /M+ a text matrix: give one of them";
-  if (asked.smoothing && s.writeMatrix) return "--aa smooths a picture, and /M+ writes a text matrix";
-  if (asked.smoothing && !s.writePng && !fromGiven) return "--aa needs --png";
+  // What is written, and the picture beneath a matrix that /M- would leave.
+  const OutputKindRow& written = OutputKindRowOf(s.output);
+  const OutputKindRow& picture = OutputKindRowOf(asked.picture);
+  const OutputKindRow& rgb = FirstKindThat(&OutputKindRow::rgb);
+  const OutputKindRow& scored = FirstKindThat(&OutputKindRow::scored);
+  const auto writes = [](const OutputKindRow& kind) { return std::string(kind.option) + " writes " + kind.writes; };
+  if (asked.png && written.kind != OutputKind::kPng) {
+    return writes(OutputKindRowOf(OutputKind::kPng)) + ", " + written.option + " " + written.writes +
+           ": give one of them";
+  }
+  if (asked.smoothing && !written.coloured) return "--aa smooths a picture, and " + writes(written);
+  if (asked.smoothing && !picture.rgb && !fromGiven) return std::string("--aa needs ") + rgb.option;
   if (std::string conflict = MinScoreConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
-  if (asked.minScore && !s.writePng) return "--min-score needs --png: only a PNG picture is scored";
-  if ((asked.colouring || asked.paletteName) && s.writeMatrix)
-    return "--colour and --palette colour a picture, and /M+ writes a text matrix";
+  if (asked.minScore && !picture.scored)
+    return std::string("--min-score needs ") + scored.option + ": only a " + scored.name + " picture is scored";
+  if ((asked.colouring || asked.paletteName) && !written.coloured)
+    return "--colour and --palette colour a picture, and " + writes(written);
   if (asked.paletteName && asked.colourmap)
     return "--palette and /C both choose the colours: give one of them";
-  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !s.writePng && !fromGiven)
-    return BlendingOption(s.colouring) + " blends colours and needs --png";
+  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !picture.rgb && !fromGiven)
+    return BlendingOption(s.colouring) + " blends colours and needs " + rgb.option;
   return {};
 }
 
@@ -586,6 +601,49 @@ void PrintHelp() {
 
 void PrintVersion() { printf("ombrith %s\n", kProgramVersion); }
 
+/// The column the help's descriptions start at, and the widest line that
+/// wrapped help text makes.
+constexpr size_t kHelpIndent = 14;
+constexpr size_t kHelpWidth = 74;
+
+/// text in lines of at most kHelpWidth characters, broken at its spaces,
+/// after first and then each indented to kHelpIndent.
+std::string WrappedHelp(const std::string& first, const std::string& text) {
+  std::string wrapped = first, line = first;
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = std::min(text.find(' ', start), text.size());
+    const std::string word = text.substr(start, end - start);
+    const bool fresh = line.size() <= kHelpIndent;
+    if (!fresh && line.size() + 1 + word.size() > kHelpWidth) {
+      wrapped += "\n";
+      line.assign(kHelpIndent, ' ');
+      wrapped += line;
+    } else if (!fresh) {
+      line += ' ';
+      wrapped += ' ';
+    }
+    line += word;
+    wrapped += word;
+    start = end + 1;
+  }
+  return wrapped + "\n";
+}
+
+/// --colour's help: each colour mode (kColourModes) with what it does,
+/// "cycle (count mod 120, the default), smooth (...; needs --png) or
+/// histogram (...)", wrapped.
+void PrintColourModes() {
+  std::vector<std::string> modes;
+  for (const ColourModeRow& row : kColourModes) {
+    std::string mode = std::string(row.name) + " (" + row.help;
+    if (row.mode == Colouring{}.mode) mode += ", the default";
+    if (row.blends) mode += std::string("; needs ") + FirstKindThat(&OutputKindRow::rgb).option;
+    modes.push_back(mode + ")");
+  }
+  fputs(WrappedHelp("--colour MODE ", AlternativesText(modes)).c_str(), stdout);
+}
+
 }  // namespace
 
 int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
@@ -604,6 +662,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
   ParsedCommand parsed;
   Asked asked;
   Reading r{engine.settings, asked, parsed, {}, nullptr};
+  if (r.s.output != OutputKind::kMatrix) asked.picture = r.s.output;
   const bool rankCommandLine = IsRankCommandLine(argc, argv);
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];

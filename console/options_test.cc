@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/colour/colour_modes.h"
 #include "engine/colour/gradients.h"
 #include "engine/finds/test_support.h"
 #include "program_version.h"
@@ -71,7 +72,7 @@ TEST_F(OptionsTest, SwitchesAndLevelsLookAtOneCharacter) {
     engine.settings = EngineSettings{};
     EXPECT_TRUE(Parse({c.arg}));
     EXPECT_EQ(s.writeInfo, c.writeInfo) << c.arg;
-    EXPECT_EQ(s.writeMatrix, c.writeMatrix) << c.arg;
+    EXPECT_EQ(s.output == OutputKind::kMatrix, c.writeMatrix) << c.arg;
     EXPECT_EQ(static_cast<int>(s.randomMode), static_cast<int>(c.randomMode)) << c.arg;
   }
   const struct {
@@ -132,12 +133,49 @@ TEST_F(OptionsTest, UnknownOptionsStopWithTheUsageText) {
   EXPECT_EQ(screenText, "");
 }
 
+TEST_F(OptionsTest, MatrixAndPngSwitchesGiveOneKindWhateverTheirOrder) {
+  // The settings start as a bitmap, or as a PNG once --from's picture is
+  // read; /M- gives back that picture, or the PNG --png asked for.
+  const struct {
+    OutputKind start;
+    std::vector<std::string> args;
+    OutputKind kind;
+  } cases[] = {
+      {OutputKind::kBitmap, {}, OutputKind::kBitmap},
+      {OutputKind::kBitmap, {"/M+"}, OutputKind::kMatrix},
+      {OutputKind::kBitmap, {"/M+", "/M-"}, OutputKind::kBitmap},
+      {OutputKind::kBitmap, {"--png"}, OutputKind::kPng},
+      {OutputKind::kBitmap, {"--png", "/M+", "/M-"}, OutputKind::kPng},
+      {OutputKind::kBitmap, {"/M+", "/Mx", "--png"}, OutputKind::kPng},
+      {OutputKind::kPng, {"/M+"}, OutputKind::kMatrix},
+      {OutputKind::kPng, {"/M+", "/M-"}, OutputKind::kPng},
+      {OutputKind::kMatrix, {"/M-"}, OutputKind::kBitmap},
+      {OutputKind::kMatrix, {"/I+"}, OutputKind::kMatrix},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    engine.settings = EngineSettings{};
+    engine.settings.output = c.start;
+    EXPECT_TRUE(Parse(c.args)) << line;
+    EXPECT_EQ(s.output, c.kind) << line << "from " << static_cast<int>(c.start);
+  }
+  // A matrix written over a picture's PNG leaves --min-score to the PNG's
+  // checks: only a bitmap beneath it is refused.
+  engine.settings = EngineSettings{};
+  engine.settings.output = OutputKind::kPng;
+  EXPECT_TRUE(Parse({"/M+", "/R+", "--min-score", "50"}));
+  engine.settings = EngineSettings{};
+  EXPECT_EQ(ParseAll({"/M+", "/R+", "--min-score", "50"}).error,
+            "--min-score needs --png: only a PNG picture is scored");
+}
+
 TEST_F(OptionsTest, UsageTextEndsWithTheSettingsDefaults) {
   const EngineSettings d;
   const auto sign = [](bool on) { return on ? '+' : '-'; };
   char line[256];
   snprintf(line, sizeof line, "/B%g,%g,%g,%g /D%d /I%c /M%c /N%d /S%d /R%c /X%d,%d\n", d.left, d.right, d.top,
-           d.bottom, d.diskLevel, sign(d.writeInfo), sign(d.writeMatrix), d.countLimit, d.screenLevel,
+           d.bottom, d.diskLevel, sign(d.writeInfo), sign(d.output == OutputKind::kMatrix), d.countLimit, d.screenLevel,
            sign(d.randomMode != RandomMode::kOff), d.width, d.height);
   SendUsage(engine);
   const std::string heading = "The default parameters are:\n";
@@ -182,6 +220,16 @@ TEST_F(OptionsTest, VersionAndHelpArePrintedAndUnknownDoubleDashWordsGiveTheUsag
   }
   for (const std::string_view name : GradientNames())
     EXPECT_NE(help.find(std::string(name)), std::string::npos) << name;
+  // Each colour mode with its words, wherever the lines break.
+  const std::string lineBreak = "\n              ";
+  std::string unwrapped;
+  for (size_t at = 0; at < help.size(); ++at) {
+    const bool broken = help.compare(at, lineBreak.size(), lineBreak) == 0;
+    unwrapped += broken ? ' ' : help[at];
+    if (broken) at += lineBreak.size() - 1;
+  }
+  for (const ColourModeRow& row : kColourModes)
+    EXPECT_NE(unwrapped.find(std::string(row.name) + " (" + row.help), std::string::npos) << row.name;
   EXPECT_EQ(screenText, "");
 
   for (const char* other : {"--versions", "--", "-version", "--pngs", "--color"}) {
@@ -225,6 +273,7 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"--from", "old.png", "--palette-offset", "2.5"}, nullptr},
       {{"--colour", "smooth", "--png"}, nullptr},
       {{"--colour", "smoothly"}, "--colour \"smoothly\": needs cycle, smooth or histogram"},
+      {{"--colour", ""}, "--colour \"\": needs cycle, smooth or histogram"},
       {{"--colour", "Cycle"}, "--colour \"Cycle\""},
       {{"--colour"}, "--colour needs a value"},
       {{"--palette", "nosuch"}, "--palette \"nosuch\": needs one of rainbow, "},
@@ -327,7 +376,7 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
 
 TEST_F(OptionsTest, LongOptionsSetTheirFieldsAndOldOptionsKeepTheirWays) {
   ASSERT_TRUE(Parse({"--png", "--aa", "4", "--seed", "123", "/X10,20"}));
-  EXPECT_TRUE(s.writePng);
+  EXPECT_EQ(s.output, OutputKind::kPng);
   EXPECT_EQ(s.smoothing, 4);
   EXPECT_EQ(s.seed, 123);
   EXPECT_EQ(s.width, 10);

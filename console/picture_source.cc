@@ -51,7 +51,7 @@ void Apply(const PictureText& text, EngineSettings& s) {
   s.palette = text.palette;
   s.smoothing = text.smoothing;
   s.colouring = text.colouring;
-  s.writePng = true;
+  s.output = OutputKind::kPng;
 }
 
 }  // namespace

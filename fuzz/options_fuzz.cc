@@ -9,6 +9,7 @@
 #include "console/options.h"
 #include "engine/finds/engine.h"
 #include "engine/map/letter_code.h"
+#include "engine/picture/output_kind.h"
 #include "engine/picture/output_names.h"
 
 namespace {
@@ -48,9 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CoefficientSet set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
   // Code names are the twelve letters, a period and three letters; an output
   // name is no longer than the settings keep.
-  for (bool matrix : {false, true}) {
+  for (const OutputKindRow& kind : kOutputKinds) {
     EngineSettings named = s;
-    named.writeMatrix = matrix;
+    named.output = kind.kind;
     CheckKept(ImageFileName(set, named), kOutputNameSize - 1);
   }
   if (InfoFileName(set, s).size() != 16) abort();

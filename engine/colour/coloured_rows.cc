@@ -23,10 +23,12 @@ PictureFrame RenderedGrid(const PictureText& text) {
 bool ComputeColouredRows(const PictureText& text, const Palette& palette, const RenderMachine& machine,
                          const ColouredRowDeliver& deliver, const SamplesRendered& samplesRendered) {
   // Each rendered row is coloured as it arrives: by a table of each count's
-  // index or colour, or in smooth colouring by each sample's position. With
+  // index or colour, or in a mode by sample (smooth) by each sample's
+  // position, which the mode's samplePosition finds as it renders. With
   // smoothing, every n sample rows are averaged into one stored row.
   const PictureFrame grid = RenderedGrid(text);
-  const bool bySample = text.colouring.mode == ColourMode::kSmooth;
+  const ColourModeRow& mode = ColourModeRowOf(text.colouring.mode);
+  const bool bySample = mode.positions == PositionRule::kSample;
   const bool averaged = text.smoothing > 0;
   const bool rgb = StoredAsRgb(text);
   const int32_t n = averaged ? text.smoothing : 1;
@@ -63,7 +65,7 @@ bool ComputeColouredRows(const PictureText& text, const Palette& palette, const 
     return deliver(row / n, stored.data());
   };
   if (bySample) {
-    return ComputeSmoothPositionRows(text.set, grid, machine, RowOrder::kTopFirst,
+    return ComputeSamplePositionRows(text.set, grid, machine, RowOrder::kTopFirst, mode.samplePosition,
                                      [&](int32_t row, const uint8_t* counts, const double* positions) {
                                        return take(row, counts, positions);
                                      });

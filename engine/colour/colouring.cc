@@ -6,30 +6,9 @@
 
 namespace {
 
-constexpr struct {
-  ColourMode mode;
-  const char* name;
-} kModeNames[] = {
-    {ColourMode::kCycle, "cycle"},
-    {ColourMode::kSmooth, "smooth"},
-    {ColourMode::kHistogram, "histogram"},
-};
-
 bool IsWholeNumber(double x) { return std::isfinite(x) && std::floor(x) == x; }
 
 }  // namespace
-
-const char* ColourModeName(ColourMode mode) {
-  for (const auto& m : kModeNames)
-    if (m.mode == mode) return m.name;
-  return kModeNames[0].name;
-}
-
-std::optional<ColourMode> ColourModeOfName(std::string_view name) {
-  for (const auto& m : kModeNames)
-    if (name == m.name) return m.mode;
-  return std::nullopt;
-}
 
 std::string ColouringText(const Colouring& colouring) {
   return std::string(ColourModeName(colouring.mode)) + " " + ShortestDecimalText(colouring.speed) + " " +
@@ -48,7 +27,7 @@ std::optional<Colouring> ParseColouringText(const std::string& text) {
 }
 
 bool ColoursArePaletteEntries(const Colouring& colouring) {
-  return colouring.mode != ColourMode::kSmooth && IsWholeNumber(colouring.speed) &&
+  return !ColourModeRowOf(colouring.mode).blends && IsWholeNumber(colouring.speed) &&
          IsWholeNumber(colouring.offset);
 }
 

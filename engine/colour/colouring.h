@@ -13,13 +13,8 @@
 #include <string_view>
 
 #include "engine/map/palette_entries.h"
-#include "engine/map/settings.h"
+#include "engine/colour/colour_modes.h"
 #include "engine/map/escape_rules.h"
-
-/// The mode's name as written on the command line and in picture texts.
-const char* ColourModeName(ColourMode mode);
-/// The mode of a name; nothing for an unknown one.
-std::optional<ColourMode> ColourModeOfName(std::string_view name);
 
 /// A picture's Colouring text: "histogram 1.5 30", the mode's name, the
 /// speed and the offset, each number in the fewest digits that read back as
@@ -32,8 +27,8 @@ std::string ColouringText(const Colouring& colouring);
 std::optional<Colouring> ParseColouringText(const std::string& text);
 
 /// True when every pixel's colour is one of the cycle colours, so a picture
-/// can stay 8-bit: cycle or histogram positions are whole numbers, and whole
-/// (finite) speed and offset keep q whole.
+/// can stay 8-bit: the mode does not blend (its positions are whole numbers),
+/// and whole (finite) speed and offset keep q whole.
 bool ColoursArePaletteEntries(const Colouring& colouring);
 
 /// A position for each escape count 0 to kStepCap, for the modes whose

@@ -19,16 +19,26 @@ CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
   return colours;
 }
 
+CountPositions CountPositionsOf(ColourMode mode, int64_t width, int64_t height, const SampleGather& gather) {
+  switch (ColourModeRowOf(mode).positions) {
+    case PositionRule::kCount:
+    case PositionRule::kSample: return CyclePositions();
+    case PositionRule::kHistogram: break;
+  }
+  CountHistogram histogram(std::max<int64_t>(width, 0), std::max<int64_t>(height, 0));
+  gather(histogram);
+  return histogram.Positions();
+}
+
 CountPositions CountPositionsOf(const Colouring& colouring, const CoefficientSet& set,
                                 const PictureFrame& frame, const RenderMachine& machine) {
-  if (colouring.mode != ColourMode::kHistogram) return CyclePositions();
-  CountHistogram histogram(std::max(frame.width, 0), std::max(frame.height, 0));
-  ComputeSampleRows(set, frame, machine, static_cast<int32_t>(histogram.step()),
-                    [&](int32_t, const uint8_t* samples) {
-                      histogram.AddSampleRow(samples);
-                      return true;
-                    });
-  return histogram.Positions();
+  return CountPositionsOf(colouring.mode, frame.width, frame.height, [&](CountHistogram& histogram) {
+    ComputeSampleRows(set, frame, machine, static_cast<int32_t>(histogram.step()),
+                      [&](int32_t, const uint8_t* samples) {
+                        histogram.AddSampleRow(samples);
+                        return true;
+                      });
+  });
 }
 
 void RgbOfPositions(const CycleColours& colours, const Colouring& colouring, const double* positions,
@@ -43,14 +53,13 @@ void RgbOfPositions(const CycleColours& colours, const Colouring& colouring, con
 
 void IndicesOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* indices) {
   if (colours.countModCycle) return PaletteIndices(counts, width, indices);
-  for (int32_t c = 0; c < width; ++c) indices[c] = colours.index[std::min<int>(counts[c], kStepCap)];
+  LookUpCounts(colours.index, counts, width, [indices](int32_t c, uint8_t index) { indices[c] = index; });
 }
 
 void RgbOfCounts(const CountColours& colours, const uint8_t* counts, int32_t width, uint8_t* rgb) {
-  for (int32_t c = 0; c < width; ++c) {
-    const Rgb& colour = colours.colour[std::min<int>(counts[c], kStepCap)];
+  LookUpCounts(colours.colour, counts, width, [rgb](int32_t c, const Rgb& colour) {
     rgb[3 * c] = colour.red;
     rgb[3 * c + 1] = colour.green;
     rgb[3 * c + 2] = colour.blue;
-  }
+  });
 }

@@ -4,12 +4,16 @@
 // colour are found once per picture and looked up per pixel.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "engine/map/palette_entries.h"
 #include "engine/colour/colouring.h"
 #include "engine/map/picture_rows.h"
+
+class CountHistogram;
 
 /// The colour of each escape count 0 to kStepCap.
 using ColourOfCount = std::array<Rgb, kStepCap + 1>;
@@ -32,13 +36,29 @@ struct CountColours {
 CountColours CountColoursOf(const Palette& palette, const Colouring& colouring,
                             const CountPositions& positions);
 
-/// The positions of a colouring whose positions depend on the count alone
-/// (cycle, histogram) for set rendered over frame (the rendered grid: with
-/// smoothing, the sample grid). Histogram renders the grid's samples first
-/// (CountHistogram), a row of them at a time; smooth positions depend on
-/// each pixel and are left at the cycle's.
+/// Adds the samples of a grid to histogram, each row of them that it
+/// SamplesRow: rendered, or taken from counts already in memory.
+using SampleGather = std::function<void(CountHistogram& histogram)>;
+
+/// The position of each count under mode over a width x height grid (the
+/// rendered one: with smoothing, the sample grid): p = n for kCount, and for
+/// kSample, whose positions are each sample's own and leave these unused;
+/// for kHistogram, the positions of the samples gather adds.
+CountPositions CountPositionsOf(ColourMode mode, int64_t width, int64_t height, const SampleGather& gather);
+
+/// CountPositionsOf for set rendered over frame: a histogram renders the
+/// grid's samples first, a row of them at a time.
 CountPositions CountPositionsOf(const Colouring& colouring, const CoefficientSet& set,
                                 const PictureFrame& frame, const RenderMachine& machine);
+
+/// Calls put(c, table[n]) for each of width counts n, from c = 0; a count
+/// above kStepCap takes kStepCap's entry. The one loop from counts to what
+/// a picture or a window shows of them.
+template <typename Entry, typename Put>
+void LookUpCounts(const std::array<Entry, kStepCap + 1>& table, const uint8_t* counts, int32_t width,
+                  const Put& put) {
+  for (int32_t c = 0; c < width; ++c) put(c, table[std::min<int>(counts[c], kStepCap)]);
+}
 
 /// The colours of width positions under colouring: 3 x width bytes, red,
 /// green, blue, each ColourOfPosition.

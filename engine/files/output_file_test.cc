@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/files/npy_file.h"
+#include "engine/picture/output_kind.h"
 #include "engine/files/picture_file.h"
 #include "engine/finds/renderer.h"
 #include "engine/finds/test_support.h"
@@ -203,14 +204,13 @@ TEST_F(OutputFileTest, APipeWithAReaderGetsTheBytesInPlace) {
 
 // Every writer of the engine, each by the same rule.
 TEST_F(OutputFileTest, NoWriterReplacesWhatIsNotARegularFile) {
-  const auto render = [this](const char* kind) {
+  const auto render = [this](OutputKind kind) {
     return [this, kind](const std::string& path) {
       EngineSettings s = settings;
       s.width = 8;
       s.height = 6;
       s.screenLevel = 0;
-      s.writePng = std::string(kind) == "png";
-      s.writeMatrix = std::string(kind) == "matrix";
+      s.output = kind;
       s.outputName = path;
       return RenderPicture(s, CoefficientSet{}, front.Messages(s)).written;
     };
@@ -233,17 +233,16 @@ TEST_F(OutputFileTest, NoWriterReplacesWhatIsNotARegularFile) {
     fputs("a picture", file.stream());
     return file.Finish();
   };
-  const struct {
-    const char* name;
+  struct Writer {
+    std::string name;
     std::function<bool(const std::string&)> write;
-  } writers[] = {
+  };
+  std::vector<Writer> writers = {
       {"output file", [](const std::string& path) { return WriteWhole(path, "bytes"); }},
       {"picture file", picture},
-      {"bitmap", render("bmp")},
-      {"png", render("png")},
-      {"matrix", render("matrix")},
       {"npy", values},
   };
+  for (const OutputKindRow& kind : kOutputKinds) writers.push_back({kind.name, render(kind.kind)});
   for (const auto& writer : writers) {
     SCOPED_TRACE(writer.name);
     const std::string folder = folder_ + "/" + writer.name;

@@ -12,7 +12,7 @@ namespace {
 /// Where the run's pictures come from, for their PNG text, and who hears of
 /// them.
 PictureOrigin OriginOf(const EngineHooks& hooks, std::optional<uint32_t> seed) {
-  return PictureOrigin{hooks.programName + " " + kProgramVersion, seed, hooks.PictureWritten, std::nullopt};
+  return PictureOrigin{hooks.programName + " " + kProgramVersion, seed, hooks.PictureWritten};
 }
 
 }  // namespace
@@ -46,10 +46,8 @@ void Engine::EndRun() {
 void Engine::RunRandom() {
   const MessageSink messages = Messages();
   const std::function<bool()> stop = hooks_.StopRequested ? hooks_.StopRequested : NeverStop;
-  PictureOrigin origin = OriginOf(hooks_, runSeed_);
-  origin.minScore = settings.minScore;
   state_.belowScoreCount = 0;
-  SearchRandom(SearchContext{settings, messages, stop, origin}, state_);
+  SearchRandom(SearchContext{settings, messages, stop, OriginOf(hooks_, runSeed_)}, state_);
 }
 
 void Engine::RunSpecific() {

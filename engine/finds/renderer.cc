@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <new>
 #include <vector>
 
 #include "engine/picture/bitmap.h"
-#include "engine/colour/palette.h"
 #include "engine/files/buffered_writer.h"
 #include "engine/colour/chosen_palette.h"
 #include "engine/colour/count_colours.h"
@@ -17,40 +17,32 @@
 #include "engine/map/letter_code.h"
 #include "engine/files/matrix.h"
 #include "engine/files/npy_file.h"
+#include "engine/picture/output_kind.h"
 #include "engine/picture/output_names.h"
 #include "engine/files/picture_file.h"
 #include "engine/map/picture_rows.h"
 #include "engine/picture/picture_score.h"
 #include "engine/picture/png_picture.h"
-#include "engine/picture/png_reader.h"
+#include "engine/colour/palette.h"
 
 namespace {
 
 /// Writes the rows from the bottom up into out, with a progress dot where
-/// one is due; each row is the bitmap's palette indices, padded, or the
-/// matrix's text. Returns false as soon as the stream reports a write error.
-bool WriteRows(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-               const Palette& palette, PictureFile& out, bool matrix, std::optional<int32_t>& lastCount,
-               NpyFile& valuesFile) {
+/// one is due; format turns each row's counts into its bytes in row (those
+/// of a bitmap, padded, or of a matrix's text line) and says how many there
+/// are. Returns false as soon as the stream reports a write error.
+bool WriteCountRows(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
+                    PictureFile& out, size_t rowBytes,
+                    const std::function<size_t(const uint8_t* counts, char* row)>& format,
+                    std::optional<int32_t>& lastCount, NpyFile& valuesFile) {
   const int32_t width = s.width > 0 ? s.width : 0;
-  CountColours colours;
-  if (!matrix) {
-    colours = CountColoursOf(palette, s.colouring,
-                             CountPositionsOf(s.colouring, set, PictureFrame::Of(s), RenderMachine::Of(s)));
-  }
-  const size_t rowBytes = matrix ? MatrixRowCapacity(width) : static_cast<size_t>(PaddedRowLength(s.width));
   std::vector<char> row(rowBytes, 0);
   std::vector<char> buffer(kPixelBufferSize);
   size_t used = 0;
   const auto deliver = [&](int32_t r, const uint8_t* counts) {
     if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
     valuesFile.Row(r, counts);
-    size_t length = rowBytes;
-    if (matrix) {
-      length = FormatMatrixRow(counts, width, row.data());
-    } else {
-      IndicesOfCounts(colours, counts, width, reinterpret_cast<uint8_t*>(row.data()));
-    }
+    const size_t length = format(counts, row.data());
     BufferedWriter(row.data(), length, out.stream(), buffer.data(), used, kPixelBufferSize);
     out.CheckStream();
     if (!out.ok()) return false;
@@ -84,63 +76,112 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
   return text;
 }
 
-/// Writes the PNG's rows from the top, with a progress dot where one is
-/// due. Returns false as soon as a write fails.
-bool WritePngRows(const EngineSettings& s, const PictureText& text, const MessageSink& messages,
-                  const Palette& palette, PictureFile& out, NpyFile& valuesFile, double& score) {
+/// What the writer of each kind is given.
+struct PictureWrite {
+  const EngineSettings& s;
+  const CoefficientSet& set;
+  const MessageSink& messages;
+  const PictureText& text;
+  const Palette& palette;
+  PictureFile& out;
+  NpyFile& valuesFile;
+  RenderResult& result;
+  double& score;  ///< a scored kind's score, once its rows are written
+};
+
+/// A bitmap: its head and palette, then each row's palette indices, padded.
+bool WriteBitmap(const PictureWrite& w) {
+  WriteBitmapHead(w.out.stream(), w.s.width, w.s.height, w.palette);
+  w.out.CheckStream();
+  if (!w.out.ok()) return false;
+  const int32_t width = w.s.width > 0 ? w.s.width : 0;
+  const CountColours colours =
+      CountColoursOf(w.palette, w.s.colouring,
+                     CountPositionsOf(w.s.colouring, w.set, PictureFrame::Of(w.s), RenderMachine::Of(w.s)));
+  const size_t rowBytes = static_cast<size_t>(PaddedRowLength(w.s.width));
+  return WriteCountRows(
+      w.s, w.set, w.messages, w.out, rowBytes,
+      [&](const uint8_t* counts, char* row) {
+        IndicesOfCounts(colours, counts, width, reinterpret_cast<uint8_t*>(row));
+        return rowBytes;
+      },
+      w.result.lastCount, w.valuesFile);
+}
+
+/// A text matrix: each row's escape counts as a line of text.
+bool WriteMatrix(const PictureWrite& w) {
+  const int32_t width = w.s.width > 0 ? w.s.width : 0;
+  return WriteCountRows(
+      w.s, w.set, w.messages, w.out, MatrixRowCapacity(width),
+      [width](const uint8_t* counts, char* row) { return FormatMatrixRow(counts, width, row); },
+      w.result.lastCount, w.valuesFile);
+}
+
+/// A PNG: its rows from the top, with a progress dot where one is due, and
+/// its score.
+bool WritePng(const PictureWrite& w) {
   const auto rowWritten = [&](int32_t r) {
-    if (ProgressDotAt(r, s.height)) messages.Send(".", kNormal);
-    out.CheckStream();
-    return out.ok();
+    if (ProgressDotAt(r, w.s.height)) w.messages.Send(".", kNormal);
+    w.out.CheckStream();
+    return w.out.ok();
   };
   const auto samplesRendered = [&](int32_t r, const uint8_t* counts, const double* positions) {
     if (positions != nullptr) {
-      valuesFile.PositionsRow(positions);
+      w.valuesFile.PositionsRow(positions);
     } else {
-      valuesFile.Row(r, counts);
+      w.valuesFile.Row(r, counts);
     }
     return true;
   };
-  const bool complete =
-      WritePngPicture(out.stream(), text, palette, RenderMachine::Of(s), rowWritten,
-                      valuesFile.writing() ? SamplesRendered(samplesRendered) : SamplesRendered(), &score);
-  out.CheckStream();
-  if (!complete) out.Fail(EIO);
-  return out.ok();
+  const bool complete = WritePngPicture(
+      w.out.stream(), w.text, w.palette, RenderMachine::Of(w.s), rowWritten,
+      w.valuesFile.writing() ? SamplesRendered(samplesRendered) : SamplesRendered(), &w.score);
+  w.out.CheckStream();
+  if (!complete) w.out.Fail(EIO);
+  return w.out.ok();
+}
+
+/// Writes the picture as its kind asks. Returns false as soon as a write
+/// fails.
+bool WriteOfKind(const PictureWrite& w) {
+  switch (w.s.output) {
+    case OutputKind::kBitmap: return WriteBitmap(w);
+    case OutputKind::kPng: return WritePng(w);
+    case OutputKind::kMatrix: return WriteMatrix(w);
+  }
+  return false;
 }
 
 /// Writes set's picture to name: true when it is whole on disk, and text
 /// then says what it shows; otherwise the failure has been reported and
-/// nothing of it is left. A PNG scoring below origin's least is dropped
-/// once whole, with result.belowScore set, before it takes the name (so a
-/// file that had it stays): the score is known only after the last row,
-/// and writing as it renders costs nothing when the picture is kept, where
-/// rendering first and writing after would render every kept one twice.
-/// Adds each file that could not be written (the picture, its values) to
-/// result.failed.
+/// nothing of it is left. A picture of a scored kind scoring below the
+/// settings' least is dropped once whole, with result.belowScore set, before
+/// it takes the name (so a file that had it stays): the score is known only
+/// after the last row, and writing as it renders costs nothing when the
+/// picture is kept, where rendering first and writing after would render
+/// every kept one twice. Adds each file that could not be written (the
+/// picture, its values) to result.failed.
 bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
-                  const PictureOrigin& origin, const char* name, bool matrix, PictureText& text,
-                  RenderResult& result) {
+                  const PictureOrigin& origin, const char* name, PictureText& text, RenderResult& result) {
+  const OutputKindRow& kind = OutputKindRowOf(s.output);
   const std::string tooLarge = PictureSizeProblem(s);
   if (!tooLarge.empty()) {
     messages.Send(("Error: " + tooLarge + " - picture skipped\n").c_str(), kNormal);
     ++result.failed;
     return false;
   }
-  const bool png = s.writePng && !matrix;
-  if (!png && !matrix && !ColoursArePaletteEntries(s.colouring)) {
-    messages.Send("Error: colours that blend palette entries need a PNG - picture skipped\n", kNormal);
+  if (kind.coloured && !kind.rgb && !ColoursArePaletteEntries(s.colouring)) {
+    messages.Send((std::string("Error: colours that blend palette entries need a ") +
+                   FirstKindThat(&OutputKindRow::rgb).name + " - picture skipped\n")
+                      .c_str(),
+                  kNormal);
     ++result.failed;
     return false;
   }
   PictureFile out(name, messages);
   Palette palette{};
-  if (out.ok() && !matrix) palette = ChosenPalette(s, messages);
+  if (out.ok() && kind.coloured) palette = ChosenPalette(s, messages);
   text = TextOf(s, set, origin, palette);
-  if (out.ok() && !matrix && !png) {
-    WriteBitmapHead(out.stream(), s.width, s.height, palette);
-    out.CheckStream();
-  }
   if (!out.ok()) {
     out.Finish();
     ++result.failed;
@@ -150,25 +191,22 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   // A picture so wide that its rows do not fit in memory fails like a full
   // disk: reported, removed and not counted, and a random run goes on.
   bool written = false;
-  const int64_t grid = png ? std::max(s.smoothing, 1) : 1;  // with smoothing, the sample grid
-  // Smooth colouring keeps each sample's position, the rest its count.
+  const int64_t grid = kind.rgb ? std::max(s.smoothing, 1) : 1;  // with smoothing, the sample grid
   const NpyWriter::Values values =
-      s.colouring.mode == ColourMode::kSmooth ? NpyWriter::Values::kPositions : NpyWriter::Values::kCounts;
+      PositionsBySample(s.colouring.mode) ? NpyWriter::Values::kPositions : NpyWriter::Values::kCounts;
   NpyFile valuesFile(NpyFileName(set, s, origin.seed.has_value()), s.height * grid, s.width * grid, values,
                      messages);
   double score = 0;
   try {
-    written = png ? WritePngRows(s, text, messages, palette, out, valuesFile, score)
-                  : WriteRows(s, set, messages, palette, out, matrix, result.lastCount, valuesFile);
+    written = WriteOfKind(PictureWrite{s, set, messages, text, palette, out, valuesFile, result, score});
   } catch (const std::bad_alloc&) {
     out.Fail(ENOMEM);
   }
   messages.Send("\n", kNormal);
-  if (png && written && out.ok() && origin.minScore && score < *origin.minScore) {
+  if (kind.scored && written && out.ok() && s.minScore && score < *s.minScore) {
     result.belowScore = true;
     messages.Send(
-        ("Score " + ScoreText(score) + " is below " + ScoreText(*origin.minScore) + ": picture not kept\n")
-            .c_str(),
+        ("Score " + ScoreText(score) + " is below " + ScoreText(*s.minScore) + ": picture not kept\n").c_str(),
         kNormal);
     if (!out.Discard()) messages.SendName("Error: could not remove ", out.writing().c_str());
     result.failed += valuesFile.Failed() ? 1 : 0;
@@ -201,40 +239,7 @@ bool ProgressDotAt(int32_t row, int32_t height) {
 }
 
 std::string PictureSizeProblem(const EngineSettings& s) {
-  char text[200];
-  if (s.writeMatrix) return {};
-  if (s.writePng) {
-    if (s.width < 1 || s.height < 1) {
-      snprintf(text, sizeof text, "a PNG of %ld x %ld pixels cannot be written: it needs at least 1 x 1",
-               static_cast<long>(s.width), static_cast<long>(s.height));
-      return text;
-    }
-    if (s.width > kWidestPng) {
-      snprintf(text, sizeof text,
-               "a PNG of %ld x %ld pixels is wider than %ld, the widest this program reads back",
-               static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(kWidestPng));
-      return text;
-    }
-    if (static_cast<int64_t>(s.width) * s.height > kMostPngPixels) {
-      snprintf(text, sizeof text,
-               "a PNG of %ld x %ld pixels is more than %lld pixels, the most this program reads back",
-               static_cast<long>(s.width), static_cast<long>(s.height),
-               static_cast<long long>(kMostPngPixels));
-      return text;
-    }
-    const int64_t n = std::max(s.smoothing, 1);
-    if (s.width * n > INT32_MAX || s.height * n > INT32_MAX) {
-      snprintf(text, sizeof text,
-               "smoothing %ld x %ld pixels by %ld needs more samples a side than 2147483647",
-               static_cast<long>(s.width), static_cast<long>(s.height), static_cast<long>(n));
-      return text;
-    }
-    return {};
-  }
-  if (BitmapSizeFits(s.width, s.height)) return {};
-  snprintf(text, sizeof text, "a bitmap of %ld x %ld pixels is larger than the format allows (4 GB)",
-           static_cast<long>(s.width), static_cast<long>(s.height));
-  return text;
+  return OutputKindRowOf(s.output).sizeProblem(s.width, s.height, s.smoothing);
 }
 
 bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
@@ -252,7 +257,6 @@ bool WriteInfoFile(const EngineSettings& s, const CoefficientSet& set, const Mes
 RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, const MessageSink& messages,
                            const PictureOrigin& origin) {
   RenderResult result;
-  const bool matrix = s.writeMatrix;
   AppendMark info;
   bool infoWritten = false;
   if (s.writeInfo) {
@@ -264,7 +268,7 @@ RenderResult RenderPicture(const EngineSettings& s, const CoefficientSet& set, c
   messages.SendName("Writing...", name.c_str());
   const time_t start = time(nullptr);
   PictureText text;
-  if (!WritePicture(s, set, messages, origin, name.c_str(), matrix, text, result)) {
+  if (!WritePicture(s, set, messages, origin, name.c_str(), text, result)) {
     // An info block describes a picture on disk, or none at all.
     if (infoWritten) TakeBackAppend(InfoFileName(set, s).c_str(), info);
     return result;
@@ -291,7 +295,7 @@ bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, 
   state.failedCount += result.failed;
   // A score that these finds cannot reach shows as the run goes, not only
   // in its summary (which a run that never keeps enough does not reach).
-  if (origin.minScore && (result.written || result.belowScore)) {
+  if (settings.minScore && (result.written || result.belowScore)) {
     messages.Send(("Finds kept: " + std::to_string(state.fractalCount) + " of " +
                    std::to_string(state.fractalCount + state.belowScoreCount) + " scored\n")
                       .c_str(),

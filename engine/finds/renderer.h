@@ -1,5 +1,6 @@
-// Renders one coefficient set into a bitmap or a text matrix, with an
-// optional info file, progress dots and the elapsed time.
+// Renders one coefficient set into a picture of the settings' output kind
+// (a bitmap, a PNG or a text matrix), with an optional info file, progress
+// dots and the elapsed time.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +36,6 @@ struct PictureOrigin {
   std::optional<uint32_t> seed;      ///< the random run's seed; none for a specific run
   /// Told each picture whole on disk, with what it shows.
   std::function<void(const char* name, const PictureText& text)> written;
-  /// A PNG scoring less is rendered whole, then removed rather than kept;
-  /// none: every picture is kept.
-  std::optional<double> minScore;
 };
 
 /// Renders set as the settings say (view, size, bitmap or matrix, info file,
@@ -55,8 +53,9 @@ EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientS
 /// settings ask for autoFrame), adds 1 to its fractalCount once the file is
 /// complete on disk (or to its belowScoreCount when it was dropped for its
 /// score), adds the files that could not be written to its failedCount and
-/// leaves its iterationCount at the last pixel's escape count. With origin's
-/// least score, says after each find scored how many of those were kept.
+/// leaves its iterationCount at the last pixel's escape count. With the
+/// settings' least score, says after each find scored how many of those were
+/// kept.
 /// True when the picture was written.
 bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
                    const PictureOrigin& origin = {});
@@ -66,8 +65,9 @@ bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, 
 bool WriteInfoFile(const EngineSettings& settings, const CoefficientSet& set, const MessageSink& messages,
                    AppendMark* mark = nullptr);
 
-/// Empty when the settings' picture can be stored; else why not, as a text
-/// without a line end ("a bitmap of W x H pixels is larger than ...").
+/// Empty when the settings' picture can be stored as their output kind;
+/// else why not, as a text without a line end ("a bitmap of W x H pixels is
+/// larger than ...").
 std::string PictureSizeProblem(const EngineSettings& settings);
 
 /// The line a render's progress dots follow, one at each tenth of its rows.

@@ -90,7 +90,7 @@ TEST_F(RenderTest, BitmapRowsArePaddedAndMatchTheMatrixCounts) {
   settings.height = 7;
   settings.left = -2, settings.right = 2, settings.top = 2, settings.bottom = -2;
   Render();
-  settings.writeMatrix = true;
+  settings.output = OutputKind::kMatrix;
   Render();
   EXPECT_EQ(state.fractalCount, 2);
   const std::string bitmap = ReadFile("KJNXBNCBWHEQ.BMP");
@@ -149,10 +149,10 @@ TEST_F(RenderTest, NoRowsForHeightsBelowOne) {
     settings.height = height;
     Render();
     EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.BMP").size(), 1078u);
-    settings.writeMatrix = true;
+    settings.output = OutputKind::kMatrix;
     Render();
     EXPECT_EQ(ReadFile("KJNXBNCBWHEQ.MAT"), "");
-    settings.writeMatrix = false;
+    settings.output = OutputKind::kBitmap;
   }
   EXPECT_EQ(CountDots(screenText), 0);
 }
@@ -174,8 +174,8 @@ TEST_F(RenderTest, UnwritableOutputIsReportedRemovedAndNotCounted) {
       {"/dev/full", "No space left on device"},
   };
   for (const auto& c : cases) {
-    for (bool png : {false, true}) {
-      settings.writePng = png;
+    for (OutputKind kind : {OutputKind::kBitmap, OutputKind::kPng}) {
+      settings.output = kind;
       screenText.clear();
       settings.outputName = c.name;
       Render();
@@ -212,10 +212,10 @@ void NotePicture(const char* name, const PictureText& text) {
 TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
   picturesWritten.clear();
   mapsWritten.clear();
-  settings.writePng = true;
+  settings.output = OutputKind::kPng;
   settings.width = 6;
   settings.height = 4;
-  const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture, std::nullopt};
+  const PictureOrigin origin{"ombrith 1.2.3", 42u, NotePicture};
   EXPECT_TRUE(RenderFractal(settings, Messages(), state, origin));
   EXPECT_EQ(picturesWritten, std::vector<std::string>{"KJNXBNCBWHEQ.PNG"});
   ASSERT_EQ(mapsWritten.size(), 1u);
@@ -237,35 +237,6 @@ TEST_F(RenderTest, PngIsNamedAfterTheCodeToldWhenWholeAndCarriesTheRunsSeed) {
   settings.outputName = "missing/pic";
   EXPECT_FALSE(RenderFractal(settings, Messages(), state, origin));
   EXPECT_EQ(picturesWritten.size(), 1u);
-}
-
-TEST_F(RenderTest, PngNeedsAPixelAndSamplesThatFit) {
-  settings.writePng = true;
-  const struct {
-    int32_t width, height, smoothing;
-    const char* problem;  // nullptr: fine
-  } cases[] = {
-      {1, 1, 8, nullptr},
-      {32768, 32768, 0, nullptr},  // the most pixels read back
-      {32768, 32769, 0, "a PNG of 32768 x 32769 pixels is more than 1073741824 pixels"},
-      {70000, 70000, 0, "a PNG of 70000 x 70000 pixels is more than 1073741824 pixels"},
-      {16777216, 1, 0, nullptr},
-      {16777217, 1, 0, "a PNG of 16777217 x 1 pixels is wider than 16777216"},
-      {0, 5, 0, "a PNG of 0 x 5 pixels cannot be written"},
-      {5, -1, 2, "a PNG of 5 x -1 pixels cannot be written"},
-      {1, 268435456, 8, "smoothing 1 x 268435456 pixels by 8"},
-  };
-  for (const auto& c : cases) {
-    settings.width = c.width;
-    settings.height = c.height;
-    settings.smoothing = c.smoothing;
-    const std::string problem = PictureSizeProblem(settings);
-    if (c.problem == nullptr) {
-      EXPECT_EQ(problem, "") << c.width;
-    } else {
-      EXPECT_EQ(problem.find(c.problem), 0u) << problem;
-    }
-  }
 }
 
 TEST_F(RenderTest, BitmapTooLargeForTheFormatIsRefusedBeforeAnyFile) {
@@ -307,7 +278,7 @@ class KernelRenderTest : public RenderTest, public testing::WithParamInterface<R
     screenText.clear();
     state.iterationCount = -1;
     Render();
-    const std::string name = settings.writeMatrix ? "out.MAT" : "out.BMP";
+    const std::string name = settings.output == OutputKind::kMatrix ? "out.MAT" : "out.BMP";
     std::regex elapsed("Elapsed Time \\(seconds\\): [0-9]+");
     return {ReadFile(name), std::regex_replace(screenText, elapsed, "Elapsed"), state.iterationCount};
   }
@@ -338,7 +309,7 @@ TEST_P(KernelRenderTest, EveryThreadCountWritesTheScalarFilesByteForByte) {
     const bool large = trial % 5 == 0;
     settings.width = 1 + static_cast<int32_t>(random() % (large ? 900 : 37));
     settings.height = 1 + static_cast<int32_t>(random() % (large ? 60 : 10));
-    settings.writeMatrix = random() % 2 == 1;
+    settings.output = random() % 2 == 1 ? OutputKind::kMatrix : OutputKind::kBitmap;
     const Rendered reference = RenderWith(RenderKernel::kScalar, 1);
     for (int32_t threads : {1, 2, 5}) {
       const Rendered fast = RenderWith(kernel, threads);

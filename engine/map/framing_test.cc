@@ -129,7 +129,7 @@ class FramedRunTest : public EngineTest {
       texts.push_back(text);
     };
     run = std::make_unique<Engine>(hooks);
-    run->settings.writePng = true;
+    run->settings.output = OutputKind::kPng;
     run->settings.writeInfo = true;
     run->settings.width = 160;
     run->settings.height = 120;

@@ -1,4 +1,3 @@
-#include "engine/map/smooth_position.h"
 #include "engine/map/picture_rows.h"
 
 #include <algorithm>
@@ -95,8 +94,9 @@ bool ComputePictureRowsWithDistances(const CoefficientSet& set, const PictureFra
       });
 }
 
-bool ComputeSmoothPositionRows(const CoefficientSet& set, const PictureFrame& frame,
-                               const RenderMachine& machine, RowOrder order, const DistanceRowDeliver& deliver) {
+bool ComputeSamplePositionRows(const CoefficientSet& set, const PictureFrame& frame,
+                               const RenderMachine& machine, RowOrder order, SamplePosition position,
+                               const DistanceRowDeliver& deliver) {
   const PictureBands bands(set, frame, machine, order);
   const int32_t width = bands.Width();
   return ComputeRowsAndDistancesBottomUp(
@@ -106,7 +106,7 @@ bool ComputeSmoothPositionRows(const CoefficientSet& set, const PictureFrame& fr
         // The logarithms cost more than the escape of most pixels: taken
         // here, they are spread over every thread.
         const size_t pixels = static_cast<size_t>(rows) * width;
-        for (size_t i = 0; i < pixels; ++i) values[i] = SmoothPosition(counts[i], values[i]);
+        for (size_t i = 0; i < pixels; ++i) values[i] = position(counts[i], values[i]);
       },
       [&](int32_t row, const uint8_t* counts, const double* positions) {
         return deliver(bands.PictureRow(row), counts, positions);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/map/smooth_position.h"
 #include "engine/map/escape.h"
 #include "engine/map/quadratic_map.h"
 #include "engine/map/row_pipeline.h"
@@ -41,10 +42,11 @@ bool ComputePictureRowsWithDistances(const CoefficientSet& set, const PictureFra
                                      const RenderMachine& machine, RowOrder order,
                                      const DistanceRowDeliver& deliver);
 /// ComputePictureRowsWithDistances with each squared distance already made
-/// the pixel's smooth position (SmoothPosition), on the thread that
+/// the pixel's position (a colour mode's samplePosition), on the thread that
 /// rendered it: deliver's third argument holds positions.
-bool ComputeSmoothPositionRows(const CoefficientSet& set, const PictureFrame& frame,
-                               const RenderMachine& machine, RowOrder order, const DistanceRowDeliver& deliver);
+bool ComputeSamplePositionRows(const CoefficientSet& set, const PictureFrame& frame,
+                               const RenderMachine& machine, RowOrder order, SamplePosition position,
+                               const DistanceRowDeliver& deliver);
 /// The counts of frame's samples, the pixels (c x step, r x step), computed
 /// at the very points the whole frame has them: ceil(width / step) counts a
 /// row, rows from the top, deliver getting the sample row's number. For

@@ -43,11 +43,20 @@ enum class RandomMode : int32_t {
 /// width, or (kAuto) the widest the processor has.
 enum class RenderKernel : int32_t { kAuto, kScalar, kSse2, kAvx2, kAvx512 };
 
-/// How a pixel's position is found.
+/// How a pixel's position is found; each mode is a row of kColourModes
+/// (engine/colour/colour_modes).
 enum class ColourMode {
   kCycle,      ///< p = n
   kSmooth,     ///< p = n plus the fraction of the way the last step went past the limit
   kHistogram,  ///< p = floor(119 x the share of escaped samples with count <= n)
+};
+
+/// What a picture is written as; each kind is a row of kOutputKinds
+/// (engine/picture/output_kind).
+enum class OutputKind {
+  kBitmap,  ///< an 8-bit bitmap, the default
+  kPng,     ///< a PNG that records the map, view and size it shows
+  kMatrix,  ///< a text matrix of escape counts
 };
 
 /// A picture's colouring: the mode, and how positions map onto the cycle
@@ -65,7 +74,7 @@ struct EngineSettings {
   int32_t width = 640, height = 480;                  ///< picture size in pixels
   int32_t screenLevel = 2, diskLevel = 0;             ///< logging levels
   bool writeInfo = false;                             ///< append an info file per picture
-  bool writeMatrix = false;                           ///< text matrix instead of a bitmap
+  OutputKind output = OutputKind::kBitmap;            ///< what each picture is written as
   RandomMode randomMode = RandomMode::kNotGiven;
   int32_t countLimit = -1;   ///< pictures per random run; < 0: no limit
   std::string specificCode;  ///< letters of the set to render
@@ -79,7 +88,6 @@ struct EngineSettings {
   RenderKernel renderKernel = RenderKernel::kAuto;  ///< tests and benchmarks pick one
   RenderKernel searchKernel = RenderKernel::kAuto;  ///< search look-ahead width; kScalar: none
   int32_t renderThreads = 0;                        ///< rendering threads; 0: one per processor
-  bool writePng = false;                            ///< PNG instead of a bitmap
   int32_t smoothing = 0;                            ///< PNG samples per side (1 to 8); 0: palette PNG
   int64_t seed = -1;                                ///< the random run's seed; < 0: the clock's
   Colouring colouring;  ///< how counts become colours; the default is count mod 120
@@ -91,8 +99,9 @@ struct EngineSettings {
   bool autoFrame = false;
   /// A NumPy file that also receives the picture's raw counts; empty: none.
   std::string npyPath;
-  /// A random run keeps only PNG pictures scoring at least this
-  /// (engine/picture/picture_score); none: every picture.
+  /// A run keeps only PNG pictures scoring at least this
+  /// (engine/picture/picture_score), rendered whole and then dropped; none: every
+  /// picture. ombrith takes it for random runs alone.
   std::optional<double> minScore;
   /// A picture this run must never replace (the one it was started from);
   /// empty: none. Output names that are this file are named otherwise.

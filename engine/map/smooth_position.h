@@ -2,6 +2,10 @@
 // the next step its orbit was when it passed the escape limit.
 #pragma once
 
+/// The position of a sample from its escape count and the x*x + y*y its
+/// escape test compared.
+using SamplePosition = double (*)(int count, double squaredDistance);
+
 /// ln(1e6), the natural logarithm of the escape limit, rounded to the nearest
 /// double. A literal rather than std::log(kEscapeLimit), so that a compiler
 /// folding the call and the library computing it cannot differ; a test checks

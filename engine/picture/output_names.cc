@@ -3,16 +3,13 @@
 #include <sys/stat.h>
 
 #include "engine/map/letter_code.h"
+#include "engine/picture/output_kind.h"
 #include "engine/files/regular_file.h"
 
 namespace {
 
 std::string CodeName(const CoefficientSet& set, const char* extension) {
   return std::string(EncodeLetters(set).text) + extension;
-}
-
-const char* PictureExtension(const EngineSettings& s) {
-  return s.writeMatrix ? "MAT" : s.writePng ? "PNG" : "BMP";
 }
 
 /// True when a run names each picture by its code: a random run that may
@@ -23,7 +20,7 @@ bool NamesPicturesByCode(const EngineSettings& s) { return s.randomMode == Rando
 
 std::string ImageFileName(const CoefficientSet& set, const EngineSettings& s) {
   const bool codeNamed = NamesPicturesByCode(s) || s.outputName.empty();
-  const char* extension = PictureExtension(s);
+  const char* extension = OutputKindRowOf(s.output).extension;
   return AwayFromSource(codeNamed ? CodeName(set, extension) : s.outputName, set, s, extension);
 }
 

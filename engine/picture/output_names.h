@@ -10,8 +10,8 @@
 
 /// The name the settings give set's picture: the output name when one applies
 /// (a random run with no limit of one picture names each by its code), else
-/// the letter code and MAT (a text matrix), PNG or BMP. Never the settings'
-/// source picture: see AwayFromSource.
+/// the letter code and the output kind's extension (BMP, PNG, MAT). Never
+/// the settings' source picture: see AwayFromSource.
 std::string ImageFileName(const CoefficientSet& set, const EngineSettings& settings);
 
 /// The name of set's raw values file (--npy), empty when none is asked for:

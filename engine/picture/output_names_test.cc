@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/picture/output_kind.h"
 #include "engine/finds/test_support.h"
 
 namespace {
@@ -17,30 +18,36 @@ TEST_F(OutputNames, OutputNameAppliesUnlessRandomModeIsOnWithoutALimitOfOne) {
     const char* outputName;
     RandomMode randomMode;
     int32_t countLimit;
-    bool matrix, png;
+    OutputKind kind;
     const char* expected;
   } cases[] = {
-      {"", RandomMode::kNotGiven, -1, false, false, "MMMMMMMMMMMM.BMP"},
-      {"", RandomMode::kOff, -1, true, false, "MMMMMMMMMMMM.MAT"},
-      {"", RandomMode::kOff, -1, false, true, "MMMMMMMMMMMM.PNG"},
-      {"", RandomMode::kOn, -1, true, true, "MMMMMMMMMMMM.MAT"},  // a matrix is never a PNG
-      {"pic", RandomMode::kNotGiven, -1, false, false, "pic"},
-      {"pic", RandomMode::kOn, 1, false, true, "pic"},
-      {"pic", RandomMode::kOn, -1, false, false, "MMMMMMMMMMMM.BMP"},
-      {"pic", RandomMode::kOn, 0, false, true, "MMMMMMMMMMMM.PNG"},
-      {"pic", RandomMode::kOn, 2, true, false, "MMMMMMMMMMMM.MAT"},
-      {"pic", RandomMode::kOff, 5, true, false, "pic"},
+      {"", RandomMode::kNotGiven, -1, OutputKind::kBitmap, "MMMMMMMMMMMM.BMP"},
+      {"", RandomMode::kOff, -1, OutputKind::kMatrix, "MMMMMMMMMMMM.MAT"},
+      {"", RandomMode::kOff, -1, OutputKind::kPng, "MMMMMMMMMMMM.PNG"},
+      {"", RandomMode::kOn, -1, OutputKind::kMatrix, "MMMMMMMMMMMM.MAT"},
+      {"pic", RandomMode::kNotGiven, -1, OutputKind::kBitmap, "pic"},
+      {"pic", RandomMode::kOn, 1, OutputKind::kPng, "pic"},
+      {"pic", RandomMode::kOn, -1, OutputKind::kBitmap, "MMMMMMMMMMMM.BMP"},
+      {"pic", RandomMode::kOn, 0, OutputKind::kPng, "MMMMMMMMMMMM.PNG"},
+      {"pic", RandomMode::kOn, 2, OutputKind::kMatrix, "MMMMMMMMMMMM.MAT"},
+      {"pic", RandomMode::kOff, 5, OutputKind::kMatrix, "pic"},
   };
   for (const auto& c : cases) {
     settings.outputName = c.outputName;
     settings.randomMode = c.randomMode;
     settings.countLimit = c.countLimit;
-    settings.writeMatrix = c.matrix;
-    settings.writePng = c.png;
+    settings.output = c.kind;
     EXPECT_EQ(ImageFileName(zero, settings), c.expected)
-        << c.outputName << " " << static_cast<int>(c.randomMode) << " " << c.countLimit << " " << c.matrix
-        << c.png;
+        << c.outputName << " " << static_cast<int>(c.randomMode) << " " << c.countLimit << " "
+        << static_cast<int>(c.kind);
     EXPECT_EQ(InfoFileName(zero, settings), "MMMMMMMMMMMM.TXT");
+  }
+}
+
+TEST_F(OutputNames, CodeNamesEndInTheirKindsExtension) {
+  for (const OutputKindRow& row : kOutputKinds) {
+    settings.output = row.kind;
+    EXPECT_EQ(ImageFileName(CoefficientSet{}, settings), std::string("MMMMMMMMMMMM.") + row.extension);
   }
 }
 
@@ -90,16 +97,17 @@ TEST_F(OutputNames, NeverNameTheSourcePicture) {
     const char* outputName;
     RandomMode randomMode;
     int32_t countLimit;
-    bool matrix, png, linked;
+    OutputKind kind;
+    bool linked;
     const char* expected;
   } cases[] = {
-      {"src.PNG", RandomMode::kOff, -1, false, true, false, "MMMMMMMMMMMM.640x480.PNG"},
-      {"./src.PNG", RandomMode::kOn, 1, false, true, false, "MMMMMMMMMMMM.640x480.PNG"},  // a random find
-      {"src.PNG", RandomMode::kOff, -1, true, false, false, "MMMMMMMMMMMM.640x480.MAT"},
-      {"src.PNG", RandomMode::kOff, -1, false, false, false, "MMMMMMMMMMMM.640x480.BMP"},
-      {"MMMMMMMMMMMM.640x480.PNG", RandomMode::kOff, -1, false, true, true, "MMMMMMMMMMMM.640x480.2.PNG"},
-      {"other", RandomMode::kOn, 1, false, true, false, "other"},
-      {"src.PNG", RandomMode::kOn, -1, false, true, false, "MMMMMMMMMMMM.PNG"},  // named by code anyway
+      {"src.PNG", RandomMode::kOff, -1, OutputKind::kPng, false, "MMMMMMMMMMMM.640x480.PNG"},
+      {"./src.PNG", RandomMode::kOn, 1, OutputKind::kPng, false, "MMMMMMMMMMMM.640x480.PNG"},  // a random find
+      {"src.PNG", RandomMode::kOff, -1, OutputKind::kMatrix, false, "MMMMMMMMMMMM.640x480.MAT"},
+      {"src.PNG", RandomMode::kOff, -1, OutputKind::kBitmap, false, "MMMMMMMMMMMM.640x480.BMP"},
+      {"MMMMMMMMMMMM.640x480.PNG", RandomMode::kOff, -1, OutputKind::kPng, true, "MMMMMMMMMMMM.640x480.2.PNG"},
+      {"other", RandomMode::kOn, 1, OutputKind::kPng, false, "other"},
+      {"src.PNG", RandomMode::kOn, -1, OutputKind::kPng, false, "MMMMMMMMMMMM.PNG"},  // named by code anyway
   };
   for (const auto& c : cases) {
     unlink("MMMMMMMMMMMM.640x480.PNG");
@@ -110,8 +118,7 @@ TEST_F(OutputNames, NeverNameTheSourcePicture) {
     settings.outputName = c.outputName;
     settings.randomMode = c.randomMode;
     settings.countLimit = c.countLimit;
-    settings.writeMatrix = c.matrix;
-    settings.writePng = c.png;
+    settings.output = c.kind;
     EXPECT_EQ(ImageFileName(CoefficientSet{}, settings), c.expected) << c.outputName;
   }
 }

@@ -267,8 +267,8 @@ PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
     if (const std::optional<Colouring> read = ParseColouringText(*colouring)) {
       text.colouring = *read;
     } else {
-      warnings.push_back("Colouring text " + Quoted(*colouring) +
-                         " is not a mode (cycle, smooth or histogram), a speed above 0 and an offset: passed over");
+      warnings.push_back("Colouring text " + Quoted(*colouring) + " is not a mode (" + ColourModeNames() +
+                         "), a speed above 0 and an offset: passed over");
     }
   }
   if (const std::string* seed = Find(chunks, kSeedKey)) {

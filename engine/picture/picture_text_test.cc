@@ -194,6 +194,9 @@ TEST(ParsePictureChunks, PassesOverWhatTheMapCanBeRenderedWithout) {
       {"Score", "100.01", "Score text \"100.01\" is not a number from 0 to 100"},
       {"Score", "-1", "Score text \"-1\" is not a number"},
       {"Score", "nan", "Score text \"nan\" is not a number"},
+      {"Colouring", "swirl 1 0",
+       "Colouring text \"swirl 1 0\" is not a mode (cycle, smooth or histogram), a speed above 0 and an offset: "
+       "passed over"},
   };
   for (const Case& c : cases) {
     const PictureTextResult result = ParsePictureChunks(SampleWith(c.key, c.value));

@@ -119,7 +119,7 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
                          const QString& neighboursPath) {
   QDir::setCurrent(folder);
   EngineSettings settings;
-  settings.writePng = 1;
+  settings.output = OutputKind::kPng;
   settings.left = -1.5, settings.right = 2.5, settings.top = 1, settings.bottom = -2;
   const CoefficientSet set = DecodeLetters("UIESNULXLARA", 12);
   RenderPicture(settings, set, MessageSink{});

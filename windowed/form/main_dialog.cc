@@ -319,8 +319,7 @@ void MainDialog::OnCancel() {
 bool MainDialog::GenerateFromForm() {
   if (runs_.CurrentStatusWindow() != nullptr) return false;  // one run at a time
   if (!UpdateData(true)) return false;                       // the field to correct has the focus
-  CopyFormToSettings(form, runs_.Settings());
-  runs_.Settings().writePng = pngBox_->isChecked();  // a matrix is written instead when asked for
+  CopyFormToSettings(form, pngBox_->isChecked(), runs_.Settings());
   runs_.Settings().sourcePicture = sourcePicture_;
   runs_.RunWithStatusWindow(this, form.randomBox != 0 ? &Engine::RunRandom : &Engine::RunSpecific,
                             !commandLineDone_, [this](StatusWindow* window) {

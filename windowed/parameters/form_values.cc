@@ -12,7 +12,7 @@ FormValues DefaultFormValues() {
   f.rightBound = defaults.right;
   f.bottomBound = defaults.bottom;
   f.infoBox = defaults.writeInfo ? 1 : 0;
-  f.matlabBox = defaults.writeMatrix ? 1 : 0;
+  f.matlabBox = defaults.output == OutputKind::kMatrix ? 1 : 0;
   f.limitBox = 0;
   f.randomBox = defaults.randomMode != RandomMode::kOff ? 1 : 0;
   f.diskLevelIndex = defaults.diskLevel;

@@ -1,11 +1,13 @@
 #include "windowed/parameters/settings_copy.h"
 
-void CopyFormToSettings(const FormValues& form, EngineSettings& settings) {
+#include "engine/picture/output_kind.h"
+
+void CopyFormToSettings(const FormValues& form, bool png, EngineSettings& settings) {
   settings.diskLevel = form.diskLevelIndex;
   settings.screenLevel = form.screenLevelIndex;
   settings.writeInfo = form.infoBox != 0;
   settings.randomMode = form.randomBox != 0 ? RandomMode::kNotGiven : RandomMode::kOff;
-  settings.writeMatrix = form.matlabBox != 0;
+  settings.output = OutputKindOf(form.matlabBox != 0, png);
   settings.specificCode = CutText(form.specificFractal, kSpecificCodeSize - 1);
   settings.outputName = CutText(form.outputFile, kOutputNameSize - 1);
   settings.left = form.leftBound;

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "engine/picture/output_kind.h"
+
 namespace {
 
 TEST(SettingsCopyTest, DefaultsGiveARandomRunWithoutLimit) {
   EngineSettings s;
   s.randomMode = RandomMode::kOn;
-  CopyFormToSettings(DefaultFormValues(), s);
+  CopyFormToSettings(DefaultFormValues(), false, s);
   EXPECT_EQ(s.left, -5);
   EXPECT_EQ(s.right, 5);
   EXPECT_EQ(s.top, 5);
@@ -21,7 +23,7 @@ TEST(SettingsCopyTest, DefaultsGiveARandomRunWithoutLimit) {
   EXPECT_TRUE(s.randomMode == RandomMode::kNotGiven);
   EXPECT_EQ(s.countLimit, -1);
   EXPECT_FALSE(s.writeInfo);
-  EXPECT_FALSE(s.writeMatrix);
+  EXPECT_EQ(s.output, OutputKind::kBitmap);
   EXPECT_FALSE(s.useColormap);
   EXPECT_EQ(s.specificCode, "");
   EXPECT_EQ(s.outputName, "");
@@ -40,9 +42,9 @@ TEST(SettingsCopyTest, FormMembersBecomeSettings) {
   f.diskLevelIndex = -1;
   f.width = 4294967295u;
   EngineSettings s;
-  CopyFormToSettings(f, s);
+  CopyFormToSettings(f, false, s);
   EXPECT_TRUE(s.writeInfo);
-  EXPECT_TRUE(s.writeMatrix);
+  EXPECT_EQ(s.output, OutputKind::kMatrix);
   EXPECT_TRUE(s.randomMode == RandomMode::kOff);
   EXPECT_EQ(s.countLimit, 3);
   EXPECT_EQ(s.outputName, std::string(511, 'o'));
@@ -51,18 +53,42 @@ TEST(SettingsCopyTest, FormMembersBecomeSettings) {
   EXPECT_EQ(s.width, -1);
 }
 
+TEST(SettingsCopyTest, MatlabAndPngBoxesGiveOneOutputKind) {
+  // The Matlab box outweighs the PNG box, whatever the kind before.
+  const struct {
+    int32_t matlabBox;
+    bool png;
+    OutputKind kind;
+  } cases[] = {
+      {0, false, OutputKind::kBitmap},
+      {0, true, OutputKind::kPng},
+      {1, false, OutputKind::kMatrix},
+      {2, true, OutputKind::kMatrix},
+  };
+  for (const auto& c : cases) {
+    for (const OutputKindRow& before : kOutputKinds) {
+      FormValues f = DefaultFormValues();
+      f.matlabBox = c.matlabBox;
+      EngineSettings s;
+      s.output = before.kind;
+      CopyFormToSettings(f, c.png, s);
+      EXPECT_EQ(s.output, c.kind) << c.matlabBox << " " << c.png << " over " << before.name;
+    }
+  }
+}
+
 TEST(SettingsCopyTest, ColormapBoxDecidesWhetherThePathIsTaken) {
   EngineSettings s;
   FormValues f = DefaultFormValues();
   f.colormapBox = 1;
   f.colormapFile = std::string(300, 'c');
-  CopyFormToSettings(f, s);
+  CopyFormToSettings(f, false, s);
   EXPECT_TRUE(s.useColormap);
   EXPECT_EQ(s.colormapPath, std::string(259, 'c'));
 
   f.colormapBox = 0;
   f.colormapFile = "other.map";
-  CopyFormToSettings(f, s);
+  CopyFormToSettings(f, false, s);
   EXPECT_FALSE(s.useColormap);
   EXPECT_EQ(s.colormapPath, std::string(259, 'c'));  // kept
 }
@@ -76,7 +102,7 @@ TEST(SettingsCopyTest, FormTextsEndAtAZeroByte) {
   f.colormapBox = 1;
   f.colormapFile = std::string("\0c.map", 6);
   EngineSettings s;
-  CopyFormToSettings(f, s);
+  CopyFormToSettings(f, false, s);
   EXPECT_EQ(s.specificCode, "ABC");
   EXPECT_EQ(s.outputName, "pic");
   EXPECT_EQ(s.colormapPath, "");

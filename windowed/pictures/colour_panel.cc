@@ -25,8 +25,6 @@ namespace {
 constexpr QSize kListStrip(96, 12);
 constexpr QSize kStrip(192, 16);
 
-constexpr ColourMode kModes[] = {ColourMode::kCycle, ColourMode::kSmooth, ColourMode::kHistogram};
-
 /// colours drawn left to right, entry 0 first, over size.
 QPixmap StripOf(const CycleColours& colours, const QSize& size) {
   QPixmap strip(size);
@@ -76,11 +74,8 @@ QString SpeedText(double speed) {
 
 ColourPanel::ColourPanel(QWidget* parent) : QWidget(parent) {
   mode_ = new QComboBox(this);
-  for (ColourMode mode : kModes) {
-    QString name = QString::fromLatin1(ColourModeName(mode));
-    name[0] = name[0].toUpper();
-    mode_->addItem(name, static_cast<int>(mode));
-  }
+  for (const ColourModeRow& mode : kColourModes)
+    mode_->addItem(QString::fromLatin1(mode.label), static_cast<int>(mode.mode));
   palette_ = new QComboBox(this);
   palette_->setIconSize(kListStrip);
   for (std::string_view name : GradientNames()) {

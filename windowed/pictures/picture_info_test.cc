@@ -36,7 +36,7 @@ class PictureInfoTest : public ScratchFolderTest {
   /// Has the engine render code into the folder; the file's path.
   std::string Render(const char* code, bool png, bool info, PictureFrame frame) {
     EngineSettings settings;
-    settings.writePng = png ? 1 : 0;
+    settings.output = png ? OutputKind::kPng : OutputKind::kBitmap;
     settings.writeInfo = info ? 1 : 0;
     settings.left = frame.left, settings.right = frame.right, settings.top = frame.top,
     settings.bottom = frame.bottom;

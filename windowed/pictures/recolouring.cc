@@ -39,50 +39,50 @@ void ShareRows(int32_t height, size_t pixels, const Rows& rows) {
 }  // namespace
 
 CountPositions KeptCountPositions(ColourMode mode, const KeptView& view) {
-  if (mode != ColourMode::kHistogram) return CyclePositions();
-  CountHistogram histogram(std::max(view.width, 0), std::max(view.height, 0));
-  for (int32_t row = 0; row < view.height; ++row) {
-    if (histogram.SamplesRow(row)) histogram.AddRow(view.counts + static_cast<size_t>(row) * view.width);
-  }
-  return histogram.Positions();
+  return CountPositionsOf(mode, view.width, view.height, [&view](CountHistogram& histogram) {
+    for (int32_t row = 0; row < view.height; ++row) {
+      if (histogram.SamplesRow(row)) histogram.AddRow(view.counts + static_cast<size_t>(row) * view.width);
+    }
+  });
 }
 
 void Recolouring::Colour(const Palette& palette, const Colouring& colouring, Rgb32* out, ptrdiff_t stride) {
-  // Cycle and histogram: each count's colour once a frame, then a table
-  // lookup a pixel. Smooth: each pixel's position was kept as a double, so
-  // only q = p x speed + offset and the colour at q are found again, a row
-  // at a time by the engine's writer's own function.
+  // By count: each count's colour once a frame, then the engine's lookup a
+  // pixel. By sample: each pixel's position was kept as a double, so only
+  // q = p x speed + offset and the colour at q are found again, a row at a
+  // time by the engine's writer's own function.
   const size_t width = static_cast<size_t>(std::max(view_.width, 0));
   const int32_t height = std::max(view_.height, 0);
-  if (colouring.mode != ColourMode::kSmooth) {
-    const CountPositions positions =
-        colouring.mode == ColourMode::kHistogram
-            ? (histogram_ ? *histogram_ : *(histogram_ = KeptCountPositions(colouring.mode, view_)))
-            : CyclePositions();
-    const CountColours colours = CountColoursOf(palette, colouring, positions);
+  if (!PositionsBySample(colouring.mode)) {
+    auto counted = counted_.find(colouring.mode);
+    if (counted == counted_.end())
+      counted = counted_.emplace(colouring.mode, KeptCountPositions(colouring.mode, view_)).first;
+    const CountColours colours = CountColoursOf(palette, colouring, counted->second);
     std::array<Rgb32, kStepCap + 1> table;
-    for (int n = 0; n <= kStepCap; ++n) table[n] = Rgb32Of(colours.colour[n]);
+    std::transform(colours.colour.begin(), colours.colour.end(), table.begin(), Rgb32Of);
     for (int32_t row = 0; row < height; ++row) {
-      const uint8_t* counts = view_.counts + row * width;
       Rgb32* pixels = out + row * stride;
-      for (size_t c = 0; c < width; ++c) pixels[c] = table[std::min<int>(counts[c], kStepCap)];
+      LookUpCounts(table, view_.counts + row * width, static_cast<int32_t>(width),
+                   [pixels](int32_t c, Rgb32 pixel) { pixels[c] = pixel; });
     }
     return;
   }
-  if (smooth_.size() != width * height) {
-    // As the engine's smooth render finds them, on both processors.
-    smooth_.resize(width * height);
-    ShareRows(height, smooth_.size(), [&](int32_t first, int32_t end) {
+  if (sampled_ != colouring.mode || positions_.size() != width * height) {
+    // As the engine's render finds them, on both processors.
+    const SamplePosition position = ColourModeRowOf(colouring.mode).samplePosition;
+    positions_.resize(width * height);
+    ShareRows(height, positions_.size(), [&](int32_t first, int32_t end) {
       for (size_t i = first * width; i < end * width; ++i) {
-        smooth_[i] = SmoothPosition(std::min<int>(view_.counts[i], kStepCap), view_.distances[i]);
+        positions_[i] = position(std::min<int>(view_.counts[i], kStepCap), view_.distances[i]);
       }
     });
+    sampled_ = colouring.mode;
   }
   const CycleColours colours = ColoursOf(palette);
   ShareRows(height, width * height, [&](int32_t first, int32_t end) {
     std::vector<uint8_t> rgb(3 * width);
     for (int32_t row = first; row < end; ++row) {
-      RgbOfPositions(colours, colouring, smooth_.data() + row * width, static_cast<int32_t>(width),
+      RgbOfPositions(colours, colouring, positions_.data() + row * width, static_cast<int32_t>(width),
                      rgb.data());
       Rgb32* pixels = out + row * stride;
       for (size_t c = 0; c < width; ++c) pixels[c] = Rgb32Of(Rgb{rgb[3 * c], rgb[3 * c + 1], rgb[3 * c + 2]});

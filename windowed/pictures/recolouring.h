@@ -1,12 +1,14 @@
 // Colouring a view again from what the viewer keeps of it: its escape counts
 // and each pixel's squared distance at its count. Nothing is rendered again,
 // and each pixel gets the colour the engine gives it in a picture of the same
-// view: CountColoursOf for the modes whose colour depends on the count alone,
-// SmoothPosition and RgbOfPositions for smooth colouring.
+// view: CountColoursOf and LookUpCounts for the modes whose colour depends on
+// the count alone, the mode's samplePosition and RgbOfPositions for those
+// that find each sample's own position (smooth).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,15 +32,14 @@ struct KeptView {
   const double* distances = nullptr;
 };
 
-/// The count positions of a colouring whose positions depend on the count
-/// alone, over the kept view as the rendered grid: cycle positions, or the
-/// histogram of its samples (every step-th pixel of every step-th row).
-/// Smooth gives the cycle positions, which it does not use.
+/// The count positions of mode (CountPositionsOf) over the kept view as the
+/// rendered grid: a histogram takes its samples (every step-th pixel of
+/// every step-th row) from the kept counts.
 CountPositions KeptCountPositions(ColourMode mode, const KeptView& view);
 
 /// Colours one kept view again and again (as its offset cycles): what does
-/// not change from one colouring to the next, the histogram positions and
-/// each pixel's smooth position, is found once, when first needed.
+/// not change from one colouring to the next, a mode's count positions and
+/// each pixel's position by sample, is found once, when first needed.
 class Recolouring {
  public:
   /// view's arrays outlive this.
@@ -51,6 +52,7 @@ class Recolouring {
 
  private:
   KeptView view_;
-  std::optional<CountPositions> histogram_;
-  std::vector<double> smooth_;
+  std::map<ColourMode, CountPositions> counted_;  ///< of each mode by count used so far
+  std::optional<ColourMode> sampled_;             ///< the mode positions_ are of
+  std::vector<double> positions_;                 ///< each pixel's, by sample
 };

@@ -71,7 +71,7 @@ WindowedApp& TestApp() { return *static_cast<WindowedApp*>(QCoreApplication::ins
 
 QString RenderSmallPicture(const char* code, bool png, const PictureOrigin& origin) {
   EngineSettings settings;
-  settings.writePng = png;
+  settings.output = png ? OutputKind::kPng : OutputKind::kBitmap;
   settings.width = 40;
   settings.height = 30;
   const CoefficientSet set = DecodeLetters(code, 12);
