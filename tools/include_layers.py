@@ -21,7 +21,8 @@ import sys
 LAYERS = [
     "engine < console",
     "engine < windowed/parameters < windowed/widgets < windowed/run < windowed/form < windowed/app",
-    "windowed/widgets < windowed/pictures < windowed/form",
+    "windowed/parameters < windowed/pictures < windowed/picture_windows < windowed/form",
+    "windowed/widgets < windowed/picture_windows",
     "windowed/app < windowed/test_support < windowed/tests",
     "console < bench",
     "windowed/app < bench",

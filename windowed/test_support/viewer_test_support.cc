@@ -4,7 +4,7 @@
 
 #include "engine/letter_code.h"
 #include "engine/renderer.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 
 PictureText TestMap(const char* code) {
   PictureText text;

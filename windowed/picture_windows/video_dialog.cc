@@ -1,4 +1,4 @@
-#include "windowed/pictures/video_dialog.h"
+#include "windowed/picture_windows/video_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

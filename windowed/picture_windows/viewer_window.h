@@ -25,14 +25,14 @@
 #include "engine/bitmap.h"
 #include "engine/orbit.h"
 #include "engine/picture_text.h"
+#include "windowed/picture_windows/neighbours_window.h"
+#include "windowed/picture_windows/picture_window_parts.h"
+#include "windowed/picture_windows/render_worker.h"
 #include "windowed/pictures/form_picture.h"
 #include "windowed/pictures/held_zoom.h"
 #include "windowed/pictures/job_thread.h"
-#include "windowed/pictures/neighbours_window.h"
 #include "windowed/pictures/picture_info.h"
-#include "windowed/pictures/picture_window_parts.h"
 #include "windowed/pictures/recolouring.h"
-#include "windowed/pictures/render_worker.h"
 #include "windowed/pictures/view_history.h"
 
 class ColourPanel;

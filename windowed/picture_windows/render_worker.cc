@@ -1,4 +1,4 @@
-#include "windowed/pictures/render_worker.h"
+#include "windowed/picture_windows/render_worker.h"
 
 #include <cstring>
 #include <new>

@@ -10,8 +10,8 @@
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
-#include "windowed/pictures/dialog_job.h"
-#include "windowed/pictures/output_file_choice.h"
+#include "windowed/picture_windows/dialog_job.h"
+#include "windowed/picture_windows/output_file_choice.h"
 
 class Prompts;
 class QCheckBox;

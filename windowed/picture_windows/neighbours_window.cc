@@ -1,4 +1,4 @@
-#include "windowed/pictures/neighbours_window.h"
+#include "windowed/picture_windows/neighbours_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/picture_windows/save_picture_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // where both widen the picture's view by one rule;
 // Cancel keeps a playable video of the frames made so far and no file beside
 // it; a folder that cannot be written leaves nothing and says why.
-#include "windowed/pictures/video_dialog.h"
+#include "windowed/picture_windows/video_dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,8 +19,8 @@
 
 #include "engine/letter_code.h"
 #include "windowed/app/windowed_app.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/pictures/view_geometry.h"
-#include "windowed/pictures/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
 #include "windowed/test_support/viewer_test_support.h"
 

@@ -4,7 +4,7 @@
 // Go and Back move along the trail, a double click opens a viewer of the
 // map at the view; the viewer's View menu and the gallery's context menu
 // open it at their views.
-#include "windowed/pictures/neighbours_window.h"
+#include "windowed/picture_windows/neighbours_window.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -23,9 +23,9 @@
 #include "engine/picture_score.h"
 #include "engine/whole_number.h"
 #include "windowed/app/windowed_app.h"
-#include "windowed/pictures/gallery_window.h"
+#include "windowed/picture_windows/gallery_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/pictures/view_geometry.h"
-#include "windowed/pictures/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
 #include "windowed/test_support/viewer_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "windowed/pictures/neighbour_renderer.h"
+#include "windowed/picture_windows/neighbour_renderer.h"
 
 #include <new>
 #include <string>

@@ -1,4 +1,4 @@
-#include "windowed/pictures/colour_panel.h"
+#include "windowed/picture_windows/colour_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // moves the offset at the chosen rate. A saved picture carries the colouring
 // and palette shown, ombrith renders it again from the file, and a viewer of
 // it opens in them; a saved palette reads back as the colours in force.
-#include "windowed/pictures/colour_panel.h"
+#include "windowed/picture_windows/colour_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +28,8 @@
 #include "engine/letter_code.h"
 #include "engine/png_reader.h"
 #include "windowed/app/windowed_app.h"
-#include "windowed/pictures/save_picture_dialog.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/save_picture_dialog.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/test_support/gui_test_support.h"
 #include "windowed/test_support/viewer_test_support.h"
 

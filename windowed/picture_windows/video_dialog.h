@@ -13,8 +13,8 @@
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
 #include "engine/zoom_video.h"
-#include "windowed/pictures/dialog_job.h"
-#include "windowed/pictures/output_file_choice.h"
+#include "windowed/picture_windows/dialog_job.h"
+#include "windowed/picture_windows/output_file_choice.h"
 #include "windowed/pictures/video_choices.h"
 
 class Prompts;

@@ -1,4 +1,4 @@
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +27,12 @@
 #include "engine/framing.h"
 #include "engine/gradients.h"
 #include "engine/regular_file.h"
+#include "windowed/picture_windows/colour_panel.h"
+#include "windowed/picture_windows/orbit_drawing.h"
+#include "windowed/picture_windows/picture_image.h"
+#include "windowed/picture_windows/save_picture_dialog.h"
+#include "windowed/picture_windows/video_dialog.h"
 #include "windowed/pictures/colormap_save.h"
-#include "windowed/pictures/colour_panel.h"
-#include "windowed/pictures/orbit_drawing.h"
-#include "windowed/pictures/picture_image.h"
-#include "windowed/pictures/save_picture_dialog.h"
-#include "windowed/pictures/video_dialog.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/view_text.h"
 #include "windowed/widgets/help_menu.h"

@@ -1,10 +1,10 @@
-#include "windowed/pictures/picture_image.h"
+#include "windowed/picture_windows/picture_image.h"
 
 #include <QImageReader>
 #include <string>
 
+#include "windowed/picture_windows/stoppable_file.h"
 #include "windowed/pictures/bitmap_file.h"
-#include "windowed/pictures/stoppable_file.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
+#include "windowed/picture_windows/neighbour_renderer.h"
 #include "windowed/pictures/neighbour_list.h"
-#include "windowed/pictures/neighbour_renderer.h"
 
 class QLabel;
 class QListWidget;

@@ -26,11 +26,11 @@
 #include <QStringList>
 #include <memory>
 
+#include "windowed/picture_windows/picture_window_parts.h"
+#include "windowed/picture_windows/thumbnail_worker.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/pictures/favourites.h"
 #include "windowed/pictures/gallery_order.h"
-#include "windowed/pictures/picture_window_parts.h"
-#include "windowed/pictures/thumbnail_worker.h"
-#include "windowed/pictures/viewer_window.h"
 
 class FavouriteStars;
 class GalleryFilter;

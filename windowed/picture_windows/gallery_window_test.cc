@@ -7,7 +7,7 @@
 // thumbnail's context menu) copies, shows, trashes and stars; F5 refreshes;
 // the Help menu shows the manual and About; the choices and the stars are
 // kept; the window opens inside the screen.
-#include "windowed/pictures/gallery_window.h"
+#include "windowed/picture_windows/gallery_window.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,8 +39,8 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"
 #include "windowed/parameters/app_settings.h"
-#include "windowed/pictures/favourite_stars.h"
-#include "windowed/pictures/thumbnail_cache.h"
+#include "windowed/picture_windows/favourite_stars.h"
+#include "windowed/picture_windows/thumbnail_cache.h"
 #include "windowed/run/generation.h"
 #include "windowed/test_support/bitmap_fixtures.h"
 #include "windowed/test_support/gui_test_support.h"

@@ -1,4 +1,4 @@
-#include "windowed/pictures/gallery_window.h"
+#include "windowed/picture_windows/gallery_window.h"
 
 #include <QAbstractListModel>
 #include <QAction>
@@ -35,8 +35,8 @@
 
 #include "engine/picture_score.h"
 #include "windowed/parameters/app_settings.h"
-#include "windowed/pictures/favourite_stars.h"
-#include "windowed/pictures/neighbours_window.h"
+#include "windowed/picture_windows/favourite_stars.h"
+#include "windowed/picture_windows/neighbours_window.h"
 #include "windowed/widgets/help_menu.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/window_placement.h"

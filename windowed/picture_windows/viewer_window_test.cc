@@ -4,7 +4,7 @@
 // from the file (or nothing when cancelled) and its folder is kept for the
 // next session, Forward retraces Back, "Use in Form" fills the form,
 // and a bitmap shows its exact map only from the written maps handed.
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -29,9 +29,9 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/field_text.h"
+#include "windowed/picture_windows/save_picture_dialog.h"
 #include "windowed/pictures/picture_info.h"
 #include "windowed/pictures/picture_save.h"
-#include "windowed/pictures/save_picture_dialog.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/test_support/gui_test_support.h"

@@ -1,4 +1,4 @@
-#include "windowed/pictures/favourite_stars.h"
+#include "windowed/picture_windows/favourite_stars.h"
 
 FavouriteStars::FavouriteStars(std::string path, QObject* parent)
     : QObject(parent), favourites_(std::move(path)) {}

@@ -1,4 +1,4 @@
-#include "windowed/pictures/output_file_choice.h"
+#include "windowed/picture_windows/output_file_choice.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

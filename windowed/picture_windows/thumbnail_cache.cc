@@ -1,4 +1,4 @@
-#include "windowed/pictures/thumbnail_cache.h"
+#include "windowed/picture_windows/thumbnail_cache.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "windowed/pictures/orbit_drawing.h"
+#include "windowed/picture_windows/orbit_drawing.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The thumbnails kept for the galleries: found by their key until the cache
 // is full, then dropped all at once, so memory stays bounded.
-#include "windowed/pictures/thumbnail_cache.h"
+#include "windowed/picture_windows/thumbnail_cache.h"
 
 #include <gtest/gtest.h>
 
-#include "windowed/pictures/thumbnail_worker.h"
+#include "windowed/picture_windows/thumbnail_worker.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "windowed/pictures/thumbnail_worker.h"
+#include "windowed/picture_windows/thumbnail_worker.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,8 +8,8 @@
 #include <functional>
 #include <utility>
 
-#include "windowed/pictures/picture_image.h"
-#include "windowed/pictures/thumbnail_cache.h"
+#include "windowed/picture_windows/picture_image.h"
+#include "windowed/picture_windows/thumbnail_cache.h"
 
 namespace {
 
