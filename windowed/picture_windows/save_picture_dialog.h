@@ -3,23 +3,16 @@
 // with a progress bar and Cancel. The file is on disk whole or not at all.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 #include <string>
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
-#include "windowed/picture_windows/dialog_job.h"
-#include "windowed/picture_windows/output_file_choice.h"
+#include "windowed/picture_windows/file_job_dialog.h"
 
 class Prompts;
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 class QSpinBox;
 
 /// A size offered for a saved picture; width 0 stands for the window's.
@@ -49,7 +42,7 @@ struct SaveChoices {
 /// saves keep theirs there.
 SaveChoices RememberedSaveChoices(const std::string& settingsPath);
 
-class SavePictureDialog : public QDialog {
+class SavePictureDialog : public FileJobDialog {
   Q_OBJECT
 
  public:
@@ -63,8 +56,6 @@ class SavePictureDialog : public QDialog {
   void SetSize(int32_t width, int32_t height);
   /// 0: a palette picture; 1 to 8: samples per side.
   void SetSmoothing(int32_t samples);
-  /// A path as if typed: a file there is replaced only once the user agrees.
-  void SetPath(const QString& path);
   /// Offers the size, smoothing and folder of the last save in choices (not
   /// owned; the folder as the start of the file name), and records the
   /// user's into it at each save written.
@@ -72,15 +63,9 @@ class SavePictureDialog : public QDialog {
   /// "Save": asks for a file when none is named (the text empty or a
   /// folder), and whether to replace a file typed that is there, then starts
   /// the save. Still no file named: the outcome says so.
-  void Start();
-  /// Stops the save in progress; nothing is left on disk.
-  void Cancel();
-  /// Cancel, Esc and the close box: while a save lasts they stop it and the
-  /// dialog stays to say so; otherwise it closes.
-  void reject() override;
-  bool Saving() const { return job_.Running(); }
-  /// The text under the progress bar: what the last save did.
-  QString Outcome() const;
+  /// Cancel stops the save in progress: nothing is left on disk.
+  void Start() override;
+  bool Saving() const { return Running(); }
 
   /// The picture a save writes: the view at the chosen size and smoothing.
   PictureText Picture() const;
@@ -94,23 +79,11 @@ class SavePictureDialog : public QDialog {
   void Finish(bool written, bool cancelled);
   /// Keeps what this save chose in choices_, when there is one.
   void RecordChoices();
-  void EnableControls(bool enabled);
+  void EnableControls(bool enabled) override;
 
   const PictureText view_;
   const Palette palette_;
-  Prompts& prompts_;
-  QComboBox* presets_;
-  QSpinBox* width_;
-  QSpinBox* height_;
   QCheckBox* smooth_;
   QSpinBox* samples_;
-  QLineEdit* path_;
-  QPushButton* browse_;
-  QProgressBar* progress_;
-  QLabel* outcome_;
-  QPushButton* save_;
-  QPushButton* cancel_;
-  OutputFileChoice file_;
   SaveChoices* choices_ = nullptr;
-  DialogJob job_;  // last: stopped and waited for before the rest goes
 };

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSize>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 
@@ -56,31 +53,20 @@ QString SmoothingName(int32_t samples) {
 
 VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, const PictureFrame& current,
                          const Palette& palette, Prompts& prompts, QWidget* parent)
-    : QDialog(parent), look_(look), opening_(opening), current_(current), palette_(palette),
-      prompts_(prompts), file_(this, prompts, kSaveVideoDialog) {
-  setWindowTitle(QStringLiteral("Make Video"));
+    : FileJobDialog(prompts, kSaveVideoDialog, QStringLiteral("Make Video"), parent), look_(look),
+      opening_(opening), current_(current), palette_(palette) {
   auto* about = new QLabel(
       QStringLiteral("A zoom from the picture's own view to the view shown, in the colours shown."), this);
   about->setWordWrap(true);
-  presets_ = new QComboBox(this);
+  QHBoxLayout* sizeRow = MakeSizeRow(2, kLargestVideoSide);
   for (const VideoSize& size : kVideoSizes)
-    presets_->addItem(QString::fromLatin1(size.name), QSize(size.width, size.height));
+    Presets()->addItem(QString::fromLatin1(size.name), QSize(size.width, size.height));
   // The window's size only when a video can have it.
   if (current.width % 2 == 0 && current.height % 2 == 0)
-    presets_->addItem(QStringLiteral("The window (%1 x %2)").arg(current.width).arg(current.height),
-                      QSize(current.width, current.height));
-  presets_->addItem(QStringLiteral("Other size"), QSize());
-  width_ = new QSpinBox(this);
-  height_ = new QSpinBox(this);
-  for (QSpinBox* side : {width_, height_}) {
-    side->setRange(2, kLargestVideoSide);
-    side->setSingleStep(2);
-    side->setSuffix(QStringLiteral(" px"));
-  }
-  auto* sizeRow = new QHBoxLayout;
-  sizeRow->addWidget(width_);
-  sizeRow->addWidget(new QLabel(QStringLiteral("x"), this));
-  sizeRow->addWidget(height_);
+    Presets()->addItem(QStringLiteral("The window (%1 x %2)").arg(current.width).arg(current.height),
+                       QSize(current.width, current.height));
+  Presets()->addItem(QStringLiteral("Other size"), QSize());
+  for (QSpinBox* side : {WidthBox(), HeightBox()}) side->setSingleStep(2);
   sizeRow->addStretch(1);
   seconds_ = new QDoubleSpinBox(this);
   seconds_->setRange(kShortestSeconds, kLongestSeconds);
@@ -105,16 +91,12 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
     quality_->addItem(QStringLiteral("%1: %2").arg(QLatin1String(row.name), QLatin1String(row.help)),
                       static_cast<int>(row.quality));
   }
-  path_ = file_.Line();
-  path_->setPlaceholderText(QStringLiteral("zoom.mp4 or zoom.webm"));
-  path_->setMinimumWidth(path_->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
-  browse_ = new QPushButton(QStringLiteral("&Browse..."), this);
-  auto* pathRow = new QHBoxLayout;
-  pathRow->addWidget(path_, 1);
-  pathRow->addWidget(browse_);
+  QLineEdit* path = FileLine();
+  path->setPlaceholderText(QStringLiteral("zoom.mp4 or zoom.webm"));
+  path->setMinimumWidth(path->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
+  QHBoxLayout* fileRow = MakeFileRow();
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Si&ze:"), presets_);
-  form->addRow(QString(), sizeRow);
+  AddSizeRows(form, sizeRow);
   auto* lengthLabel = new QLabel(QStringLiteral("&Length:"), this);
   lengthLabel->setBuddy(seconds_);
   form->addRow(lengthLabel, lengthRow);
@@ -122,52 +104,33 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   form->addRow(QString(), ease_);
   form->addRow(QStringLiteral("S&moothing:"), smoothing_);
   form->addRow(QStringLiteral("&Quality:"), quality_);
-  auto* pathLabel = new QLabel(QStringLiteral("&File:"), this);
-  pathLabel->setBuddy(path_);
-  form->addRow(pathLabel, pathRow);
-  progress_ = new QProgressBar(this);
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
-  progress_->setFormat(QString());
-  progress_->setTextVisible(true);
-  outcome_ = new QLabel(this);
-  outcome_->setWordWrap(true);
-  auto* buttons = new QDialogButtonBox(this);
-  make_ = buttons->addButton(QStringLiteral("&Make"), QDialogButtonBox::AcceptRole);
-  cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-  make_->setDefault(true);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(about);
-  layout->addLayout(form);
-  layout->addWidget(progress_);
-  layout->addWidget(outcome_);
-  layout->addWidget(buttons);
+  AddFileRow(form, fileRow);
+  LayOut(about, form, QStringLiteral("&Make"));
+  Progress()->setFormat(QString());
+  Progress()->setTextVisible(true);
 
-  connect(presets_, &QComboBox::currentIndexChanged, this, &VideoDialog::PresetChosen);
-  for (QSpinBox* side : {width_, height_}) {
+  connect(Presets(), &QComboBox::currentIndexChanged, this, &VideoDialog::PresetChosen);
+  for (QSpinBox* side : {WidthBox(), HeightBox()}) {
     connect(side, &QSpinBox::valueChanged, this, [this] {
-      const QSignalBlocker quiet(presets_);
-      const int index = presets_->findData(QSize(width_->value(), height_->value()));
-      presets_->setCurrentIndex(index >= 0 ? index : presets_->count() - 1);
+      const QSignalBlocker quiet(Presets());
+      const int index = Presets()->findData(QSize(WidthBox()->value(), HeightBox()->value()));
+      Presets()->setCurrentIndex(index >= 0 ? index : Presets()->count() - 1);
       ShowPlan();
     });
   }
   for (QDoubleSpinBox* box : {seconds_, fps_})
     connect(box, &QDoubleSpinBox::valueChanged, this, &VideoDialog::ShowPlan);
   connect(quality_, &QComboBox::currentIndexChanged, this, &VideoDialog::ShowPlan);
-  connect(browse_, &QPushButton::clicked, this, [this] { file_.Browse(this); });
-  connect(make_, &QPushButton::clicked, this, &VideoDialog::Start);
-  connect(cancel_, &QPushButton::clicked, this, &VideoDialog::reject);
   VideoChoices defaults;
   defaults.smoothing = look.smoothing;
   SetChoices(defaults);
 }
 
-VideoDialog::~VideoDialog() = default;
+VideoDialog::~VideoDialog() { EndJob(); }
 
 void VideoDialog::SetChoices(const VideoChoices& choices) {
-  width_->setValue(choices.width);
-  height_->setValue(choices.height);
+  WidthBox()->setValue(choices.width);
+  HeightBox()->setValue(choices.height);
   seconds_->setValue(choices.seconds);
   fps_->setValue(choices.fps);
   ease_->setChecked(choices.ease);
@@ -184,8 +147,8 @@ void VideoDialog::SetChoices(const VideoChoices& choices) {
 
 VideoChoices VideoDialog::Choices() const {
   VideoChoices choices;
-  choices.width = width_->value();
-  choices.height = height_->value();
+  choices.width = WidthBox()->value();
+  choices.height = HeightBox()->value();
   choices.seconds = seconds_->value();
   choices.fps = fps_->value();
   choices.ease = ease_->isChecked();
@@ -200,20 +163,16 @@ void VideoDialog::UseChoices(LastVideoChoices* last) {
   VideoChoices choices = last->choices;
   if (look_.smoothing > 0) choices.smoothing = look_.smoothing;
   SetChoices(choices);
-  if (!last->folder.isEmpty()) SetPath(last->folder.endsWith('/') ? last->folder : last->folder + '/');
+  OfferFolder(last->folder);
 }
 
-void VideoDialog::SetPath(const QString& path) { file_.SetPath(path); }
-
-QString VideoDialog::Outcome() const { return outcome_->text(); }
-
-QString VideoDialog::ProgressText() const { return progress_->text(); }
+QString VideoDialog::ProgressText() const { return Progress()->text(); }
 
 void VideoDialog::PresetChosen(int index) {
-  const QSize size = presets_->itemData(index).toSize();
+  const QSize size = Presets()->itemData(index).toSize();
   if (!size.isValid()) return;  // the sizes typed stay
-  width_->setValue(size.width());
-  height_->setValue(size.height());
+  WidthBox()->setValue(size.width());
+  HeightBox()->setValue(size.height());
 }
 
 void VideoDialog::ShowPlan() {
@@ -230,45 +189,32 @@ void VideoDialog::ShowPlan() {
 }
 
 void VideoDialog::EnableControls(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{presets_, width_, height_, seconds_, fps_, ease_,
-                                                          smoothing_, quality_, path_, browse_, make_}) {
+  FileJobDialog::EnableControls(enabled);
+  for (QWidget* control : std::initializer_list<QWidget*>{seconds_, fps_, ease_, smoothing_, quality_})
     control->setEnabled(enabled);
-  }
 }
 
 void VideoDialog::Start() {
-  if (job_.Running()) return;
+  if (Running()) return;
   const auto [video, problem] = PlanViewerVideo(look_, opening_, current_, Choices());
   if (!video) {
-    outcome_->setText(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
+    SetOutcome(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
     return;
   }
-  if (!file_.NamesAFile()) file_.Browse(this);
-  if (!file_.NamesAFile()) {
-    outcome_->setText(
-        QStringLiteral("Not made: no file is named. Type the file's name (after its folder), or choose "
-                       "Browse..."));
-    path_->setFocus();
-    return;
-  }
-  const std::string path = QFile::encodeName(path_->text()).toStdString();
+  const QString notMade = QStringLiteral("Not made");
+  if (!FileNamed(notMade)) return;
+  const std::string path = QFile::encodeName(Path()).toStdString();
   if (!VideoKindOfName(path)) {
-    outcome_->setText(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
+    SetOutcome(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
     return;
   }
-  if (!file_.MayReplace(this)) {
-    outcome_->setText(QStringLiteral("Not made: %1 is left as it was.").arg(path_->text()));
-    return;
-  }
-  EnableControls(false);
+  if (!MayReplaceFile(notMade)) return;
   const ViewerVideo job = *video;
   static_assert(kMostVideoFrames <= INT32_MAX, "a progress bar counts in ints");
-  progress_->setRange(0, static_cast<int>(job.frames.count));
-  progress_->setValue(0);
-  progress_->setFormat(QStringLiteral("Starting..."));
-  outcome_->setText(QStringLiteral("Making %1...").arg(path_->text()));
+  JobStarting(static_cast<int>(job.frames.count), QStringLiteral("Making %1...").arg(Path()));
+  Progress()->setFormat(QStringLiteral("Starting..."));
   const Palette palette = palette_;
-  job_.Start([this, job, path, palette] {
+  Job().Start([this, job, path, palette] {
     std::string said;
     MessageSink messages;
     messages.screenLevel = kNormal;
@@ -276,7 +222,7 @@ void VideoDialog::Start() {
     double shownAt = -kProgressEverySeconds;
     const ZoomVideoResult result = WriteZoomVideo(
         path, job.fps, job.quality, job.frames, ColouredFrames(job.look, palette, RenderMachine{}),
-        [this] { return job_.Stopping(); },
+        [this] { return Job().Stopping(); },
         [this, &shownAt](const VideoProgress& p) {
           if (p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
           shownAt = p.seconds;
@@ -292,61 +238,49 @@ void VideoDialog::Start() {
 }
 
 void VideoDialog::ShowProgress(const VideoProgress& p) {
-  if (!job_.Running()) return;
-  progress_->setValue(static_cast<int>(p.done));
-  progress_->setFormat(QStringLiteral("Frame %1 of %2, %3%, %4 left")
-                           .arg(p.done)
-                           .arg(p.total)
-                           .arg(100 * p.done / p.total)
-                           .arg(QString::fromStdString(ClockText(p.SecondsLeft()))));
+  if (!Running()) return;
+  Progress()->setValue(static_cast<int>(p.done));
+  Progress()->setFormat(QStringLiteral("Frame %1 of %2, %3%, %4 left")
+                            .arg(p.done)
+                            .arg(p.total)
+                            .arg(100 * p.done / p.total)
+                            .arg(QString::fromStdString(ClockText(p.SecondsLeft()))));
 }
 
 void VideoDialog::Finish(const ZoomVideoResult& result, const QString& messages, int64_t count) {
-  job_.Finish();
-  EnableControls(true);
+  JobEnded();
+  QProgressBar* progress = Progress();
+  const QString path = Path();
   const bool whole = result.error.empty() && !result.stopped;
   const bool kept = result.error.empty() && result.stopped && result.encoded > 0;
   if (whole) {
-    progress_->setValue(progress_->maximum());
-    progress_->setFormat(QStringLiteral("%1 frames").arg(count));
-    outcome_->setText(QStringLiteral("Saved %1.").arg(path_->text()));
+    progress->setValue(progress->maximum());
+    progress->setFormat(QStringLiteral("%1 frames").arg(count));
+    SetOutcome(QStringLiteral("Saved %1.").arg(path));
   } else if (kept) {
-    progress_->setFormat(QStringLiteral("Frame %1 of %2").arg(result.encoded).arg(count));
-    outcome_->setText(QStringLiteral("Cancelled: %1 holds the first %2 of %3 frames, and plays.")
-                          .arg(path_->text())
-                          .arg(result.encoded)
-                          .arg(count));
+    progress->setFormat(QStringLiteral("Frame %1 of %2").arg(result.encoded).arg(count));
+    SetOutcome(QStringLiteral("Cancelled: %1 holds the first %2 of %3 frames, and plays.")
+                   .arg(path)
+                   .arg(result.encoded)
+                   .arg(count));
   } else if (result.error.empty()) {
-    progress_->setValue(0);
-    progress_->setFormat(QString());
-    outcome_->setText(QStringLiteral("Cancelled before the first frame: nothing was written."));
+    progress->setValue(0);
+    progress->setFormat(QString());
+    SetOutcome(QStringLiteral("Cancelled before the first frame: nothing was written."));
   } else {
-    progress_->setValue(0);
-    progress_->setFormat(QString());
+    progress->setValue(0);
+    progress->setFormat(QString());
     QString why = messages;
     if (why.startsWith(QStringLiteral("Error: "))) why.remove(0, 7);
     if (why.isEmpty()) why = QString::fromStdString(result.error);
     if (!why.isEmpty()) why[0] = why[0].toUpper();
-    outcome_->setText(QStringLiteral("Could not make %1: nothing was written.\n%2").arg(path_->text(), why));
+    SetOutcome(QStringLiteral("Could not make %1: nothing was written.\n%2").arg(path, why));
   }
   if ((whole || kept) && last_ != nullptr) {
     last_->made = true;
     last_->choices = Choices();
-    last_->folder = QFileInfo(file_.Path()).absolutePath();
+    last_->folder = QFileInfo(path).absolutePath();
   }
   emit VideoEnded(whole, whole || kept ? result.encoded : 0);
   if (whole) accept();
-}
-
-void VideoDialog::Cancel() {
-  if (job_.Running()) job_.Stop();
-}
-
-void VideoDialog::reject() {
-  // While a video is made, Cancel and Esc stop it; the dialog stays to say so.
-  if (job_.Running()) {
-    Cancel();
-    return;
-  }
-  QDialog::reject();
 }

@@ -6,15 +6,13 @@
 // far; a failure leaves no file.
 #pragma once
 
-#include <QDialog>
 #include <QString>
 #include <cstdint>
 
 #include "engine/bitmap.h"
 #include "engine/picture_text.h"
 #include "engine/zoom_video.h"
-#include "windowed/picture_windows/dialog_job.h"
-#include "windowed/picture_windows/output_file_choice.h"
+#include "windowed/picture_windows/file_job_dialog.h"
 #include "windowed/pictures/video_choices.h"
 
 class Prompts;
@@ -22,10 +20,6 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
 
 /// What the last video made (whole or cancelled with frames kept) chose,
 /// offered at the next: the program's viewers share one for as long as the
@@ -37,7 +31,7 @@ struct LastVideoChoices {
   QString folder;  ///< where it was written
 };
 
-class VideoDialog : public QDialog {
+class VideoDialog : public FileJobDialog {
   Q_OBJECT
 
  public:
@@ -56,21 +50,11 @@ class VideoDialog : public QDialog {
   /// each video made here chooses in last; null: neither.
   void UseChoices(LastVideoChoices* last);
   VideoChoices Choices() const;
-  /// A path as if typed: a file there is replaced only once the user agrees.
-  void SetPath(const QString& path);
-  /// The file named.
-  QString Path() const { return file_.Path(); }
   /// "Make": asks for a file when none is named, and whether to replace a
-  /// file typed that is there, then starts the video.
-  void Start();
-  /// Stops the video in progress; the frames made so far stay, playable.
-  void Cancel();
-  /// Cancel, Esc and the close box: while a video is made they stop it and
-  /// the dialog stays to say so; otherwise it closes.
-  void reject() override;
-  bool Making() const { return job_.Running(); }
-  /// The text under the progress bar: what the last video came to.
-  QString Outcome() const;
+  /// file typed that is there, then starts the video. Cancel stops it; the
+  /// frames made so far stay, playable.
+  void Start() override;
+  bool Making() const { return Running(); }
   /// The text on the progress bar.
   QString ProgressText() const;
 
@@ -85,28 +69,16 @@ class VideoDialog : public QDialog {
   void ShowPlan();
   void ShowProgress(const VideoProgress& progress);
   void Finish(const ZoomVideoResult& result, const QString& messages, int64_t count);
-  void EnableControls(bool enabled);
+  void EnableControls(bool enabled) override;
 
   const PictureText look_;
   const PictureFrame opening_, current_;
   const Palette palette_;
-  Prompts& prompts_;
-  QComboBox* presets_;
-  QSpinBox* width_;
-  QSpinBox* height_;
   QDoubleSpinBox* seconds_;
   QDoubleSpinBox* fps_;
   QLabel* plan_;
   QCheckBox* ease_;
   QComboBox* smoothing_;
   QComboBox* quality_;
-  QLineEdit* path_;
-  QPushButton* browse_;
-  QProgressBar* progress_;
-  QLabel* outcome_;
-  QPushButton* make_;
-  QPushButton* cancel_;
-  OutputFileChoice file_;
   LastVideoChoices* last_ = nullptr;
-  DialogJob job_;  // last: stopped and waited for before the rest goes
 };
