@@ -165,10 +165,10 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   WaitFor([&] { return !video.Making(); });
   video.close();
 
-  viewer.UseGradient(QStringLiteral("ember"));
-  viewer.SetColourMode(ColourMode::kSmooth);
-  viewer.SetSpeed(0.5);
-  viewer.SetOffset(40);
+  viewer.Colours().UseGradient(QStringLiteral("ember"));
+  viewer.Colours().SetColourMode(ColourMode::kSmooth);
+  viewer.Colours().SetSpeed(0.5);
+  viewer.Colours().SetOffset(40);
   QApplication::processEvents();
   Save(&viewer, coloursPath);
 

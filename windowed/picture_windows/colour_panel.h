@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "engine/settings.h"
+#include "windowed/pictures/viewer_colours.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,9 +24,8 @@ constexpr int kOffsetStepsPerColour = 10;
 constexpr int kSpeedStepsPerUnit = 10;
 constexpr int kLeastSpeedStep = 1;
 constexpr int kMostSpeedStep = 100;
-/// Colours a second the offset moves by when cycling, unless chosen
-/// otherwise, and the range offered.
-constexpr double kDefaultCycleRate = 20;
+/// The range of cycle rates offered (kDefaultCycleRate unless chosen
+/// otherwise), in colours a second.
 constexpr double kLeastCycleRate = 0.5;
 constexpr double kMostCycleRate = 240;
 

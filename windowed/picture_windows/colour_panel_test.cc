@@ -96,8 +96,8 @@ class ColourPanelTest : public QObject {
     OpenViewer open;
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     const auto kept = open.viewer.Shown();
-    ColourPanel* panel = open.viewer.Panel();
-    QVERIFY(open.viewer.ColourDock()->isVisible());
+    ColourPanel* panel = open.viewer.Colours().Panel();
+    QVERIFY(open.viewer.Colours().Dock()->isVisible());
     QCOMPARE(open.viewer.CurrentColouring(), Colouring{});
     QCOMPARE(panel->PaletteBox()->currentText(), QStringLiteral("rainbow"));
 
@@ -126,9 +126,9 @@ class ColourPanelTest : public QObject {
     // The menu's Reverse and the panel's are one; the built-in palette takes
     // the rainbow's place in the list.
     QCOMPARE(panel->ReverseBox()->isChecked(), true);
-    open.viewer.SetReversed(false);
+    open.viewer.Colours().SetReversed(false);
     QCOMPARE(panel->ReverseBox()->isChecked(), false);
-    open.viewer.UseBuiltinPalette();
+    open.viewer.Colours().UseBuiltinPalette();
     QCOMPARE(panel->PaletteBox()->currentText(), QStringLiteral("rainbow"));
     QCOMPARE(open.viewer.ShownImage(), Expected(open.viewer, BuiltinPalette(), smooth));
     QCOMPARE(open.viewer.Shown(), kept);  // never rendered again
@@ -146,7 +146,7 @@ class ColourPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
     QSignalSpy recoloured(&open.viewer, &ViewerWindow::Recoloured);
     prompts.paths.push_back(gpl);
-    open.viewer.Panel()->ColourFileButton()->click();
+    open.viewer.Colours().Panel()->ColourFileButton()->click();
     QVERIFY(recoloured.wait(kLongWait));
     QCOMPARE(prompts.fileDialogs.back(), &kColourFileDialog);
     FILE* in = fopen(QFile::encodeName(gpl).constData(), "rb");
@@ -154,40 +154,40 @@ class ColourPanelTest : public QObject {
     fclose(in);
     QVERIFY(two != BuiltinPalette());
     QCOMPARE(open.viewer.CurrentPalette(), two);
-    QCOMPARE(open.viewer.Panel()->PaletteBox()->currentText(), QStringLiteral("two.gpl"));
+    QCOMPARE(open.viewer.Colours().Panel()->PaletteBox()->currentText(), QStringLiteral("two.gpl"));
   }
 
   void SpaceStartsAndStopsCyclingWhichMovesTheOffsetAtTheRate() {
     OpenViewer open;
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
-    ColourPanel* panel = open.viewer.Panel();
+    ColourPanel* panel = open.viewer.Colours().Panel();
     panel->RateBox()->setValue(10);
-    QCOMPARE(open.viewer.CycleRate(), 10.0);
-    open.viewer.AdvanceCycle(0.25);
+    QCOMPARE(open.viewer.Colours().CycleRate(), 10.0);
+    open.viewer.Colours().AdvanceCycle(0.25);
     QCOMPARE(open.viewer.CurrentColouring().offset, 2.5);
-    open.viewer.AdvanceCycle(12);  // 120 colours on: the same place on the cycle
+    open.viewer.Colours().AdvanceCycle(12);  // 120 colours on: the same place on the cycle
     QCOMPARE(open.viewer.CurrentColouring().offset, 2.5);
     QCOMPARE(open.viewer.ShownImage(),
              Expected(open.viewer, BuiltinPalette(), Colouring{ColourMode::kCycle, 1, 2.5}));
 
     QTest::keyClick(open.viewer.Canvas(), Qt::Key_Space);
-    QVERIFY(open.viewer.Cycling());
+    QVERIFY(open.viewer.Colours().Cycling());
     QVERIFY(panel->CycleButton()->isChecked());
     // The offset moves on by itself while cycling.
     QTRY_VERIFY_WITH_TIMEOUT(open.viewer.CurrentColouring().offset != 2.5, kLongWait);
     QTest::keyClick(open.viewer.Canvas(), Qt::Key_Space);
-    QVERIFY(!open.viewer.Cycling());
+    QVERIFY(!open.viewer.Colours().Cycling());
     QVERIFY(!panel->CycleButton()->isChecked());
     // The panel's button starts it as well.
     panel->CycleButton()->click();
-    QVERIFY(open.viewer.Cycling());
+    QVERIFY(open.viewer.Colours().Cycling());
     panel->CycleButton()->click();
-    QVERIFY(!open.viewer.Cycling());
+    QVERIFY(!open.viewer.Colours().Cycling());
     // A closed viewer (kept, not deleted) colours no more frames.
     panel->CycleButton()->click();
-    QVERIFY(open.viewer.Cycling());
+    QVERIFY(open.viewer.Colours().Cycling());
     open.viewer.close();
-    QVERIFY(!open.viewer.Cycling());
+    QVERIFY(!open.viewer.Colours().Cycling());
   }
 
   void NumbersBesideTheSlidersAreRoundedAndFitTheirWidth() {
@@ -231,28 +231,28 @@ class ColourPanelTest : public QObject {
     const PictureFrame frame = open.viewer.Frame();
     const auto shown = open.viewer.Shown();
     const QSize canvas = open.viewer.CanvasSize();
-    const int dockWidth = open.viewer.ColourDock()->width();
+    const int dockWidth = open.viewer.Colours().Dock()->width();
     QSignalSpy rendered(&open.viewer, &ViewerWindow::ViewShown);
     const double speeds[] = {1, 0.25, 7.3, 0.1 + 0.2, 1000, 0.001};
     for (int step = 0; step < 3000; ++step) {
       // Frames a little apart, as the timer gives them: offsets such as
       // 54.614342619999995.
-      open.viewer.AdvanceCycle(0.0137 + step * 1e-7);
-      if (step % 500 == 0) open.viewer.SetSpeed(speeds[step / 500]);
+      open.viewer.Colours().AdvanceCycle(0.0137 + step * 1e-7);
+      if (step % 500 == 0) open.viewer.Colours().SetSpeed(speeds[step / 500]);
       if (step % 50 == 0) {
         QApplication::processEvents();
-        QCOMPARE(open.viewer.ColourDock()->width(), dockWidth);
+        QCOMPARE(open.viewer.Colours().Dock()->width(), dockWidth);
         QCOMPARE(open.viewer.CanvasSize(), canvas);
       }
     }
     QApplication::processEvents();
-    QCOMPARE(open.viewer.ColourDock()->width(), dockWidth);
+    QCOMPARE(open.viewer.Colours().Dock()->width(), dockWidth);
     QCOMPARE(open.viewer.CanvasSize(), canvas);
     QVERIFY(SameFrame(open.viewer.Frame(), frame));
     QCOMPARE(open.viewer.Shown(), shown);  // coloured again, never rendered again
     QCOMPARE(rendered.count(), 0);
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{1,3}\\.[0-9]$"))
-                .match(open.viewer.Panel()->OffsetLabel()->text())
+                .match(open.viewer.Colours().Panel()->OffsetLabel()->text())
                 .hasMatch());
   }
 
@@ -273,7 +273,7 @@ class ColourPanelTest : public QObject {
     TestFolder folder;
     OpenViewer open;
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
-    open.viewer.UseGradient(QStringLiteral("ember"));
+    open.viewer.Colours().UseGradient(QStringLiteral("ember"));
     const Palette before = open.viewer.CurrentPalette();
     QVERIFY(before != BuiltinPalette());
     const QString path = folder.Path("bad.map");
@@ -282,10 +282,10 @@ class ColourPanelTest : public QObject {
     file.write(contents);
     file.close();
     QSignalSpy recoloured(&open.viewer, &ViewerWindow::Recoloured);
-    open.viewer.UseColormap(path);
+    open.viewer.Colours().UseColormap(path);
     QTRY_COMPARE_WITH_TIMEOUT(recoloured.count(), 1, kLongWait);
     QCOMPARE(open.viewer.CurrentPalette(), before);
-    QCOMPARE(open.viewer.Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
+    QCOMPARE(open.viewer.Colours().Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
     const QString message = open.viewer.statusBar()->currentMessage();
     QVERIFY2(message.contains(path + " " + problem) && message.contains("the colours stay as they were"),
              qPrintable(message));
@@ -293,7 +293,7 @@ class ColourPanelTest : public QObject {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents + "255 0 0\n");
     file.close();
-    open.viewer.UseColormap(path);
+    open.viewer.Colours().UseColormap(path);
     QTRY_COMPARE_WITH_TIMEOUT(recoloured.count(), 2, kLongWait);
     if (!problem.startsWith("does not")) QCOMPARE(open.viewer.CurrentPalette()[0 * 4 + 2], uint8_t{255});
   }
@@ -311,10 +311,10 @@ class ColourPanelTest : public QObject {
     TestFolder folder;
     OpenViewer open;
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
-    open.viewer.UseGradient(QStringLiteral("ember"));
-    open.viewer.SetColourMode(static_cast<ColourMode>(mode));
-    open.viewer.SetSpeed(1.5);
-    open.viewer.SetOffset(7.25);
+    open.viewer.Colours().UseGradient(QStringLiteral("ember"));
+    open.viewer.Colours().SetColourMode(static_cast<ColourMode>(mode));
+    open.viewer.Colours().SetSpeed(1.5);
+    open.viewer.Colours().SetOffset(7.25);
     const Colouring shown = open.viewer.CurrentColouring();
     const QString path = folder.Path("saved.png");
     When([] { return qobject_cast<SavePictureDialog*>(QApplication::activeModalWidget()) != nullptr; },
@@ -346,8 +346,8 @@ class ColourPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(again.Shown() != nullptr, kLongWait);
     QCOMPARE(again.CurrentColouring(), shown);
     QCOMPARE(again.CurrentPalette(), open.viewer.CurrentPalette());
-    QCOMPARE(again.Panel()->ModeBox()->currentText(), modeName);
-    QCOMPARE(again.Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
+    QCOMPARE(again.Colours().Panel()->ModeBox()->currentText(), modeName);
+    QCOMPARE(again.Colours().Panel()->PaletteBox()->currentText(), QStringLiteral("ember"));
   }
 
   void SavedPaletteReadsBackAsTheColoursInForce() {
@@ -355,11 +355,11 @@ class ColourPanelTest : public QObject {
     ScriptedPrompts prompts;
     OpenViewer open;
     QTRY_VERIFY_WITH_TIMEOUT(open.Ready(), kLongWait);
-    open.viewer.UseGradient(QStringLiteral("moss"));
-    open.viewer.SetReversed(true);
+    open.viewer.Colours().UseGradient(QStringLiteral("moss"));
+    open.viewer.Colours().SetReversed(true);
     const QString path = folder.Path("moss.map");
     prompts.paths.push_back(path);
-    open.viewer.SavePalette();
+    open.viewer.Colours().SavePalette();
     QCOMPARE(prompts.fileDialogs.back(), &kSavePaletteDialog);
     QVERIFY2(open.viewer.statusBar()->currentMessage().contains("Saved"),
              qPrintable(open.viewer.statusBar()->currentMessage()));

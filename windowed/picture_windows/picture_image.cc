@@ -1,5 +1,6 @@
 #include "windowed/picture_windows/picture_image.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <string>
 
@@ -82,4 +83,18 @@ QImage ReadPictureImage(const QString& path, int edge, const std::function<bool(
     image = image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   }
   return image;
+}
+
+ShownPicture ReadShownPicture(const QString& path, const WrittenMaps* writtenMaps,
+                              const std::function<bool()>& stop) {
+  ShownPicture picture;
+  picture.info = ReadPictureInfo(QFile::encodeName(path).toStdString(), writtenMaps, stop);
+  if (picture.info.kind != PictureInfo::Kind::kImage || stop()) return picture;
+  QString problem;
+  picture.image = ReadPictureImage(path, 0, stop, nullptr, &problem);
+  if (picture.image.isNull()) {
+    picture.info.kind = PictureInfo::Kind::kUnreadable;
+    picture.info.problem = problem.toStdString();
+  }
+  return picture;
 }

@@ -145,8 +145,8 @@ class VideoDialogTest : public QObject {
     viewer.ZoomToRectangle(QRectF(200, 120, 80, 60));
     QStringList colours;
     if (mode >= 0) {
-      viewer.SetColourMode(static_cast<ColourMode>(mode));
-      viewer.SetOffset(37.5);
+      viewer.Colours().SetColourMode(static_cast<ColourMode>(mode));
+      viewer.Colours().SetOffset(37.5);
       colours << "--colour" << ColourModeName(static_cast<ColourMode>(mode)) << "--palette-offset"
               << "37.5";
     }

@@ -423,7 +423,7 @@ class ViewerWindowTest : public QObject {
     const auto counts = open.viewer.Shown();
     QSignalSpy recoloured(&open.viewer, &ViewerWindow::Recoloured);
     const QString map = QStringLiteral(TESTDATA_DIR "/chroma.map");
-    open.viewer.UseColormap(map);
+    open.viewer.Colours().UseColormap(map);
     QVERIFY(recoloured.wait(kLongWait));
     QCOMPARE(open.viewer.Shown(), counts);  // the same render
     FILE* file = fopen(TESTDATA_DIR "/chroma.map", "rb");
@@ -432,15 +432,15 @@ class ViewerWindowTest : public QObject {
     fclose(file);
     QVERIFY(chroma != BuiltinPalette());
     QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), chroma));
-    open.viewer.UseBuiltinPalette();
+    open.viewer.Colours().UseBuiltinPalette();
     QCOMPARE(open.viewer.ShownImage(),
              EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), BuiltinPalette()));
     // A colormap that cannot be read leaves the colours as they were: the
     // chroma ones, not the built-in palette.
-    open.viewer.UseColormap(map);
+    open.viewer.Colours().UseColormap(map);
     QVERIFY(recoloured.wait(kLongWait));
     QCOMPARE(open.viewer.CurrentPalette(), chroma);
-    open.viewer.UseColormap(QStringLiteral("/nonexistent.map"));
+    open.viewer.Colours().UseColormap(QStringLiteral("/nonexistent.map"));
     QVERIFY(recoloured.wait(kLongWait));
     QCOMPARE(open.viewer.CurrentPalette(), chroma);
     QCOMPARE(open.viewer.ShownImage(), EngineImage(TestMap("UIESNULXLARA").set, open.viewer.Frame(), chroma));
@@ -498,7 +498,7 @@ class ViewerWindowTest : public QObject {
     // and the colours stay.
     QSignalSpy recoloured(&viewer, &ViewerWindow::Recoloured);
     for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
-      viewer.UseColormap(path);
+      viewer.Colours().UseColormap(path);
       QVERIFY(recoloured.wait(kLongWait));
       const QString said = viewer.statusBar()->currentMessage();
       QVERIFY2(said.contains(path) && said.contains("not a regular file"), qPrintable(said));
