@@ -37,8 +37,8 @@ class ViewerStatus {
   /// The point under the cursor, and the orbit's step count (empty: none).
   void ShowPoint(const QString& text);
   void ShowOrbit(const QString& summary);
-  /// A render of rows rows starts, has done rows of them, or is not to be
-  /// waited for.
+  /// A render's progress: it starts, with rows to do; done of its rows are
+  /// done; it is not waited for (a coarse frame) or has come.
   void StartProgress(int rows);
   void ShowProgress(int done, int rows);
   void HideProgress();
