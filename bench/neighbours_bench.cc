@@ -9,8 +9,8 @@
 #include <QEventLoop>
 
 #include "engine/map/letter_code.h"
-#include "windowed/pictures/neighbours_window.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/neighbours_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/widgets/prompts.h"
 
 namespace {

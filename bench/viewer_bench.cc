@@ -15,7 +15,7 @@
 #include <QTimer>
 
 #include "engine/map/letter_code.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/widgets/prompts.h"
 
 namespace {

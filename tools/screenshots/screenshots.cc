@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <cstdio>
 #include "windowed/run/message_list.h"
@@ -29,12 +29,12 @@
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/settings_copy.h"
-#include "windowed/pictures/gallery_window.h"
-#include "windowed/pictures/neighbours_window.h"
-#include "windowed/pictures/save_picture_dialog.h"
+#include "windowed/picture_windows/gallery_window.h"
+#include "windowed/picture_windows/neighbours_window.h"
+#include "windowed/picture_windows/save_picture_dialog.h"
+#include "windowed/picture_windows/video_dialog.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/pictures/view_geometry.h"
-#include "windowed/pictures/video_dialog.h"
-#include "windowed/pictures/viewer_window.h"
 #include "windowed/run/generation.h"
 #include "windowed/run/status_window.h"
 #include "windowed/widgets/help_menu.h"
@@ -165,10 +165,10 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   WaitFor([&] { return !video.Making(); });
   video.close();
 
-  viewer.UseGradient(QStringLiteral("ember"));
-  viewer.SetColourMode(ColourMode::kSmooth);
-  viewer.SetSpeed(0.5);
-  viewer.SetOffset(40);
+  viewer.Colours().UseGradient(QStringLiteral("ember"));
+  viewer.Colours().SetColourMode(ColourMode::kSmooth);
+  viewer.Colours().SetSpeed(0.5);
+  viewer.Colours().SetOffset(40);
   QApplication::processEvents();
   Save(&viewer, coloursPath);
 

@@ -9,8 +9,8 @@
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/app_settings.h"
-#include "windowed/pictures/gallery_window.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/gallery_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/widgets/program_icon.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <QWidget>
 #include <memory>
 
-#include "windowed/pictures/favourite_stars.h"
-#include "windowed/pictures/picture_window_parts.h"
-#include "windowed/pictures/save_picture_dialog.h"
-#include "windowed/pictures/thumbnail_cache.h"
-#include "windowed/pictures/video_dialog.h"
+#include "windowed/picture_windows/favourite_stars.h"
+#include "windowed/picture_windows/picture_window_parts.h"
+#include "windowed/picture_windows/save_picture_dialog.h"
+#include "windowed/picture_windows/thumbnail_cache.h"
+#include "windowed/picture_windows/video_dialog.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/run/generation.h"
 #include "windowed/widgets/help_menu.h"

@@ -9,7 +9,7 @@
 
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
-#include "windowed/pictures/gallery_window.h"
+#include "windowed/picture_windows/gallery_window.h"
 #include "windowed/run/status_window.h"
 #include "windowed/test_support/gui_test_support.h"
 #include "windowed/widgets/program_icon.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "windowed/parameters/form_values.h"
-#include "windowed/pictures/picture_window_parts.h"
+#include "windowed/picture_windows/picture_window_parts.h"
 #include "windowed/widgets/control_ids.h"
 
 class DataExchange;

@@ -79,3 +79,15 @@ bool UsableFrame(const PictureFrame& frame) {
   return view.X(lastColumn) < view.X(frame.width) && view.Y(lastRow) > view.Y(frame.height) &&
          view.X(0) < view.X(1) && view.Y(0) > view.Y(1);
 }
+
+bool SameBounds(const PictureFrame& a, const PictureFrame& b) {
+  return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom &&
+         a.width == b.width && a.height == b.height;
+}
+
+std::optional<Pixel> PixelUnder(const PictureFrame& frame, double x, double y) {
+  // The point a pixel's count is computed at: its top-left corner.
+  const double column = std::floor(x), row = std::floor(y);
+  if (!(column >= 0 && row >= 0 && column < frame.width && row < frame.height)) return std::nullopt;
+  return Pixel{static_cast<int32_t>(column), static_cast<int32_t>(row)};
+}

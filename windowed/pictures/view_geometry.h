@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/map/escape.h"
 #include "engine/map/frame_geometry.h"  // PointAt, Resized
@@ -40,3 +41,16 @@ PictureFrame Coarsened(const PictureFrame& frame, int32_t step);
 /// pixel corners that differ (a zoom past the precision of a double stops
 /// here).
 bool UsableFrame(const PictureFrame& frame);
+
+/// Whether a and b are the same view: the same bounds and size.
+bool SameBounds(const PictureFrame& a, const PictureFrame& b);
+
+/// A pixel of a frame.
+struct Pixel {
+  int32_t column, row;
+};
+
+/// The pixel of frame under position (x, y) in pixels of its canvas, whose
+/// top-left corner is the point the viewer names there; none outside the
+/// frame.
+std::optional<Pixel> PixelUnder(const PictureFrame& frame, double x, double y);

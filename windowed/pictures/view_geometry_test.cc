@@ -153,4 +153,47 @@ TEST(ViewGeometryTest, UsableFramesStopAtThePrecisionOfDoubles) {
   EXPECT_LT(steps, 1000);
 }
 
+TEST(ViewGeometryTest, PixelUnderAPositionIsTheOneWhoseSquareHoldsIt) {
+  const PictureFrame frame = Frame(-5, 5, 5, -5, 320, 240);
+  const double nan = std::nan("");
+  const struct {
+    double x, y;
+    std::optional<Pixel> pixel;
+  } cases[] = {
+      {0, 0, Pixel{0, 0}},           {0.99, 0.5, Pixel{0, 0}}, {1, 239.9, Pixel{1, 239}},
+      {319.999, 12, Pixel{319, 12}}, {320, 12, std::nullopt},   // past the right edge
+      {12, 240, std::nullopt},       {-0.01, 3, std::nullopt},  // left of the canvas: floor is -1
+      {3, -0.5, std::nullopt},       {nan, 3, std::nullopt},   {3, nan, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Pixel> pixel = PixelUnder(frame, c.x, c.y);
+    ASSERT_EQ(pixel.has_value(), c.pixel.has_value()) << c.x << " " << c.y;
+    if (!pixel) continue;
+    EXPECT_EQ(pixel->column, c.pixel->column) << c.x;
+    EXPECT_EQ(pixel->row, c.pixel->row) << c.y;
+  }
+}
+
+TEST(ViewGeometryTest, SameBoundsTellsEveryBoundAndTheSize) {
+  const PictureFrame frame = Frame(-1.5, 2.5, 1, -2, 640, 480);
+  EXPECT_TRUE(SameBounds(frame, frame));
+  const auto changed = [&](auto change) {
+    PictureFrame other = frame;
+    change(other);
+    return other;
+  };
+  const PictureFrame others[] = {
+      changed([](PictureFrame& f) { f.left = std::nextafter(f.left, 0.0); }),
+      changed([](PictureFrame& f) { f.right = std::nextafter(f.right, 0.0); }),
+      changed([](PictureFrame& f) { f.top = std::nextafter(f.top, 0.0); }),
+      changed([](PictureFrame& f) { f.bottom = std::nextafter(f.bottom, 0.0); }),
+      changed([](PictureFrame& f) { f.width += 1; }),
+      changed([](PictureFrame& f) { f.height += 1; }),
+  };
+  for (const PictureFrame& other : others) {
+    EXPECT_FALSE(SameBounds(frame, other));
+    EXPECT_FALSE(SameBounds(other, frame));
+  }
+}
+
 }  // namespace

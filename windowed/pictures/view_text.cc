@@ -49,3 +49,32 @@ std::string ViewNumberText(double value, int places) {
   fixed = Trimmed(std::move(fixed));
   return shortest.size() <= fixed.size() + kExactTextAllowance ? shortest : fixed;
 }
+
+namespace {
+
+/// A space a wrapped line does not break at, in UTF-8.
+constexpr const char* kNoBreakSpace = "\u00a0";
+
+/// A number of frame's view: rounded to what its pixels tell apart.
+std::string Number(double value, const PictureFrame& frame) {
+  return ViewNumberText(value, ShownPlaces(frame));
+}
+
+/// A name and its number, kept together on one line when the bounds wrap.
+std::string Named(const char* name, double value, const PictureFrame& frame) {
+  return name + std::string(kNoBreakSpace) + Number(value, frame);
+}
+
+}  // namespace
+
+std::string ViewBoundsText(const PictureFrame& frame) {
+  return Named("left", frame.left, frame) + "  " + Named("right", frame.right, frame) + "  " +
+         Named("top", frame.top, frame) + "  " + Named("bottom", frame.bottom, frame) + "  (" +
+         std::to_string(frame.width) + kNoBreakSpace + "x" + kNoBreakSpace + std::to_string(frame.height) +
+         ")";
+}
+
+std::string ViewPointText(const PictureFrame& frame, int32_t column, int32_t row) {
+  const View view = View::Of(frame);
+  return "x " + Number(view.X(column), frame) + "  y " + Number(view.Y(row), frame);
+}

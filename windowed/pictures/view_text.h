@@ -5,6 +5,7 @@
 // very double back, shows its fields otherwise (field_text).
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/map/escape.h"
@@ -18,3 +19,13 @@ int ShownPlaces(const PictureFrame& frame);
 /// places), else that rounded text, without trailing zeros and without a sign
 /// before a zero (-0.033 for -0.033333333333333215 at 3 places).
 std::string ViewNumberText(double value, int places);
+
+/// The line of a view's bounds under the viewer's picture: "left -1.5  right
+/// 2.5  top 1  bottom -2  (640 x 480)", each name kept with its number and
+/// the size whole by no-break spaces, so a wrapped line breaks only between
+/// them.
+std::string ViewBoundsText(const PictureFrame& frame);
+
+/// The point at the top-left corner of frame's pixel (column, row), as the
+/// status bar names it: "x -0.5  y 0.25".
+std::string ViewPointText(const PictureFrame& frame, int32_t column, int32_t row);

@@ -51,4 +51,30 @@ TEST(ViewTextTest, NumbersAreRoundedWithoutNoise) {
   for (const auto& c : cases) EXPECT_EQ(ViewNumberText(c.value, c.places), c.text) << c.value;
 }
 
+TEST(ViewTextTest, BoundsLineNamesEachBoundAndTheSizeWithSpacesThatDoNotBreak) {
+  const struct {
+    PictureFrame frame;
+    const char* text;
+  } cases[] = {
+      {{-1.5, 2.5, 1, -2, 640, 480},
+       "left\u00a0-1.5  right\u00a02.5  top\u00a01  bottom\u00a0-2  (640\u00a0x\u00a0480)"},
+      {{-0.033333333333333215, 0.1, 0.25, -0.2, 1000, 750},  // a zoom's noise rounded away
+       "left\u00a0-0.03333  right\u00a00.1  top\u00a00.25  bottom\u00a0-0.2  (1000\u00a0x\u00a0750)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ViewBoundsText(c.frame), c.text) << c.frame.left;
+}
+
+TEST(ViewTextTest, PointIsThePixelsTopLeftCorner) {
+  const PictureFrame frame{-1.5, 2.5, 1, -2, 640, 480};  // 160 pixels a unit
+  const struct {
+    int32_t column, row;
+    const char* text;
+  } cases[] = {
+      {0, 0, "x -1.5  y 1"},
+      {240, 160, "x 0  y 0"},
+      {1, 1, "x -1.49375  y 0.99375"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ViewPointText(frame, c.column, c.row), c.text) << c.column;
+}
+
 }  // namespace

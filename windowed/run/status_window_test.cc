@@ -17,8 +17,8 @@
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/parameter_set.h"
-#include "windowed/pictures/gallery_window.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/gallery_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 #include "windowed/run/generation.h"
 #include "windowed/test_support/gui_test_support.h"
 

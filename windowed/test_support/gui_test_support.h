@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/finds/renderer.h"
-#include "windowed/pictures/picture_window_parts.h"
+#include "windowed/picture_windows/picture_window_parts.h"
 #include "windowed/widgets/prompts.h"
 
 /// Answers every message box and file dialog from a script and records them.

@@ -4,7 +4,7 @@
 
 #include "engine/map/letter_code.h"
 #include "engine/finds/renderer.h"
-#include "windowed/pictures/viewer_window.h"
+#include "windowed/picture_windows/viewer_window.h"
 
 PictureText TestMap(const char* code) {
   PictureText text;
