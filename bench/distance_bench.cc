@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench/bench_hooks.h"
-#include "engine/map/smooth_position.h"
 #include "engine/colour/colouring.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/picture_rows.h"
+#include "engine/map/smooth_position.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "bench/bench_hooks.h"
 #include "engine/finds/engine.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/framing.h"
 #include "engine/map/letter_code.h"
-#include "engine/finds/renderer.h"
 
 namespace {
 

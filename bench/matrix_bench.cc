@@ -7,10 +7,10 @@
 
 #include "bench/bench_hooks.h"
 #include "engine/files/buffered_writer.h"
-#include "engine/map/letter_code.h"
 #include "engine/files/matrix.h"
-#include "engine/map/picture_rows.h"
 #include "engine/finds/renderer.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/picture_rows.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/map/letter_code.h"
-#include "engine/picture/map_scores.h"
 #include "engine/map/neighbours.h"
+#include "engine/picture/map_scores.h"
 
 namespace {
 

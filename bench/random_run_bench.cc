@@ -22,9 +22,9 @@
 #include "console/screen_batch.h"
 #include "engine/finds/engine.h"
 #include "engine/finds/hooks.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/picture_rows.h"
-#include "engine/finds/renderer.h"
 
 namespace {
 

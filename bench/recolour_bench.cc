@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/map/letter_code.h"
 #include "engine/colour/palette.h"
+#include "engine/map/letter_code.h"
 #include "engine/map/picture_rows.h"
 #include "windowed/pictures/recolouring.h"
 

@@ -11,9 +11,9 @@
 
 #include "bench/bench_hooks.h"
 #include "bench/peak_probe.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/picture_rows.h"
-#include "engine/finds/renderer.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "console/rank.h"
 #include "console/screen_batch.h"
 #include "console/video/video_maker.h"
+#include "engine/files/text_encoding.h"
 #include "engine/finds/engine.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/neighbours.h"
 #include "engine/picture/output_kind.h"
 #include "engine/picture/output_names.h"
 #include "engine/picture/picture_text.h"
-#include "engine/finds/renderer.h"
-#include "engine/files/text_encoding.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/colour/colour_modes.h"
 #include "engine/colour/colouring.h"
-#include "engine/finds/engine.h"
 #include "engine/colour/gradients.h"
 #include "engine/files/output_file.h"
-#include "engine/picture/output_kind.h"
-#include "engine/colour/colour_modes.h"
 #include "engine/files/run_log.h"
-#include "engine/video/video_kind.h"
 #include "engine/files/whole_number.h"
+#include "engine/finds/engine.h"
+#include "engine/picture/output_kind.h"
+#include "engine/video/video_kind.h"
 #include "program_version.h"
 
 namespace {

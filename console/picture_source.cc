@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/map/letter_code.h"
-#include "engine/picture/png_reader.h"
 #include "engine/files/regular_file.h"
 #include "engine/files/text_encoding.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/png_reader.h"
 
 namespace {
 

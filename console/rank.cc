@@ -8,13 +8,13 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/files/regular_file.h"
+#include "engine/files/run_log.h"
+#include "engine/files/text_encoding.h"
+#include "engine/finds/renderer.h"
 #include "engine/picture/picture_score.h"
 #include "engine/picture/picture_text.h"
 #include "engine/picture/png_reader.h"
-#include "engine/files/regular_file.h"
-#include "engine/finds/renderer.h"
-#include "engine/files/run_log.h"
-#include "engine/files/text_encoding.h"
 
 namespace {
 

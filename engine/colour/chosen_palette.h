@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/map/palette_entries.h"
 #include "engine/colour/colouring.h"
 #include "engine/files/run_log.h"
+#include "engine/map/palette_entries.h"
 #include "engine/map/settings.h"
 
 /// The palette in force for settings s: the colours given directly when

@@ -1,5 +1,5 @@
-#include "engine/picture/bitmap.h"
 #include "engine/colour/chosen_palette.h"
+#include "engine/picture/bitmap.h"
 
 #include <sys/stat.h>
 

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "engine/map/palette_entries.h"
-#include "engine/map/picture_rows.h"
 #include "engine/map/picture_record.h"
+#include "engine/map/picture_rows.h"
 
 /// Called with each rendered row (with smoothing, each sample row) from the
 /// top: its escape counts and, in smooth colouring, each sample's position

@@ -1,6 +1,6 @@
+#include "engine/colour/coloured_rows.h"
 #include "engine/colour/palette.h"
 #include "engine/map/smooth_position.h"
-#include "engine/colour/coloured_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/colour/count_colours.h"
-#include "engine/map/escape.h"
 #include "engine/colour/gradients.h"
 #include "engine/colour/histogram_colouring.h"
-#include "engine/map/letter_code.h"
 #include "engine/colour/smoothing.h"
+#include "engine/map/escape.h"
+#include "engine/map/letter_code.h"
 
 namespace {
 

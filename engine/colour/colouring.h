@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/map/palette_entries.h"
 #include "engine/colour/colour_modes.h"
 #include "engine/map/escape_rules.h"
+#include "engine/map/palette_entries.h"
 
 /// A picture's Colouring text: "histogram 1.5 30", the mode's name, the
 /// speed and the offset, each number in the fewest digits that read back as

@@ -1,6 +1,6 @@
+#include "engine/colour/colouring.h"
 #include "engine/colour/palette.h"
 #include "engine/map/smooth_position.h"
-#include "engine/colour/colouring.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/map/palette_entries.h"
 #include "engine/colour/colouring.h"
+#include "engine/map/palette_entries.h"
 #include "engine/map/picture_rows.h"
 
 class CountHistogram;

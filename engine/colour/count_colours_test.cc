@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/colour/histogram_colouring.h"
-#include "engine/map/letter_code.h"
 #include "engine/colour/palette.h"
+#include "engine/map/letter_code.h"
 
 namespace {
 

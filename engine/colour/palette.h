@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "engine/map/palette_entries.h"
 #include "engine/files/run_log.h"
+#include "engine/map/palette_entries.h"
 #include "engine/map/settings.h"
 
 constexpr int kColormapLineChars = 255;  ///< most characters one colormap read takes

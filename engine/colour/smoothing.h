@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/map/palette_entries.h"
 #include "engine/colour/colouring.h"
+#include "engine/map/palette_entries.h"
 
 /// The linear light of an 8-bit sRGB value, 0 to 1.
 double LinearOfSrgb(uint8_t value);

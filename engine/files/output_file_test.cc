@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "engine/files/npy_file.h"
-#include "engine/picture/output_kind.h"
 #include "engine/files/picture_file.h"
 #include "engine/finds/renderer.h"
 #include "engine/finds/test_support.h"
+#include "engine/picture/output_kind.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/map/letter_code.h"
 #include "engine/finds/renderer.h"
 #include "engine/finds/search.h"
+#include "engine/map/letter_code.h"
 #include "program_version.h"
 
 namespace {

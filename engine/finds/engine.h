@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <ctime>
 
-#include "engine/finds/hooks.h"
 #include "engine/files/run_log.h"
+#include "engine/finds/hooks.h"
 #include "engine/finds/run_state.h"
 #include "engine/map/settings.h"
 

@@ -8,22 +8,22 @@
 #include <new>
 #include <vector>
 
-#include "engine/picture/bitmap.h"
-#include "engine/files/buffered_writer.h"
 #include "engine/colour/chosen_palette.h"
 #include "engine/colour/count_colours.h"
-#include "engine/map/framing.h"
 #include "engine/colour/gradients.h"
-#include "engine/map/letter_code.h"
+#include "engine/colour/palette.h"
+#include "engine/files/buffered_writer.h"
 #include "engine/files/matrix.h"
 #include "engine/files/npy_file.h"
+#include "engine/files/picture_file.h"
+#include "engine/map/framing.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/picture_rows.h"
+#include "engine/picture/bitmap.h"
 #include "engine/picture/output_kind.h"
 #include "engine/picture/output_names.h"
-#include "engine/files/picture_file.h"
-#include "engine/map/picture_rows.h"
 #include "engine/picture/picture_score.h"
 #include "engine/picture/png_picture.h"
-#include "engine/colour/palette.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "engine/files/append_file.h"
-#include "engine/picture/picture_text.h"
-#include "engine/map/quadratic_map.h"
 #include "engine/files/run_log.h"
 #include "engine/finds/run_state.h"
+#include "engine/map/quadratic_map.h"
 #include "engine/map/settings.h"
+#include "engine/picture/picture_text.h"
 
 /// Bitmap pixel bytes gathered before a write.
 constexpr size_t kPixelBufferSize = 65536;

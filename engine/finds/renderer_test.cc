@@ -8,12 +8,12 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "engine/files/matrix.h"
+#include "engine/finds/test_support.h"
 #include "engine/map/escape.h"
 #include "engine/map/escape_dispatch.h"
 #include "engine/map/letter_code.h"
-#include "engine/files/matrix.h"
 #include "engine/picture/png_reader.h"
-#include "engine/finds/test_support.h"
 
 namespace {
 

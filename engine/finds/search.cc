@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "engine/map/escape_dispatch.h"
-#include "engine/map/generator.h"
-#include "engine/picture/output_names.h"
-#include "engine/map/quadratic_map.h"
 #include "engine/finds/renderer.h"
 #include "engine/finds/search_ahead.h"
+#include "engine/map/escape_dispatch.h"
+#include "engine/map/generator.h"
+#include "engine/map/quadratic_map.h"
+#include "engine/picture/output_names.h"
 
 bool NeverStop() { return false; }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/map/escape_rules.h"
-#include "engine/finds/renderer.h"
 #include "engine/files/run_log.h"
+#include "engine/finds/renderer.h"
 #include "engine/finds/run_state.h"
+#include "engine/map/escape_rules.h"
 #include "engine/map/settings.h"
 
 /// A random run ends after this many pictures in a row could not be written,

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/map/escape_dispatch.h"
-#include "engine/map/quadratic_map.h"
 #include "engine/finds/search.h"
 #include "engine/finds/test_support.h"
+#include "engine/map/escape_dispatch.h"
+#include "engine/map/quadratic_map.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/finds/engine.h"
+#include "engine/finds/test_support.h"
 #include "engine/map/generator.h"
 #include "engine/map/letter_code.h"
-#include "engine/finds/test_support.h"
 
 TEST(Generator, FirstOutputsFromStateOne) {
   uint32_t state = 1;

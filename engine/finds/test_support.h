@@ -8,11 +8,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/finds/engine.h"
-#include "engine/map/escape_dispatch.h"
-#include "engine/finds/hooks.h"
 #include "engine/files/run_log.h"
+#include "engine/finds/engine.h"
+#include "engine/finds/hooks.h"
 #include "engine/finds/run_state.h"
+#include "engine/map/escape_dispatch.h"
 #include "engine/map/settings.h"
 
 /// A front end for tests: the screen is a string, the stop poll is counted

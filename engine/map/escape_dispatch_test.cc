@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
+#include "engine/finds/test_support.h"
 #include "engine/map/escape.h"
 #include "engine/map/letter_code.h"
-#include "engine/finds/test_support.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/finds/engine.h"
+#include "engine/finds/test_support.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/png_reader.h"
-#include "engine/finds/test_support.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/map/palette_entries.h"
 #include "engine/map/escape_dispatch.h"
+#include "engine/map/palette_entries.h"
 
 namespace {
 

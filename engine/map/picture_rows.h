@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/map/smooth_position.h"
 #include "engine/map/escape.h"
 #include "engine/map/quadratic_map.h"
 #include "engine/map/row_pipeline.h"
 #include "engine/map/settings.h"
+#include "engine/map/smooth_position.h"
 
 /// How a render runs: which escape iteration (resolved here, so kAuto is
 /// fine) and how many threads (0: one per processor).

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "engine/finds/engine.h"
-#include "engine/map/letter_code.h"
 #include "engine/finds/test_support.h"
+#include "engine/map/letter_code.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/picture/picture_score.h"
 #include "engine/map/row_pipeline.h"
+#include "engine/picture/picture_score.h"
 
 std::vector<MapScore> ScoreMaps(const std::vector<CoefficientSet>& maps, const PictureFrame& frame,
                                 const RenderMachine& machine, const std::atomic<bool>* cancel) {

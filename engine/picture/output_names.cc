@@ -2,9 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "engine/files/regular_file.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_kind.h"
-#include "engine/files/regular_file.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture/output_kind.h"
 #include "engine/finds/test_support.h"
+#include "engine/picture/output_kind.h"
 
 namespace {
 

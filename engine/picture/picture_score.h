@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "engine/map/picture_rows.h"
-#include "engine/picture/picture_text.h"
 #include "engine/map/quadratic_map.h"
+#include "engine/picture/picture_text.h"
 
 /// Counts differing by at most this much make a band edge; more is noise.
 inline constexpr int kBandStep = 4;

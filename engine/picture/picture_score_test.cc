@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/picture/picture_text.h"
 #include "engine/files/whole_number.h"
+#include "engine/picture/picture_text.h"
 
 namespace {
 

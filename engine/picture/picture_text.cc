@@ -9,10 +9,10 @@
 #include <limits>
 
 #include "engine/colour/colouring.h"
-#include "engine/map/letter_code.h"
-#include "engine/map/lyapunov.h"
 #include "engine/files/text_encoding.h"
 #include "engine/files/whole_number.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/lyapunov.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <limits>
 
 #include "engine/colour/colour_test_support.h"
+#include "engine/files/whole_number.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/lyapunov.h"
-#include "engine/files/whole_number.h"
 
 namespace {
 

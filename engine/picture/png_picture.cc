@@ -1,9 +1,9 @@
 #include "engine/colour/palette.h"
 #include "engine/picture/png_picture.h"
 
+#include "engine/files/whole_number.h"
 #include "engine/picture/picture_score.h"
 #include "engine/picture/png_writer.h"
-#include "engine/files/whole_number.h"
 
 bool WritePngPicture(FILE* out, const PictureText& text, const Palette& palette, const RenderMachine& machine,
                      const RowWritten& rowWritten, const SamplesRendered& samplesRendered, double* score) {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "engine/map/palette_entries.h"
 #include "engine/colour/coloured_rows.h"
+#include "engine/map/palette_entries.h"
 #include "engine/map/picture_rows.h"
 #include "engine/picture/picture_text.h"
 

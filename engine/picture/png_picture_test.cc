@@ -7,12 +7,12 @@
 
 #include <cstring>
 
+#include "engine/colour/smoothing.h"
+#include "engine/files/whole_number.h"
+#include "engine/finds/test_support.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/picture_score.h"
 #include "engine/picture/png_reader.h"
-#include "engine/colour/smoothing.h"
-#include "engine/finds/test_support.h"
-#include "engine/files/whole_number.h"
 
 namespace {
 

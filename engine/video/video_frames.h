@@ -6,8 +6,8 @@
 
 #include "engine/map/palette_entries.h"
 #include "engine/map/picture_rows.h"
-#include "engine/picture/picture_text.h"
 #include "engine/map/settings.h"
+#include "engine/picture/picture_text.h"
 #include "engine/video/zoom_video.h"
 
 /// Renders frames of look's map (look.set) with palette, look.colouring and

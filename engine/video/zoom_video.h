@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/map/escape.h"
 #include "engine/files/run_log.h"
+#include "engine/map/escape.h"
 #include "engine/video/video_encoder.h"
 #include "engine/video/zoom_path.h"
 

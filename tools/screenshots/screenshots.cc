@@ -21,9 +21,9 @@
 #include <cmath>
 
 #include "engine/finds/engine.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_names.h"
-#include "engine/finds/renderer.h"
 #include "windowed/app/manual_text.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"

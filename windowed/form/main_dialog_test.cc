@@ -13,9 +13,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_names.h"
-#include "engine/finds/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/data_exchange.h"
 #include "windowed/picture_windows/gallery_window.h"

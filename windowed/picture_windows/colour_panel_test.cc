@@ -25,8 +25,8 @@
 
 #include "engine/colour/chosen_palette.h"
 #include "engine/colour/gradients.h"
-#include "engine/map/letter_code.h"
 #include "engine/colour/palette.h"
+#include "engine/map/letter_code.h"
 #include "engine/picture/png_reader.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/picture_windows/save_picture_dialog.h"

@@ -32,10 +32,10 @@
 #include <thread>
 
 #include "engine/finds/hooks.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_names.h"
 #include "engine/picture/picture_score.h"
-#include "engine/finds/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/about_dialog.h"
 #include "windowed/parameters/app_settings.h"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "engine/colour/coloured_rows.h"
-#include "engine/picture/picture_score.h"
-#include "engine/map/row_pipeline.h"
 #include "engine/files/whole_number.h"
+#include "engine/map/row_pipeline.h"
+#include "engine/picture/picture_score.h"
 #include "windowed/pictures/recolouring.h"
 
 QImage RenderScoredImage(const PictureText& text, const Palette& palette, const RenderMachine& machine,

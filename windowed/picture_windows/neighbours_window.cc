@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "engine/colour/gradients.h"
-#include "engine/picture/map_scores.h"
 #include "engine/colour/palette.h"
+#include "engine/picture/map_scores.h"
 #include "engine/picture/picture_score.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"

@@ -17,11 +17,11 @@
 #include <set>
 #include <string>
 
-#include "engine/map/letter_code.h"
-#include "engine/picture/map_scores.h"
-#include "engine/map/neighbours.h"
-#include "engine/picture/picture_score.h"
 #include "engine/files/whole_number.h"
+#include "engine/map/letter_code.h"
+#include "engine/map/neighbours.h"
+#include "engine/picture/map_scores.h"
+#include "engine/picture/picture_score.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/picture_windows/gallery_window.h"
 #include "windowed/picture_windows/viewer_window.h"

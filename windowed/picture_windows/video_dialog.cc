@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/map/picture_rows.h"
 #include "engine/files/run_log.h"
+#include "engine/map/picture_rows.h"
 #include "engine/video/video_frames.h"
 #include "engine/video/video_kind.h"
 #include "windowed/widgets/prompts.h"

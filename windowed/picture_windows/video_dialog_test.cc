@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/map/letter_code.h"
 #include "engine/colour/palette.h"
+#include "engine/map/letter_code.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/picture_windows/viewer_window.h"
 #include "windowed/pictures/view_geometry.h"

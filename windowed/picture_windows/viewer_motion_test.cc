@@ -11,10 +11,10 @@
 
 #include <cmath>
 
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/map/orbit.h"
 #include "engine/map/picture_rows.h"
-#include "engine/finds/renderer.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/picture_windows/orbit_drawing.h"
 #include "windowed/picture_windows/render_worker.h"

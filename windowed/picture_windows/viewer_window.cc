@@ -8,8 +8,8 @@
 #include <chrono>
 #include <utility>
 
-#include "engine/map/framing.h"
 #include "engine/colour/palette.h"
+#include "engine/map/framing.h"
 #include "windowed/picture_windows/orbit_drawing.h"
 #include "windowed/picture_windows/picture_image.h"
 #include "windowed/picture_windows/save_picture_dialog.h"

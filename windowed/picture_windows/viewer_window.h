@@ -20,8 +20,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/map/palette_entries.h"
 #include "engine/map/orbit.h"
+#include "engine/map/palette_entries.h"
 #include "engine/picture/picture_text.h"
 #include "windowed/picture_windows/colour_control.h"
 #include "windowed/picture_windows/neighbours_window.h"

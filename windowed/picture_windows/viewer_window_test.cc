@@ -21,12 +21,12 @@
 #include <optional>
 #include <vector>
 
+#include "engine/colour/palette.h"
+#include "engine/finds/renderer.h"
 #include "engine/map/framing.h"
 #include "engine/map/letter_code.h"
-#include "engine/picture/output_names.h"
-#include "engine/colour/palette.h"
 #include "engine/map/picture_rows.h"
-#include "engine/finds/renderer.h"
+#include "engine/picture/output_names.h"
 #include "windowed/app/windowed_app.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/field_text.h"

@@ -15,9 +15,9 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/files/regular_file.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/png_reader.h"
-#include "engine/files/regular_file.h"
 #include "windowed/parameters/small_file.h"
 #include "windowed/pictures/bitmap_file.h"
 #include "windowed/pictures/written_maps.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <limits>
 
+#include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_names.h"
-#include "engine/finds/renderer.h"
 #include "windowed/pictures/written_maps.h"
 #include "windowed/test_support/bitmap_fixtures.h"
 #include "windowed/test_support/scratch_folder_test.h"

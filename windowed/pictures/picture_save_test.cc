@@ -9,10 +9,10 @@
 
 #include <functional>
 
-#include "engine/map/letter_code.h"
 #include "engine/colour/palette.h"
-#include "engine/picture/png_reader.h"
 #include "engine/finds/test_support.h"
+#include "engine/map/letter_code.h"
+#include "engine/picture/png_reader.h"
 #include "windowed/parameters/parameter_set.h"
 #include "windowed/parameters/whole_file.h"
 #include "windowed/pictures/colormap_save.h"

@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/colour/palette.h"
-#include "engine/map/smooth_position.h"
 #include "engine/colour/count_colours.h"
 #include "engine/colour/histogram_colouring.h"
+#include "engine/colour/palette.h"
+#include "engine/map/smooth_position.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/map/palette_entries.h"
 #include "engine/colour/colouring.h"
+#include "engine/map/palette_entries.h"
 
 /// A pixel as 0xffRRGGBB, the way a 32-bit RGB image holds it.
 using Rgb32 = uint32_t;

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "engine/colour/gradients.h"
-#include "engine/map/letter_code.h"
 #include "engine/colour/palette.h"
+#include "engine/map/letter_code.h"
 #include "engine/map/picture_rows.h"
 #include "engine/picture/png_picture.h"
 #include "windowed/test_support/scratch_folder_test.h"

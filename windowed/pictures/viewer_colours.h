@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/map/palette_entries.h"
-#include "engine/picture/picture_text.h"
 #include "engine/map/settings.h"
+#include "engine/picture/picture_text.h"
 
 /// Colours a second the offset moves by when cycling, unless chosen
 /// otherwise.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/map/letter_code.h"
 #include "engine/finds/renderer.h"
+#include "engine/map/letter_code.h"
 #include "windowed/picture_windows/viewer_window.h"
 
 PictureText TestMap(const char* code) {

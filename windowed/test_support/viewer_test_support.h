@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "engine/map/palette_entries.h"
 #include "engine/map/escape.h"
+#include "engine/map/palette_entries.h"
 #include "engine/picture/picture_text.h"
 
 class ViewerWindow;
