@@ -1,6 +1,5 @@
 #include "engine/colour/colouring.h"
 #include "engine/colour/palette.h"
-#include "engine/map/smooth_position.h"
 
 #include <gtest/gtest.h>
 
