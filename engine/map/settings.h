@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/map/shard.h"
+
 /// Sizes that bound the texts of EngineSettings: each keeps at most one
 /// character fewer (12 letters of a code, 511 characters of an output name,
 /// 259 of a colormap path), and longer text is cut where it comes in.
@@ -106,6 +108,10 @@ struct EngineSettings {
   /// A picture this run must never replace (the one it was started from);
   /// empty: none. Output names that are this file are named otherwise.
   std::string sourcePicture;
+  /// This run's part of a job split in shards (engine/map/shard); none: the
+  /// whole job as one run, as without shards. A sharded random run is a list
+  /// of seeded sub-runs of one find each, and this shard runs its share.
+  std::optional<Shard> shard;
 };
 
 /// Most samples per side of a smoothed pixel.
