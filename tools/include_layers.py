@@ -21,6 +21,9 @@ import sys
 LAYERS = [
     "engine/files < engine/map < engine/colour < engine/picture < engine/finds < console/video < console",
     "engine/picture < engine/video < console/video",
+    "engine/picture < engine/web < engine/poster < console",
+    "engine/finds < engine/poster",
+    "engine/poster < engine/tests",
     "engine/finds < engine/tests",
     "engine/video < engine/tests",
     "engine/finds < windowed/parameters < windowed/widgets < windowed/run < windowed/form < windowed/app",
