@@ -359,6 +359,17 @@ TEST_F(OptionsTest, LongOptionValuesAreCheckedWhateverTheirOrder) {
       {{"/Oone", "--neighbours", "--from", "old.png"}, "/O gives them one name"},
       {{"--neighbours", "--from", "old.png", "/R+"}, "/R+ asks for a random run"},
       {{"/M+", "--from", "old.png", "--neighbours"}, "/M+ a text matrix"},
+      {{"--shard", "1/4", "--seed", "7", "/N20"}, nullptr},
+      {{"--shard", "1/4", "--seed", "7", "/R+", "/FKJNXBNCBWHEQ"}, nullptr},
+      {{"--shard", "1/4", "/N20"}, "--shard needs --seed S"},
+      {{"--shard", "1/4", "--seed", "7", "/FKJNXBNCBWHEQ"}, "this run renders one picture"},
+      {{"--shard", "0/2", "--from", "old.png", "--neighbours", "/X160,120", "/FKJNXBNCBWHEQ"},
+       "--neighbours renders the maps near one"},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--shard", "3/4"},
+       nullptr},
+      {{"--video", "v.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0", "--shard", "3/4",
+        "--frames", "0:3"},
+       "--frames names them"},
   };
   for (const Case& c : cases) {
     engine.settings = EngineSettings{};
@@ -607,4 +618,22 @@ TEST_F(OptionsTest, EveryLongOptionIsInTheHelpAndTheManualAndTheyNameNoOther) {
   }
   for (const std::string& name : inHelp) EXPECT_EQ(table.count(name), 1u) << "--help lists " << name;
   for (const std::string& name : inManual) EXPECT_EQ(table.count(name), 1u) << "the manual names " << name;
+}
+
+TEST_F(OptionsTest, AShardOfAVideoIsItsContiguousShareUnderAPartName) {
+  const auto planOf = [this](const std::string& shard) {
+    engine.settings = EngineSettings{};
+    return ParseAll({"--video", "dir.v/zoom.mp4", "--from", "a.png", "/FUIESNULXLARA", "--zoom-to", "0,1,1,0",
+                     "--seconds", "1", "--fps", "10", "--shard", shard})
+        .videoPlan;
+  };
+  // Ten frames in four parts: 0-1, 2-4, 5-6, 7-9.
+  const VideoPlan third = planOf("2/4");
+  EXPECT_EQ(third.path, "dir.v/zoom.part-2-of-4.mp4");
+  EXPECT_EQ(std::make_pair(third.first, third.last), std::make_pair(int64_t{5}, int64_t{6}));
+  EXPECT_FALSE(third.noFrames);
+  EXPECT_EQ(planOf("3/4").last, 9);
+  EXPECT_EQ(planOf("3/12").path, "dir.v/zoom.part-03-of-12.mp4");
+  EXPECT_TRUE(planOf("0/12").noFrames);
+  EXPECT_EQ(ShardPartName("noextension", Shard{0, 100}), "noextension.part-00-of-100");
 }
