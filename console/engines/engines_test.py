@@ -20,9 +20,15 @@ import unittest
 
 import daemons
 
+try:
+    import yaml
+except ImportError:
+    yaml = None
+
 OMBRITH = os.environ["OMBRITH"]
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ARRAY_SCRIPT = os.path.join(SOURCE, "docs", "cluster", "ombrith-array.sbatch")
+MANIFEST = os.path.join(SOURCE, "docs", "cluster", "ombrith-job.yaml")
 SHARDS = 4
 # A whole job on an engine: generous, the machine may be compiling besides.
 JOB_SECONDS = 600
@@ -198,6 +204,23 @@ class OnSlurm(ShardedJobs):
 
     def task_outputs(self, folder):
         return daemons.tails(os.path.join(folder, f"slurm-{index}.out") for index in range(SHARDS))
+
+
+class ClusterManifest(unittest.TestCase):
+    """No cluster runs the Kubernetes manifest here; what can go wrong in it
+    without one is checked: it parses, and each Indexed Job's shards are
+    counted as its completions."""
+
+    @unittest.skipIf(yaml is None, "not installed: python3-yaml (tools/install-deps installs it)")
+    def test_indexed_jobs_split_in_as_many_shards_as_completions(self):
+        with open(MANIFEST) as f:
+            objects = list(yaml.safe_load_all(f))
+        indexed = [o["spec"] for o in objects if o["kind"] == "Job" and o["spec"].get("completionMode") == "Indexed"]
+        self.assertTrue(indexed)
+        for job in indexed:
+            command = " ".join(job["template"]["spec"]["containers"][0]["args"])
+            self.assertIn(f"--shard auto/{job['completions']}", command)
+            self.assertLessEqual(job["parallelism"], job["completions"])
 
 
 if __name__ == "__main__":
