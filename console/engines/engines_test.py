@@ -88,6 +88,8 @@ class Job:
     prepare: list = dataclasses.field(default_factory=list)
 
 
+# The video is lossless: its frames are the renders, so the parts, joined,
+# must decode to the whole video's frames exactly.
 JOBS = [
     Job("seeded search", ["--png", "--seed", "2026", "/N8", "/X64,48", "/S0"]),
     Job("video", ["--from", f"{{input}}/{CODE}.PNG", "--video", "zoom.mp4", "--zoom-to", "1.3,2.1,0.2,-0.4",
@@ -152,6 +154,8 @@ class OnThisMachine(ShardedJobs):
 
 
 class OnThisMachineEveryJob(ShardedJobs):
+    """parallel -S : with the other jobs, slower ones (make test-engines)."""
+
     def test_every_job_shards_leave_the_whole_job(self):
         for job in JOBS[1:]:
             with self.subTest(job.name):
