@@ -75,7 +75,7 @@ void RunAsAsked(Engine& engine) {
   const bool haveCode = !s.specificCode.empty();
   if (s.randomMode == RandomMode::kOff && !haveCode) {
     engine.LogMessage("No Specific Fractal Specified with parameter R-\n", kNormal);
-  } else if (s.randomMode != RandomMode::kOn && haveCode) {
+  } else if (!AsksRandomRun(s)) {
     engine.RunSpecific();
   } else {
     engine.RunRandom();

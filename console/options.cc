@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/shard_option.h"
 #include "engine/colour/colour_modes.h"
 #include "engine/colour/colouring.h"
 #include "engine/colour/gradients.h"
@@ -293,6 +294,13 @@ std::string ReadMinScore(const std::string& value, Reading& r) {
   return {};
 }
 
+std::string ReadShard(const std::string& value, Reading& r) {
+  auto [shard, problem] = ShardOfOption(value, ProcessEnvironment());
+  if (!shard) return problem;
+  r.s.shard = *shard;
+  return {};
+}
+
 std::string ReadNeighbours(const std::string&, Reading& r) {
   r.asked.neighbours = true;
   return {};
@@ -392,6 +400,10 @@ const LongOption kLongOptions[] = {
      "--min-score S With --png, a random run keeps only finds scoring at least S\n"
      "              (0 to 100) and searches on until /N pictures are kept; not\n"
      "              with /F or --from unless /R+\n"},
+    {"--shard", Takes::kValue, ReadShard,
+     "--shard K/N   Run part K (0 to N-1) of a random search or video split in N,\n"
+     "              as N processes anywhere; auto, auto/N: K (and N) from Slurm's\n"
+     "              array or a Kubernetes Indexed Job; needs --seed for a search\n"},
     {"--neighbours", Takes::kNothing, ReadNeighbours,
      "--neighbours  With --from: write the maps one letter step from the picture's\n"
      "              map (one coefficient up or down) as PNG pictures at its view,\n"
@@ -589,6 +601,26 @@ Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
   return Command::kRun;
 }
 
+/// What --shard cannot split. Each command says here whether it can: a
+/// random search (its seeded sub-runs dealt out) and a video (its frames
+/// cut into parts) can; a single picture cannot, nor can the commands that
+/// read or list. An option that splits one picture (a poster in tiles)
+/// takes it in the kRun case, before the refusal.
+std::string ShardConflictOf(const EngineSettings& s, const ParsedCommand& parsed) {
+  if (!s.shard) return {};
+  switch (parsed.command) {
+    case Command::kRank: return "--shard splits a search or a video, and --rank lists pictures: give one of them";
+    case Command::kNeighbours: return "--shard splits a search or a video, and --neighbours renders the maps near one";
+    case Command::kVideo:
+      if (parsed.video.frames) return "--shard chooses each part's frames, and --frames names them: give one of them";
+      return {};
+    case Command::kRun: break;
+  }
+  if (!AsksRandomRun(s)) return "--shard splits a random search, and this run renders one picture";
+  if (s.seed < 0) return "--shard needs --seed S: every shard must search from the same seed";
+  return {};
+}
+
 void PrintHelp() {
   for (const char* line : kUsage) fputs(line, stdout);
   fputs("\nLong options:\n", stdout);
@@ -646,6 +678,10 @@ void PrintColourModes() {
 
 }  // namespace
 
+bool AsksRandomRun(const EngineSettings& s) {
+  return s.randomMode == RandomMode::kOn || (s.randomMode == RandomMode::kNotGiven && s.specificCode.empty());
+}
+
 int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
 
 void SendUsage(Engine& engine) {
@@ -683,6 +719,10 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
   if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
   parsed.boundsGiven = asked.bounds;
   parsed.command = CommandOf(parsed, asked);
+  if (parsed.outcome == CommandOutcome::kRun) {
+    parsed.error = ShardConflictOf(engine.settings, parsed);
+    if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
+  }
   return parsed;
 }
 

@@ -51,6 +51,10 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
 /// before the options (the --from picture's); s: the settings read.
 void PlanAskedVideo(ParsedCommand& parsed, const PictureFrame& picture, const EngineSettings& s);
 
+/// True when the settings ask for a random search: /R+, or no /R and no
+/// map named.
+bool AsksRandomRun(const EngineSettings& s);
+
 /// The long options' names ("--png", ...), in the order --help lists them.
 std::vector<std::string> LongOptionNames();
 

@@ -1,5 +1,6 @@
 #include "console/video/video_request.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/files/regular_file.h"
@@ -91,5 +92,26 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
     plan.first = first;
     plan.last = last;
   }
+  plan.path = request.path;
+  if (s.shard) {
+    const ItemRange share = ContiguousShare(plan.count, *s.shard);
+    plan.path = ShardPartName(request.path, *s.shard);
+    plan.noFrames = share.end == share.first;
+    plan.first = share.first;
+    plan.last = share.end - 1;
+    if (SameFile(plan.path, s.sourcePicture))
+      return refuse("--video " + plan.path + " is the --from picture: give the video a name of its own");
+  }
   return {plan, {}};
+}
+
+std::string ShardPartName(const std::string& path, const Shard& shard) {
+  std::string index = std::to_string(shard.index);
+  const size_t digits = std::to_string(shard.count - 1).size();
+  index.insert(0, digits - std::min(digits, index.size()), '0');
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  // --video's name ends in its kind's extension: the part goes before it.
+  const size_t at = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : path.size();
+  return path.substr(0, at) + ".part-" + index + "-of-" + std::to_string(shard.count) + path.substr(at);
 }

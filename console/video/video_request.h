@@ -31,7 +31,19 @@ struct VideoPlan {
   bool startWidened = false;  ///< the picture's view was widened to the video's size
   bool widened = false;       ///< the --zoom-to view was widened to the start's aspect
   int64_t count = 0, first = 0, last = 0;
+  /// The file to write: --video's, or with --shard the shard's part of it
+  /// (ShardPartName), frames first to last its contiguous share.
+  std::string path;
+  /// With --shard: the shard's share has no frame (fewer frames than
+  /// shards), and it writes nothing.
+  bool noFrames = false;
 };
+
+/// The name of shard's part of the video at path, the shard's index
+/// zero-padded to the digits of the last one so that a glob sorts the parts
+/// in order: "zoom.mp4" as shard 2 of 4 is "zoom.part-2-of-4.mp4", as 2 of
+/// 16 "zoom.part-02-of-16.mp4".
+std::string ShardPartName(const std::string& path, const Shard& shard);
 
 /// The plan, or what is wrong with the request: one line naming the option
 /// ("--fps \"0\": needs a decimal number from 0.01 to 1000"). Meant for a
@@ -39,7 +51,7 @@ struct VideoPlan {
 /// view the zoom starts from at the size it has there: the --from picture's
 /// view at its own size, which the video (s's size) widens about its centre
 /// as drovik's viewer does (Resized), or /B's view at the video's size,
-/// taken as it is.
+/// taken as it is. With the settings' shard, the plan is that shard's part.
 std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s,
                                                            const VideoRequest& request,
                                                            const std::optional<PictureFrame>& picture);

@@ -1,6 +1,9 @@
 #include "console/video/video_run.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <optional>
 #include <cstdio>
 #include <string>
 
@@ -43,6 +46,24 @@ std::string WidenedLine(const EngineSettings& s, const VideoPlan& plan) {
   return line;
 }
 
+/// For a shard's part: the exit status when there is nothing to make (no
+/// frame in its share, or the part whole on disk from an earlier try, as a
+/// part takes its name only once whole), said on standard error.
+std::optional<int> ShardPartDone(const EngineSettings& s, const VideoPlan& plan) {
+  const std::string shard = std::to_string(s.shard->index) + "/" + std::to_string(s.shard->count);
+  if (plan.noFrames) {
+    fprintf(stderr, "ombrith: shard %s has no frame of the %lld: no part written\n", shard.c_str(),
+            static_cast<long long>(plan.count));
+    return 0;
+  }
+  struct stat info {};
+  if (stat(plan.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (s.screenLevel >= kNormal)
+    fprintf(stderr, "ombrith: %s (frames %lld to %lld) is on disk already: not made again\n", plan.path.c_str(),
+            static_cast<long long>(plan.first), static_cast<long long>(plan.last));
+  return 0;
+}
+
 }  // namespace
 
 int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan,
@@ -59,31 +80,36 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
     shownAt = p.seconds;
     ShowProgress(p);
   };
+  if (s.shard) {
+    if (const std::optional<int> done = ShardPartDone(s, plan)) return *done;
+  }
   if (plan.startWidened || plan.widened) fprintf(stderr, "%s\n", WidenedLine(s, plan).c_str());
   const ZoomFrames frames{plan.start, plan.end, s.width, s.height, plan.count, plan.first, plan.last, request.ease};
   // The first look at the keys makes Ctrl-C a stop request, before any frame.
   stopRequested();
   const ZoomVideoResult result = WriteZoomVideo(
-      request.path, request.fps, request.quality, frames,
+      plan.path, request.fps, request.quality, frames,
       ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
       stopRequested,
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
-      messages);
+      messages, s.shard ? StoppedVideo::kDropped : StoppedVideo::kKept);
   if (showProgress && result.encoded > 0) fputs("\n", stderr);
   if (!result.error.empty()) return 1;
   const long long first = plan.first, last = plan.first + result.encoded - 1;
   if (result.stopped) {
-    if (result.encoded == 0) {
+    if (s.shard) {
+      fprintf(stderr, "ombrith: stopped: no part written, as a part is kept only whole\n");
+    } else if (result.encoded == 0) {
       fprintf(stderr, "ombrith: stopped before the first frame: no video written\n");
     } else {
-      fprintf(stderr, "ombrith: stopped: %s holds frames %lld to %lld of %lld to %lld\n", request.path.c_str(), first,
+      fprintf(stderr, "ombrith: stopped: %s holds frames %lld to %lld of %lld to %lld\n", plan.path.c_str(), first,
               last, static_cast<long long>(plan.first), static_cast<long long>(plan.last));
     }
     return 0;
   }
   if (s.screenLevel >= kTesting)
     fprintf(stderr, "ombrith: %s: frames %lld to %lld of %lld; rendering took %.2f s, encoding %.2f s\n",
-            request.path.c_str(), first, last, static_cast<long long>(plan.count), result.renderSeconds,
+            plan.path.c_str(), first, last, static_cast<long long>(plan.count), result.renderSeconds,
             result.encodeSeconds);
   return 0;
 }

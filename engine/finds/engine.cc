@@ -40,6 +40,9 @@ void Engine::EndRun() {
     Messages().Send(("Finds below the score: " + std::to_string(state_.belowScoreCount) + "\n").c_str(),
                     kNormal);
   }
+  if (settings.shard) {
+    Messages().Send(("Finds already on disk: " + std::to_string(state_.onDiskCount) + "\n").c_str(), kNormal);
+  }
   CloseRun(runLog_, runStart_, state_.fractalCount, Messages(), state_.failedCount);
 }
 
@@ -47,7 +50,9 @@ void Engine::RunRandom() {
   const MessageSink messages = Messages();
   const std::function<bool()> stop = hooks_.StopRequested ? hooks_.StopRequested : NeverStop;
   state_.belowScoreCount = 0;
-  SearchRandom(SearchContext{settings, messages, stop, OriginOf(hooks_, runSeed_)}, state_);
+  const SearchContext context{settings, messages, stop, OriginOf(hooks_, runSeed_)};
+  if (settings.shard) return SearchShard(context, runSeed_, state_);
+  SearchRandom(context, state_);
 }
 
 void Engine::RunSpecific() {

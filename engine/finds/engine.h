@@ -45,7 +45,8 @@ class Engine {
   void EndRun();
 
   /// Draws sets and renders those accepted until StopRequested or the count
-  /// limit.
+  /// limit. With the settings' shard, runs that shard's seeded sub-runs of
+  /// the job (SearchShard) from the run's seed.
   void RunRandom();
 
   /// Renders the set named by the settings' specific code once.

@@ -1,5 +1,7 @@
 #include "engine/finds/renderer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -231,6 +233,16 @@ EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientS
   framed.top = frame.top;
   framed.bottom = frame.bottom;
   return framed;
+}
+
+bool FindOnDisk(const EngineSettings& s, const CoefficientSet& set) {
+  const auto whole = [](const std::string& name) {
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  };
+  if (!whole(ImageFileName(set, s))) return false;
+  if (s.writeInfo && !whole(InfoFileName(set, s))) return false;
+  return s.npyPath.empty() || whole(NpyFileName(set, s, true));
 }
 
 bool ProgressDotAt(int32_t row, int32_t height) {

@@ -60,6 +60,13 @@ EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientS
 bool RenderFractal(const EngineSettings& settings, const MessageSink& messages, RunState& state,
                    const PictureOrigin& origin = {});
 
+/// True when every file a render of set by these settings makes (the
+/// picture, its info file and raw values when asked) is a regular file on
+/// disk under its name. Each is written beside its name and renamed in
+/// whole, so a name that is there holds a whole file: a sharded run tried
+/// again passes over the finds it has.
+bool FindOnDisk(const EngineSettings& settings, const CoefficientSet& set);
+
 /// Appends the set's info block to its info file. False (reported) when it
 /// cannot be written. mark, when given, records where the file stood before.
 bool WriteInfoFile(const EngineSettings& settings, const CoefficientSet& set, const MessageSink& messages,

@@ -17,5 +17,8 @@ struct RunState {
   int32_t fractalCount = 0;  ///< pictures written in the current run
   int32_t belowScoreCount = 0;  ///< finds of the current run dropped for their score
   int32_t failedCount = 0;      ///< files of the current run that could not be written
+  /// Finds of the current sharded run whose files were whole on disk
+  /// already, from an earlier try: counted as kept, not rendered again.
+  int32_t onDiskCount = 0;
   uint32_t generator = 0;    ///< the engine's own pseudo-random state
 };

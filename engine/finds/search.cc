@@ -25,8 +25,8 @@ void TestCandidate(double x, double y, int32_t& count) {
 namespace {
 
 bool CountLimitReached(const SearchContext& context, const RunState& state) {
-  const int32_t limit = context.settings.countLimit;
-  return limit >= 0 && state.fractalCount >= limit;
+  const int32_t limit = context.findLimit.value_or(context.settings.countLimit);
+  return limit >= 0 && state.fractalCount + state.onDiskCount >= limit;
 }
 
 /// Draws the next candidate and says so at the testing level.
@@ -46,9 +46,23 @@ void StepCandidate(RunState& state) {
   TestCandidate(state.orbitX, state.orbitY, state.iterationCount);
 }
 
+/// In a sharded run, counts the accepted candidate as kept when its files
+/// are whole on disk already, and says so; false otherwise.
+bool AlreadyOnDisk(const SearchContext& context, RunState& state) {
+  if (!context.settings.shard || !FindOnDisk(context.settings, state.currentSet)) return false;
+  context.messages.SendName("Already on disk...", ImageFileName(state.currentSet, context.settings).c_str());
+  ++state.onDiskCount;
+  state.iterationCount = kNoCandidate;
+  return true;
+}
+
 /// Renders the accepted candidate; false when the run is to end because too
 /// many pictures in a row could not be written.
 bool RenderAccepted(const SearchContext& context, RunState& state, int32_t& failedInARow) {
+  if (AlreadyOnDisk(context, state)) {
+    failedInARow = 0;
+    return true;
+  }
   const int32_t belowScore = state.belowScoreCount;
   const bool written = RenderFractal(context.settings, context.messages, state, context.origin);
   state.iterationCount = kNoCandidate;
@@ -134,4 +148,28 @@ void SearchRandom(const SearchContext& context, RunState& state) {
   const RenderKernel kernel = ResolveKernel(context.settings.searchKernel);
   if (kernel == RenderKernel::kScalar) return SearchRandomPlain(context, state);
   SearchRandomAhead(context, state, kernel);
+}
+
+void SearchShard(const SearchContext& context, uint32_t seed, RunState& state) {
+  const Shard shard = context.settings.shard.value_or(Shard{});
+  const int32_t limit = context.settings.countLimit;
+  state.fractalCount = 0;
+  state.onDiskCount = 0;
+  for (int64_t item = shard.index; limit < 0 || item < limit; item += shard.count) {
+    PictureOrigin origin = context.origin;
+    origin.seed = SubRunSeed(seed, item);
+    RunState sub;
+    sub.generator = *origin.seed;
+    SearchRandom(SearchContext{context.settings, context.messages, context.stopRequested, origin, 1}, sub);
+    state.fractalCount += sub.fractalCount;
+    state.onDiskCount += sub.onDiskCount;
+    state.belowScoreCount += sub.belowScoreCount;
+    state.failedCount += sub.failedCount;
+    state.currentSet = sub.currentSet;
+    state.orbitX = sub.orbitX;
+    state.orbitY = sub.orbitY;
+    state.iterationCount = sub.iterationCount;
+    state.generator = sub.generator;
+    if (sub.fractalCount + sub.onDiskCount == 0) return;
+  }
 }

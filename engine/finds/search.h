@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "engine/files/run_log.h"
 #include "engine/finds/renderer.h"
@@ -22,6 +23,8 @@ struct SearchContext {
   const MessageSink& messages;
   const std::function<bool()>& stopRequested;
   PictureOrigin origin = {};  ///< for each picture the search renders
+  /// Finds the search keeps before it ends; none: the settings' countLimit.
+  std::optional<int32_t> findLimit = std::nullopt;
 };
 
 /// A stop poll that never asks to stop, for a front end without one.
@@ -46,3 +49,16 @@ void SearchRandom(const SearchContext& context, RunState& state);
 /// time. The reference that the look-ahead must match in every observable
 /// respect.
 void SearchRandomPlain(const SearchContext& context, RunState& state);
+
+/// A random run split in shards (the settings' shard): the whole job is the
+/// list of sub-runs j = 0, 1, ..., countLimit - 1 (endless without a limit),
+/// sub-run j a search from the generator seeded with SubRunSeed(seed, j)
+/// that ends at its first find kept, its pictures' Seed that sub-seed. This
+/// shard runs the sub-runs it Takes, in ascending order, each by
+/// SearchRandom from a fresh state, so a find is the one "--seed SUBSEED
+/// /N1" makes. A find whose files are all whole on disk already (an earlier
+/// try's) counts as kept without a render, in state's onDiskCount. The
+/// state sums the sub-runs' counts and keeps the last one's set and
+/// generator. Ends at a stop, or when a sub-run ends without a find (too
+/// many pictures in a row could not be written).
+void SearchShard(const SearchContext& context, uint32_t seed, RunState& state);

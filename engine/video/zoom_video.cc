@@ -159,7 +159,7 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality
                                const ZoomFrames& frames, const FrameRender& render,
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress,
-                               const MessageSink& messages) {
+                               const MessageSink& messages, StoppedVideo whenStopped) {
   ZoomVideoResult result;
   const std::optional<VideoKind> kind = VideoKindOfName(name);
   if (!kind) {
@@ -193,7 +193,7 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality
   const bool encoded = result.error.empty() && result.encoded > 0 && encoder.Finish();
   if (result.error.empty() && result.encoded > 0 && !encoded) result.error = encoder.error();
   file.CheckStream();
-  if (!encoded) {
+  if (!encoded || (result.stopped && whenStopped == StoppedVideo::kDropped)) {
     // Failed, or stopped before the first frame: nothing to keep.
     if (!result.error.empty())
       messages.Send(("Error: " + name + ": " + result.error + "\n").c_str(), kNormal);

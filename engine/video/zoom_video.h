@@ -66,12 +66,18 @@ ZoomVideoResult MakeZoomFrames(const ZoomFrames& frames, const FrameRender& rend
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress);
 
+/// What a video stopped before its last frame leaves.
+enum class StoppedVideo {
+  kKept,     ///< the frames made before the stop, playable, under the name
+  kDropped,  ///< nothing: a part of a longer video is whole or not there
+};
+
 /// Makes the video of frames into the file name, of the kind its extension
 /// names, at fps and quality (kVideoQualities): written to name + ".part"
 /// and renamed to name once it holds every frame, or, after a stop, the
-/// frames made before it (none made: nothing). A failure is reported through messages, and leaves no file.
+/// frames made before it (none made, or whenStopped kDropped: nothing). A failure is reported through messages, and leaves no file.
 ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality quality,
                                const ZoomFrames& frames, const FrameRender& render,
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress,
-                               const MessageSink& messages);
+                               const MessageSink& messages, StoppedVideo whenStopped = StoppedVideo::kKept);
