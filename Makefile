@@ -1,8 +1,10 @@
 # make run: install what is missing, build, and run a short random search.
 # make test: the quick one: install what is missing, build in build/, and run
-#   every unit and end-to-end test there.
-# make check: the full gate, which CI runs: make test, then the suite again
-#   under AddressSanitizer+UndefinedBehaviorSanitizer, the threaded parts under
+#   every unit and end-to-end test there but those labelled engines.
+# make check: the full gate, which CI runs: make test, then the shards of jobs
+#   on real job engines (make test-engines: GNU parallel over ssh and a Slurm
+#   array, daemons started as root), the suite again under
+#   AddressSanitizer+UndefinedBehaviorSanitizer, the threaded parts under
 #   ThreadSanitizer, and a short run of each fuzz target (TEST_FUZZ_SECONDS).
 # make fuzz: run each fuzz target for FUZZ_SECONDS (default 300).
 # make bench: install what is missing, build, and run the benchmarks
@@ -25,6 +27,10 @@ TSAN_TESTS := engine_tests console_tests status_window_test
 # lie in the uninstrumented Qt libraries (reported as races), and the viewer's
 # test starts ombrith, a fork ThreadSanitizer refuses in a threaded process.
 TSAN_TESTS += windowed_pictures_tests
+# Tests that start job engines' daemons (console/engines): make test-engines
+# runs them, once; make test and the sanitized suite leave them out.
+ENGINE_TESTS := engines
+
 # Left out under ThreadSanitizer: the long single-threaded comparisons of the
 # search look-ahead with the plain loop (the other builds run them).
 TSAN_SKIP := -SearchAheadTest.*
@@ -42,7 +48,7 @@ define configure
 	@cmake -S . -B $(1) $(2) > $(1)/configure.log 2>&1 || { cat $(1)/configure.log; exit 1; }
 endef
 
-.PHONY: deps build run test check test-asan test-tsan fuzz bench
+.PHONY: deps build run test check test-engines test-asan test-tsan fuzz bench
 
 deps:
 	@tools/install-deps
@@ -56,9 +62,13 @@ run: build
 	cd pictures && ../$(BUILD)/console/ombrith /N3
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE '^$(ENGINE_TESTS)$$'
+
+test-engines: build
+	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -L '^$(ENGINE_TESTS)$$'
 
 check: test
+	@$(MAKE) --no-print-directory test-engines
 	@$(MAKE) --no-print-directory test-asan
 	@$(MAKE) --no-print-directory test-tsan
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
@@ -66,7 +76,7 @@ check: test
 test-asan: deps
 	$(call configure,build-asan,-DSANITIZE=address $(SANITIZED))
 	@cmake --build build-asan -j$(JOBS)
-	cd build-asan && ctest --output-on-failure -j$(JOBS)
+	cd build-asan && ctest --output-on-failure -j$(JOBS) -LE '^$(ENGINE_TESTS)$$'
 
 test-tsan: deps
 	$(call configure,build-tsan,-DSANITIZE=thread $(SANITIZED))
