@@ -21,9 +21,9 @@ std::string DeepZoomDescriptor(const DeepZoomImage& image) {
 std::string PosterPage(const DeepZoomImage& image, const PosterPageText& text) {
   const std::string tileSource = std::string("{Image: {xmlns: ") + ScriptString(kDeepZoomNamespace) +
                                  ", Url: " + ScriptString(text.tilesUrl) + ", Format: " +
-                                 ScriptString(image.format) + ", Overlap: " + Quoted(image.overlap) +
-                                 ", TileSize: " + Quoted(image.tileSize) + ", Size: {Width: " +
-                                 Quoted(image.width) + ", Height: " + Quoted(image.height) + "}}}";
+                                 ScriptString(image.format) + ", Overlap: " + std::to_string(image.overlap) +
+                                 ", TileSize: " + std::to_string(image.tileSize) + ", Size: {Width: " +
+                                 std::to_string(image.width) + ", Height: " + std::to_string(image.height) + "}}}";
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
@@ -55,15 +55,18 @@ std::string PosterPage(const DeepZoomImage& image, const PosterPageText& text) {
           "  showNavigationControl: !bare,\n"
           "  showNavigator: !bare,\n"
           "  visibilityRatio: 1,\n"
+          "  homeFillsViewer: bare,\n"
           "  animationTime: bare ? 0 : 1.2,\n"
           "  blendTime: 0,\n"
-          "  immediateRender: bare,\n"
+
           "  tileSources: " +
           tileSource +
           "\n});\n"
+          "// The levels whose tiles came, for whoever checks the page.\n"
+          "const levels = new Set();\n"
           "window.poster.addHandler('tile-loaded', (e) => {\n"
-          "  window.levelsLoaded = window.levelsLoaded || {};\n"
-          "  window.levelsLoaded[e.tile.level] = (window.levelsLoaded[e.tile.level] || 0) + 1;\n"
+          "  levels.add(e.tile.level);\n"
+          "  document.documentElement.dataset.levels = [...levels].sort((a, b) => a - b).join(' ');\n"
           "});\n"
           "</script>\n</body>\n</html>\n";
   return page;

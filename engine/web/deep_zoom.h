@@ -28,6 +28,8 @@ struct PosterPageText {
 
 /// index.html: OpenSeadragon over the tiles, the descriptor set in the page
 /// (no request for it, so the page opens from a file as from any server).
-/// "#bare" in its address hides everything but the picture, fitted whole
-/// in the window, for screenshots.
+/// "#bare" in its address hides everything but the picture, its width the
+/// window's, so that a screenshot of a window of the picture's aspect is
+/// the picture scaled, and nothing else. The page's html element lists the
+/// levels whose tiles came in data-levels.
 std::string PosterPage(const DeepZoomImage& image, const PosterPageText& text);
