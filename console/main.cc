@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
       return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan,
                             [&keys] { return keys.StopRequested(); });
     case Command::kNeighbours: return RunNeighbours(engine, keys);
+    case Command::kTiles: return MakePoster(engine.settings, parsed.tiles);
     case Command::kRun:
       return InRun(engine, [&engine] {
         RunAsAsked(engine);

@@ -319,6 +319,34 @@ std::string ReadRescore(const std::string&, Reading& r) {
   return {};
 }
 
+std::string ReadTiles(const std::string& value, Reading& r) {
+  if (value.empty()) return "--tiles needs a folder";
+  r.parsed.tiles.folder = value;
+  // The tiles are PNG pictures (or JPEG): the checks of smoothing and
+  // colours that blend go by a PNG's.
+  r.asked.picture = OutputKind::kPng;
+  if (r.s.output != OutputKind::kMatrix) r.s.output = r.asked.picture;
+  return {};
+}
+
+std::string ReadTileSize(const std::string& value, Reading& r) {
+  uint64_t number = 0;
+  if (!ParseWholeNumber(value, kLeastTileSize, kMostTileSize, number))
+    return "--tile-size \"" + value + "\": needs a whole number from " + std::to_string(kLeastTileSize) + " to " +
+           std::to_string(kMostTileSize);
+  r.parsed.tiles.tileSize = static_cast<int32_t>(number);
+  r.parsed.tiles.othersGiven = true;
+  return {};
+}
+
+std::string ReadTileFormat(const std::string& value, Reading& r) {
+  const std::optional<TileFormat> format = TileFormatOfName(value);
+  if (!format) return "--tile-format \"" + value + "\": needs png or jpg";
+  r.parsed.tiles.format = *format;
+  r.parsed.tiles.othersGiven = true;
+  return {};
+}
+
 std::string ReadHelp(const std::string&, Reading& r) {
   r.print = PrintHelp;
   return {};
@@ -418,6 +446,15 @@ const LongOption kLongOptions[] = {
      "--rescore     Before --rank: score again, by rendering it at one sample a\n"
      "              pixel, a picture without a Score text (else listed with -)\n",
      nullptr, true},
+    {"--tiles", Takes::kValue, ReadTiles,
+     "--tiles DIR   With /F or --from: the picture as a Deep Zoom poster in DIR:\n"
+     "              NAME.dzi, its tiles in NAME_files/ and index.html to view\n"
+     "              it (any size up to 1048576 a side, memory flat)\n"},
+    {"--tile-size", Takes::kValue, ReadTileSize,
+     "--tile-size N Tiles of N x N pixels and a border of 1 (254)\n"},
+    {"--tile-format", Takes::kValue, ReadTileFormat,
+     "--tile-format png|jpg\n"
+     "              The tiles' kind (png)\n"},
     {"--help", Takes::kNothing, ReadHelp, "--help        Print this text\n"},
     {"--version", Takes::kNothing, ReadVersion, "--version     Print the program's name and version\n"},
 };
@@ -551,6 +588,22 @@ std::string MinScoreConflictOf(const EngineSettings& s, const Asked& asked, bool
   return {};
 }
 
+/// What --tiles cannot be given with: it renders one map, the one /F or
+/// --from names, into a folder of its own.
+std::string TilesConflictOf(const EngineSettings& s, const Asked& asked, const ParsedCommand& parsed) {
+  const TilesRequest& tiles = parsed.tiles;
+  if (tiles.folder.empty()) {
+    return tiles.othersGiven ? "--tile-size and --tile-format go with --tiles DIR" : std::string();
+  }
+  if (s.output == OutputKind::kMatrix) return "--tiles writes a poster of pictures, and /M+ writes a text matrix";
+  if ((s.specificCode.empty() && parsed.fromPath.empty()) || s.randomMode == RandomMode::kOn)
+    return "--tiles needs one map: /F CODE or --from FILE, without /R+";
+  if (asked.neighbours || !parsed.video.path.empty())
+    return "--tiles makes a poster, and --neighbours and --video make other things: give one of them";
+  if (!s.npyPath.empty() || asked.minScore) return "--tiles writes tiles alone: no --npy or --min-score";
+  return PosterProblem(s, tiles);
+}
+
 /// The option that asks for colours between palette entries, named in the
 /// message that it needs --png.
 std::string BlendingOption(const Colouring& colouring) {
@@ -564,10 +617,12 @@ std::string BlendingOption(const Colouring& colouring) {
 /// The combinations of long options that cannot work, whatever their order.
 /// A smoothed picture given with --from may still become a text matrix: only
 /// --aa on the command line asks for smoothing.
-std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiven) {
+std::string ConflictOf(const EngineSettings& s, const Asked& asked, const ParsedCommand& parsed) {
+  const bool fromGiven = !parsed.fromPath.empty();
   if (asked.neighbours) {
     if (std::string conflict = NeighboursConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
   }
+  if (std::string conflict = TilesConflictOf(s, asked, parsed); !conflict.empty()) return conflict;
   // What is written, and the picture beneath a matrix that /M- would leave.
   const OutputKindRow& written = OutputKindRowOf(s.output);
   const OutputKindRow& picture = OutputKindRowOf(asked.picture);
@@ -598,6 +653,7 @@ Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
   if (asked.rank) return Command::kRank;
   if (!parsed.video.path.empty()) return Command::kVideo;
   if (asked.neighbours) return Command::kNeighbours;
+  if (!parsed.tiles.folder.empty()) return Command::kTiles;
   return Command::kRun;
 }
 
@@ -715,7 +771,7 @@ ParsedCommand ParseCommandLine(int argc, const char* const* argv, Engine& engine
     if (step == LongStep::kUnknown) SendUsage(engine);
     return parsed;
   }
-  parsed.error = ConflictOf(engine.settings, asked, !parsed.fromPath.empty());
+  parsed.error = ConflictOf(engine.settings, asked, parsed);
   if (!parsed.error.empty()) parsed.outcome = CommandOutcome::kRefused;
   parsed.boundsGiven = asked.bounds;
   parsed.command = CommandOf(parsed, asked);

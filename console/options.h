@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "console/poster_command.h"
 #include "console/rank.h"
 #include "console/video/video_request.h"
 #include "engine/finds/engine.h"
@@ -25,6 +26,7 @@ enum class Command {
   kRank,        ///< --rank: our pictures, best score first
   kNeighbours,  ///< --neighbours: the maps near --from's, not the map itself
   kVideo,       ///< --video: a zoom from --from's view, instead of a run
+  kTiles,       ///< --tiles: one map as a poster of tiles, instead of a run
 };
 
 struct ParsedCommand {
@@ -36,6 +38,7 @@ struct ParsedCommand {
   bool boundsGiven = false;         ///< /B: a video starts at its view, not the picture's
   VideoPlan videoPlan;              ///< for kVideo: the views and frames, from PlanAskedVideo
   RankRequest rank;                 ///< for kRank: the files and folders, --rescore and /Sn
+  TilesRequest tiles;               ///< --tiles and its options, as read
 };
 
 /// Reads the options after the program name into engine's settings, over

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/colour/count_colours.h"
+
 #include "engine/map/palette_entries.h"
 #include "engine/map/picture_record.h"
 #include "engine/map/picture_rows.h"
@@ -37,3 +39,36 @@ PictureFrame RenderedGrid(const PictureText& text);
 /// callback stopped the picture. Throws std::bad_alloc when rows do not fit.
 bool ComputeColouredRows(const PictureText& text, const Palette& palette, const RenderMachine& machine,
                          const ColouredRowDeliver& deliver, const SamplesRendered& samplesRendered = {});
+
+/// What colouring a picture finds once, before its first pixel: each count's
+/// index and colour (a histogram's from the whole grid), the palette's
+/// cycle. Then any rectangle of the picture can be rendered by itself, on
+/// any thread, with the very pixels ComputeColouredRows stores there.
+class PictureColours {
+ public:
+  /// Looks over the grid's samples on machine when text's colouring is a
+  /// histogram. Throws std::bad_alloc when rows do not fit.
+  PictureColours(const PictureText& text, const Palette& palette, const RenderMachine& machine);
+
+  /// True when the stored pixels are RGB, else palette indices (StoredAsRgb).
+  bool rgb() const { return rgb_; }
+  const PictureText& text() const { return text_; }
+  const Palette& palette() const { return palette_; }
+  /// The grid rendered: the frame, with smoothing n times as fine.
+  const PictureFrame& grid() const { return grid_; }
+
+  /// Renders the picture's pixels x..x + width - 1 of rows y..y + height - 1
+  /// on the calling thread into out, rows width apart: indices, or 3 bytes a
+  /// pixel when rgb() or asRgb (the palette entries' colours).
+  void RenderRectangle(int32_t x, int32_t y, int32_t width, int32_t height, bool asRgb, uint8_t* out) const;
+
+ private:
+  friend class RowColourer;
+  PictureText text_;
+  Palette palette_;
+  PictureFrame grid_;
+  RenderKernel kernel_;
+  bool rgb_;
+  CountColours colours_;
+  CycleColours cycle_;
+};

@@ -303,6 +303,11 @@ uint8_t SrgbOfLinear(double linear) {
 
 namespace {
 
+/// The 8-bit value of the mean of samples lights that add up to lightSum:
+/// the one rule of every mean in linear light, a smoothed pixel's and a
+/// poster's lower levels'.
+uint8_t EncodedMean(double lightSum, double samples) { return FastSrgbOfLinear(lightSum / samples); }
+
 std::array<double, 256> LightOfEachValue() {
   std::array<double, 256> light;
   for (int v = 0; v < 256; ++v) light[v] = LinearOfSrgb(static_cast<uint8_t>(v));
@@ -362,6 +367,26 @@ uint8_t FastSrgbOfLinear(double linear) {
   return EncodeByThresholds(linear);
 }
 
+void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out) {
+  const std::array<double, 256> light = LightOfEachValue();
+  const int32_t halfWidth = width / 2 + width % 2;
+  for (int32_t y = 0; y < height; y += 2) {
+    const int32_t rows = std::min(2, height - y);
+    uint8_t* to = out + static_cast<size_t>(y / 2) * halfWidth * 3;
+    for (int32_t x = 0; x < width; x += 2) {
+      const int32_t columns = std::min(2, width - x);
+      for (int channel = 0; channel < 3; ++channel) {
+        double sum = 0.0;
+        for (int32_t dy = 0; dy < rows; ++dy) {
+          const uint8_t* from = rgb + static_cast<size_t>(y + dy) * stride + static_cast<size_t>(x) * 3 + channel;
+          for (int32_t dx = 0; dx < columns; ++dx) sum += light[from[3 * dx]];
+        }
+        to[(x / 2) * 3 + channel] = EncodedMean(sum, static_cast<double>(rows * columns));
+      }
+    }
+  }
+}
+
 void SampleAverager::TakeRow(uint8_t* rgb) {
   // Neighbours of one colour have the very same mean: each channel keeps
   // its last light and value.
@@ -373,7 +398,7 @@ void SampleAverager::TakeRow(uint8_t* rgb) {
     const size_t channel = i % 3;
     if (light != lastLight[channel]) {
       lastLight[channel] = light;
-      lastValue[channel] = FastSrgbOfLinear(light);
+      lastValue[channel] = EncodedMean(sums_[i], samples);
     }
     rgb[i] = lastValue[channel];
     sums_[i] = 0.0;

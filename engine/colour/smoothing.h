@@ -18,6 +18,14 @@ uint8_t SrgbOfLinear(double linear);
 /// SrgbOfLinear by table: the same value for every light, without a pow.
 uint8_t FastSrgbOfLinear(double linear);
 
+/// Halves an RGB picture (3 bytes a pixel, rows stride bytes apart) of
+/// width x height into ceil(width / 2) x ceil(height / 2) pixels at out
+/// (rows 3 x that width apart): each the mean in linear light of the 2 x 2
+/// pixels it covers, or at an odd edge of the ones there are, added left to
+/// right and top to bottom and encoded as SampleAverager encodes its means.
+/// A poster's lower levels are made so from the level above.
+void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out);
+
 /// Averages rows of samples, samples x samples per output pixel, into RGB
 /// rows. Add the samples rows of one output row, then take it.
 class SampleAverager {

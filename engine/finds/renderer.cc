@@ -58,13 +58,14 @@ bool WriteCountRows(const EngineSettings& s, const CoefficientSet& set, const Me
   return out.ok();
 }
 
-/// What a picture of set made by these settings says about itself. The
-/// colormap is named only when its colours were used: one that could not be
-/// read gave the built-in palette, and naming it would make a command line
-/// for other colours. Colours given directly are the colormap's own (a
-/// picture's, rendered again): its name is kept, as information.
-PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const PictureOrigin& origin,
-                   const Palette& palette) {
+}  // namespace
+
+// The colormap is named only when its colours were used: one that could not
+// be read gave the built-in palette, and naming it would make a command line
+// for other colours. Colours given directly are the colormap's own (a
+// picture's, rendered again): its name is kept, as information.
+PictureText PictureTextOf(const EngineSettings& s, const CoefficientSet& set, const PictureOrigin& origin,
+                          const Palette& palette) {
   PictureText text;
   text.set = set;
   text.frame = PictureFrame::Of(s);
@@ -77,6 +78,8 @@ PictureText TextOf(const EngineSettings& s, const CoefficientSet& set, const Pic
   text.software = origin.software;
   return text;
 }
+
+namespace {
 
 /// What the writer of each kind is given.
 struct PictureWrite {
@@ -183,7 +186,7 @@ bool WritePicture(const EngineSettings& s, const CoefficientSet& set, const Mess
   PictureFile out(name, messages);
   Palette palette{};
   if (out.ok() && kind.coloured) palette = ChosenPalette(s, messages);
-  text = TextOf(s, set, origin, palette);
+  text = PictureTextOf(s, set, origin, palette);
   if (!out.ok()) {
     out.Finish();
     ++result.failed;

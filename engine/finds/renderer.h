@@ -12,6 +12,7 @@
 #include "engine/files/append_file.h"
 #include "engine/files/run_log.h"
 #include "engine/finds/run_state.h"
+#include "engine/map/palette_entries.h"
 #include "engine/map/quadratic_map.h"
 #include "engine/map/settings.h"
 #include "engine/picture/picture_text.h"
@@ -38,6 +39,10 @@ struct PictureOrigin {
   std::function<void(const char* name, const PictureText& text)> written;
 };
 
+/// What a picture of set made by these settings in palette says about
+/// itself (its PNG's texts).
+PictureText PictureTextOf(const EngineSettings& settings, const CoefficientSet& set, const PictureOrigin& origin,
+                          const Palette& palette);
 /// Renders set as the settings say (view, size, bitmap or matrix, info file,
 /// colormap, file name, kernel and threads), sending its messages to
 /// messages. A picture whose file cannot be written is reported, removed and
