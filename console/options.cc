@@ -69,6 +69,7 @@ struct Asked {
   bool bounds = false;        ///< /B
   bool neighbours = false;
   bool rank = false;
+  bool site = false;
 };
 
 /// The palette names as --help lists them: "rainbow, ember, ...".
@@ -306,6 +307,14 @@ std::string ReadRank(const std::string&, Reading& r) {
   return {};
 }
 
+std::string ReadSite(const std::string&, Reading& r) {
+  if (r.rest.size() < 2) return "--site needs a folder for the site and the folders of finds";
+  r.parsed.site.folder = r.rest.front();
+  r.parsed.site.sources.assign(r.rest.begin() + 1, r.rest.end());
+  r.asked.site = true;
+  return {};
+}
+
 std::string ReadRescore(const std::string&, Reading& r) {
   r.parsed.rank.rescore = true;
   return {};
@@ -406,6 +415,11 @@ const LongOption kLongOptions[] = {
      "--rescore     Before --rank: score again, by rendering it at one sample a\n"
      "              pixel, a picture without a Score text (else listed with -)\n",
      nullptr, true},
+    {"--site", Takes::kEveryArgumentAfter, ReadSite,
+     "--site DIR FOLDER...\n"
+     "              Write a web gallery of the PNG pictures of this program in\n"
+     "              the folders into DIR (made when missing), best score first,\n"
+     "              then end; every argument after it is a folder\n"},
     {"--help", Takes::kNothing, ReadHelp, "--help        Print this text\n"},
     {"--version", Takes::kNothing, ReadVersion, "--version     Print the program's name and version\n"},
 };
@@ -584,6 +598,7 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, bool fromGiv
 /// a video instead of any run, the maps near a picture's, or the run.
 Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
   if (asked.rank) return Command::kRank;
+  if (asked.site) return Command::kSite;
   if (!parsed.video.path.empty()) return Command::kVideo;
   if (asked.neighbours) return Command::kNeighbours;
   return Command::kRun;
