@@ -29,6 +29,11 @@ constexpr const char* kVideoEndings[] = {".mp4", ".webm", ".mkv"};
 constexpr const char* kPosterEnding = ".dzi";
 constexpr const char* kPosterPage = "index.html";
 constexpr const char* kPage = "index.html";
+/// What renders a find again, before its file's name. Not the /F form its
+/// texts give: that names no palette chosen by --palette, and a colormap by
+/// a path that may have moved, where --from takes the very colours the
+/// picture records.
+constexpr const char* kRenderAgain = "ombrith --from ";
 constexpr const char* kManifestHeader =
     "# ombrith --site: the files this site's command made, which it may replace or remove\n";
 
@@ -217,7 +222,7 @@ int WriteSite(const SiteRequest& request, FILE* out, FILE* err) {
       find.height = text->frame.height;
       find.name = file;
       find.picture = AbsolutePath(file);
-      find.command = RenderCommand(*text);
+      find.command = kRenderAgain + ShellWord(file);
       const std::vector<std::string> starts = NameStartsOf(find.code, file);
       find.poster = FirstStartingWith(around[home], starts, {kPosterEnding}, true);
       find.video = FirstStartingWith(around[home], starts, {std::begin(kVideoEndings), std::end(kVideoEndings)}, false);

@@ -5,6 +5,7 @@ updates the site; the errors and their exit statuses.
 """
 import html.parser
 import os
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -17,7 +18,9 @@ import keeping_test
 
 OMBRITH = keeping_test.OMBRITH
 SIZE = "/X80,60"
-FOLDERS = {"a": "11", "b": "12"}  # each folder's seed
+# Each folder's seed and colours: a palette named, which a picture's /F
+# command line does not name, must be rendered again all the same.
+FOLDERS = {"a": ("11", []), "b": ("12", ["--palette", "ocean"])}
 CHROMIUM = shutil.which("chromium")
 BROWSER_SECONDS = 120
 
@@ -35,13 +38,13 @@ class Gallery(html.parser.HTMLParser):
         attrs = dict(attrs)
         classes = (attrs.get("class") or "").split()
         if tag == "li" and "find" in classes:
-            self.finds.append({"code": "", "score": "", "links": [], "file": ""})
+            self.finds.append({"code": "", "score": "", "links": [], "file": "", "command": ""})
         for name in ("href", "src"):
             if name in attrs:
                 self.links.append(attrs[name])
                 if self.finds:
                     self.finds[-1]["links"].append((tag, classes, attrs[name]))
-        self.field = next((c for c in ("code", "score", "file") if c in classes), None)
+        self.field = next((c for c in ("code", "score", "file", "command") if c in classes), None)
 
     def handle_endtag(self, tag):
         self.field = None
@@ -54,9 +57,9 @@ class Gallery(html.parser.HTMLParser):
 class Site(keeping_test.KeepingAFind):
     def setUp(self):
         super().setUp()
-        for folder, seed in FOLDERS.items():
+        for folder, (seed, colours) in FOLDERS.items():
             os.mkdir(self.path(folder))
-            self.run_ok("--png", "--seed", seed, "/N3", SIZE, "/S0", folder=self.path(folder))
+            self.run_ok("--png", "--seed", seed, "/N3", SIZE, *colours, "/S0", folder=self.path(folder))
         # Not ours: named on standard error and passed over.
         Image.new("RGB", (3, 2)).save(self.path("a/foreign.png"))
         with open(self.path("b/notes.png"), "w") as f:
@@ -121,8 +124,18 @@ class Site(keeping_test.KeepingAFind):
                 self.assertEqual(image.size, (80, 60))  # within 256 a side: a step of 1
             with Image.open(self.path(find["file"])) as image:
                 original = image.convert("RGB").tobytes()
-            self.assertEqual(Image.open(os.path.join(self.path("site"), thumbnail)).convert("RGB").tobytes(),
-                             original)
+            with Image.open(os.path.join(self.path("site"), thumbnail)) as image:
+                self.assertEqual(image.convert("RGB").tobytes(), original)
+        # Each command renders its find again, colours and all.
+        for find in page.finds:
+            before = set(os.listdir(self.folder))
+            command = shlex.split(find["command"])
+            self.assertEqual(command[0], "ombrith")
+            self.run_ok(*command[1:], "/S0")
+            made = [name for name in set(os.listdir(self.folder)) - before if name.endswith(".PNG")]
+            self.assertEqual(len(made), 1, made)
+            self.assertEqual(keeping_test.rgb(self.path(made[0])), keeping_test.rgb(self.path(find["file"])))
+            os.remove(self.path(made[0]))
 
     def test_a_second_run_updates_the_page_and_removes_what_it_no_longer_needs(self):
         done, first = self.site("a", "b")

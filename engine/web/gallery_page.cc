@@ -15,7 +15,8 @@ namespace {
 constexpr const char* kNone = "-";
 
 /// Dark, as the pictures show best on it; a grid that fills the window's
-/// width with cards as wide as a thumbnail.
+/// width with cards about as wide as a thumbnail, each showing its
+/// thumbnail whole at the card's width.
 constexpr const char* kStyle = R"(:root { color-scheme: dark; }
 body { margin: 0; padding: 24px 28px 40px; background: #0f1012; color: #d9dce1;
   font: 14px/1.45 system-ui, -apple-system, "Segoe UI", sans-serif; }
@@ -26,15 +27,16 @@ ol.finds { list-style: none; margin: 0; padding: 0; display: grid; gap: 18px;
   grid-template-columns: repeat(auto-fill, minmax(276px, 1fr)); }
 li.find { background: #181a1e; border: 1px solid #262a30; border-radius: 10px; padding: 10px;
   display: flex; flex-direction: column; gap: 8px; min-width: 0; }
-.thumb { display: flex; align-items: center; justify-content: center; height: 256px;
-  background: #000; border-radius: 6px; overflow: hidden; color: #5c626b; text-decoration: none; }
-.thumb img { max-width: 100%; max-height: 100%; display: block; }
+.thumb { display: flex; align-items: center; justify-content: center; aspect-ratio: 4 / 3;
+  background: #08090a; border-radius: 6px; overflow: hidden; color: #5c626b; text-decoration: none; }
+.thumb img { width: 100%; height: 100%; object-fit: contain; display: block; }
 .title { display: flex; align-items: baseline; gap: 8px; }
 .place { color: #6f7680; font-variant-numeric: tabular-nums; }
 .code { font: 600 15px ui-monospace, "DejaVu Sans Mono", monospace; letter-spacing: .06em; color: #f1f3f6; }
 dl { display: grid; grid-template-columns: auto 1fr; gap: 1px 12px; margin: 0; }
 dt { color: #8a9099; }
 dd { margin: 0; font-variant-numeric: tabular-nums; overflow-wrap: anywhere; }
+dd.file { font: 12px/1.6 ui-monospace, "DejaVu Sans Mono", monospace; color: #b4b9c1; }
 code.command { display: block; font: 12px/1.4 ui-monospace, "DejaVu Sans Mono", monospace; color: #a9c1de;
   background: #0b0c0e; border-radius: 6px; padding: 6px 8px; overflow-wrap: anywhere; user-select: all; }
 nav { display: flex; gap: 14px; }
