@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -193,6 +192,48 @@ bool MakeFolders(const std::string& site, FILE* err) {
   return true;
 }
 
+/// A find as the gallery shows it, from its picture's file (as named) and
+/// texts; its thumbnail's path is where it goes, not yet made.
+GalleryFind FindOf(const std::string& file, const PictureText& text, const std::vector<FolderFiles>& around,
+                   const std::string& thumbnails) {
+  GalleryFind find;
+  find.code = ExactLetters(text.set).value_or("");
+  find.score = text.score;
+  find.lyapunov = text.lyapunov;
+  find.width = text.frame.width;
+  find.height = text.frame.height;
+  find.name = file;
+  find.picture = AbsolutePath(file);
+  find.command = kRenderAgain + ShellWord(file);
+  const std::vector<std::string> starts = NameStartsOf(find.code, file);
+  find.poster = FirstStartingWith(around, starts, {kPosterEnding}, true);
+  find.video = FirstStartingWith(around, starts, {std::begin(kVideoEndings), std::end(kVideoEndings)}, false);
+  find.thumbnail = (fs::path(thumbnails) / ThumbnailName(find.code, find.picture)).string();
+  return find;
+}
+
+/// Removes the thumbnails of ours that no find keeps; returns the names of
+/// those still there (not a regular file, or not removable), to be listed
+/// again.
+std::set<std::string> RemoveUnneeded(const std::string& thumbnails, const std::set<std::string>& ours,
+                                     const std::set<std::string>& kept) {
+  std::set<std::string> left;
+  for (const std::string& name : ours) {
+    const std::string path = (fs::path(thumbnails) / name).string();
+    struct stat s {};
+    if (kept.count(name) || lstat(path.c_str(), &s) != 0) continue;
+    if (!S_ISREG(s.st_mode) || unlink(path.c_str()) != 0) left.insert(name);
+  }
+  return left;
+}
+
+/// The manifest of a site with its page and the thumbnails named.
+std::string ManifestText(const std::set<std::string>& thumbnails) {
+  std::string text = kManifestHeader + std::string(kPage) + "\n";
+  for (const std::string& name : thumbnails) text += std::string(kThumbnailFolder) + "/" + name + "\n";
+  return text;
+}
+
 }  // namespace
 
 int WriteSite(const SiteRequest& request, FILE* out, FILE* err) {
@@ -202,57 +243,34 @@ int WriteSite(const SiteRequest& request, FILE* out, FILE* err) {
   const std::string manifest = (fs::path(site) / kSiteManifest).string();
   const std::set<std::string> ours = ThumbnailsListed(manifest);
   bool failed = false;
-  std::map<std::string, std::vector<FolderFiles>> around;  // by a source's folder
   std::vector<GalleryFind> finds;
+  std::set<std::string> kept;  // the thumbnails the finds show
   int made = 0;
   for (const std::string& source : request.sources) {
     std::vector<std::string> files;
     failed = !PictureFilesOf(source, files, err) || failed;
     std::error_code error;
-    const std::string home = AbsolutePath(fs::is_directory(source, error) ? source : fs::path(source).parent_path().string());
-    if (!around.count(home)) around[home] = FoldersAround(home);
+    const std::vector<FolderFiles> around =
+        FoldersAround(AbsolutePath(fs::is_directory(source, error) ? source : fs::path(source).parent_path().string()));
     for (const std::string& file : files) {
       const std::optional<PictureText> text = PictureTextsOf(file, err, failed);
       if (!text) continue;
-      GalleryFind find;
-      find.code = ExactLetters(text->set).value_or("");
-      find.score = text->score;
-      find.lyapunov = text->lyapunov;
-      find.width = text->frame.width;
-      find.height = text->frame.height;
-      find.name = file;
-      find.picture = AbsolutePath(file);
-      find.command = kRenderAgain + ShellWord(file);
-      const std::vector<std::string> starts = NameStartsOf(find.code, file);
-      find.poster = FirstStartingWith(around[home], starts, {kPosterEnding}, true);
-      find.video = FirstStartingWith(around[home], starts, {std::begin(kVideoEndings), std::end(kVideoEndings)}, false);
-      const std::string name = ThumbnailName(find.code, find.picture);
-      find.thumbnail = (fs::path(thumbnails) / name).string();
+      GalleryFind find = FindOf(file, *text, around, thumbnails);
+      const std::string name = fs::path(find.thumbnail).filename().string();
       if (!(ours.count(name) && NewerThan(find.thumbnail, find.picture))) {
         failed = !MakeThumbnail(find.picture, find.width, find.height, find.thumbnail, err) || failed;
         made += find.thumbnail.empty() ? 0 : 1;
       }
+      if (!find.thumbnail.empty()) kept.insert(name);
       finds.push_back(std::move(find));
     }
   }
-  std::set<std::string> kept;
-  for (const GalleryFind& find : finds) {
-    if (!find.thumbnail.empty()) kept.insert(fs::path(find.thumbnail).filename().string());
-  }
-  std::string listing = kManifestHeader + std::string(kPage) + "\n";
-  // Those an earlier run made stay listed until they are gone.
-  std::set<std::string> listed = kept;
-  for (const std::string& name : ours) {
-    const std::string path = (fs::path(thumbnails) / name).string();
-    struct stat s {};
-    if (kept.count(name) || lstat(path.c_str(), &s) != 0) continue;
-    if (!S_ISREG(s.st_mode) || unlink(path.c_str()) != 0) listed.insert(name);
-  }
-  for (const std::string& name : listed) listing += std::string(kThumbnailFolder) + "/" + name + "\n";
+  std::set<std::string> listed = RemoveUnneeded(thumbnails, ours, kept);
+  listed.insert(kept.begin(), kept.end());
   const std::string page = (fs::path(site) / kPage).string();
   const size_t count = finds.size();
   failed = !WriteWhole(page, GalleryPage(site, std::move(finds)), err) || failed;
-  failed = !WriteWhole(manifest, listing, err) || failed;
+  failed = !WriteWhole(manifest, ManifestText(listed), err) || failed;
   fprintf(out, "%s: %zu %s, %d %s made\n", PrintableText(page).c_str(), count, count == 1 ? "find" : "finds", made,
           made == 1 ? "thumbnail" : "thumbnails");
   return failed ? 1 : 0;

@@ -21,9 +21,10 @@ inline constexpr const char* kThumbnailFolder = "thumbnails";
 /// request.sources (GalleryPage), and a thumbnail of each into
 /// DIR/thumbnails (kept when newer than its picture), then removes the
 /// thumbnails an earlier run made that no find needs now. A find's poster
-/// is the index.html beside a *.dzi whose name starts with its code, in its
-/// folder or a folder just inside; its video a *.mp4, *.webm or *.mkv whose
-/// name so starts, in the same places. Files that are not pictures of ours
+/// is the index.html beside a *.dzi whose name starts with its code (or its
+/// file's name up to the first '.'), in its folder or a folder just inside;
+/// its video a *.mp4, *.webm or *.mkv whose name so starts, in the same
+/// places. Files that are not pictures of ours
 /// are named on err and passed over, as --rank does; one line on out says
 /// what was written. Returns the exit status: 1 when the site's folder could
 /// not be made or a file of it written, or a source could not be read at all;

@@ -143,9 +143,17 @@ class Site(keeping_test.KeepingAFind):
         thumbnails = self.path("site/thumbnails")
         made = sorted(os.listdir(thumbnails))
         self.assertEqual(len(made), 6)
-        # Someone else's file in the folder stays.
+        # Someone else's file in the folder stays, and so does whatever a
+        # manifest edited by hand names outside the thumbnails.
         with open(os.path.join(thumbnails, "mine.png"), "w") as f:
             f.write("kept")
+        outside = ["thumbnails/../../plain.png", "thumbnails/../../" + first.finds[1]["file"], "../plain.png",
+                   "thumbnails/.hidden.png", "/etc/hostname"]
+        for name in ("plain.png", "site/thumbnails/.hidden.png"):
+            with open(self.path(name), "w") as f:
+                f.write("kept")
+        with open(self.path("site/.ombrith-site"), "a") as f:
+            f.write("".join(line + "\n" for line in outside))
         times = {name: os.stat(os.path.join(thumbnails, name)).st_mtime_ns for name in made}
         gone = first.finds[0]["file"]
         gone_thumbnail = [os.path.basename(l) for t, _, l in first.finds[0]["links"] if t == "img"][0]
@@ -153,7 +161,10 @@ class Site(keeping_test.KeepingAFind):
         done, second = self.site("a", "b")
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual([f["file"] for f in second.finds], [f["file"] for f in first.finds[1:]])
-        self.assertEqual(sorted(os.listdir(thumbnails)), sorted(set(made) - {gone_thumbnail} | {"mine.png"}))
+        self.assertEqual(sorted(os.listdir(thumbnails)),
+                         sorted(set(made) - {gone_thumbnail} | {"mine.png", ".hidden.png"}))
+        self.assertTrue(os.path.isfile(self.path("plain.png")))
+        self.assertTrue(os.path.isfile(self.path(first.finds[1]["file"])))
         for name in set(made) - {gone_thumbnail}:
             self.assertEqual(os.stat(os.path.join(thumbnails, name)).st_mtime_ns, times[name], name)
         self.assert_links_resolve(second.links)
