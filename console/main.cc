@@ -14,6 +14,7 @@
 #include "console/options.h"
 #include "console/picture_source.h"
 #include "console/rank.h"
+#include "console/site.h"
 #include "console/screen_batch.h"
 #include "console/video/video_maker.h"
 #include "engine/files/text_encoding.h"
@@ -160,6 +161,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> status = ReadCommandLine(argc, argv, engine, parsed)) return *status;
   switch (parsed.command) {
     case Command::kRank: return RankPictures(parsed.rank, stdout, stderr);
+    case Command::kSite: return WriteSite(parsed.site, stdout, stderr);
     // A video is made instead of a run, without the run's log.
     case Command::kVideo:
       return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan,

@@ -70,6 +70,7 @@ struct Asked {
   bool bounds = false;        ///< /B
   bool neighbours = false;
   bool rank = false;
+  bool site = false;
 };
 
 /// The palette names as --help lists them: "rainbow, ember, ...".
@@ -314,6 +315,14 @@ std::string ReadRank(const std::string&, Reading& r) {
   return {};
 }
 
+std::string ReadSite(const std::string&, Reading& r) {
+  if (r.rest.size() < 2) return "--site needs a folder for the site and the folders of finds";
+  r.parsed.site.folder = r.rest.front();
+  r.parsed.site.sources.assign(r.rest.begin() + 1, r.rest.end());
+  r.asked.site = true;
+  return {};
+}
+
 std::string ReadRescore(const std::string&, Reading& r) {
   r.parsed.rank.rescore = true;
   return {};
@@ -455,6 +464,11 @@ const LongOption kLongOptions[] = {
     {"--tile-format", Takes::kValue, ReadTileFormat,
      "--tile-format png|jpg\n"
      "              The tiles' kind (png)\n"},
+    {"--site", Takes::kEveryArgumentAfter, ReadSite,
+     "--site DIR FOLDER...\n"
+     "              Write a web gallery of the PNG pictures of this program in\n"
+     "              the folders into DIR (made when missing), best score first,\n"
+     "              then end; every argument after it is a folder\n"},
     {"--help", Takes::kNothing, ReadHelp, "--help        Print this text\n"},
     {"--version", Takes::kNothing, ReadVersion, "--version     Print the program's name and version\n"},
 };
@@ -651,6 +665,7 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, const Parsed
 /// a video instead of any run, the maps near a picture's, or the run.
 Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
   if (asked.rank) return Command::kRank;
+  if (asked.site) return Command::kSite;
   if (!parsed.video.path.empty()) return Command::kVideo;
   if (asked.neighbours) return Command::kNeighbours;
   if (!parsed.tiles.folder.empty()) return Command::kTiles;
@@ -667,6 +682,7 @@ std::string ShardConflictOf(const EngineSettings& s, const ParsedCommand& parsed
   switch (parsed.command) {
     case Command::kRank: return "--shard splits a search or a video, and --rank lists pictures: give one of them";
     case Command::kNeighbours: return "--shard splits a search or a video, and --neighbours renders the maps near one";
+    case Command::kSite: return "--shard splits a search or a video, and --site writes a gallery of pictures";
     case Command::kVideo:
       if (parsed.video.frames) return "--shard chooses each part's frames, and --frames names them: give one of them";
       return {};

@@ -9,6 +9,7 @@
 
 #include "console/poster_command.h"
 #include "console/rank.h"
+#include "console/site.h"
 #include "console/video/video_request.h"
 #include "engine/finds/engine.h"
 
@@ -24,6 +25,7 @@ enum class CommandOutcome {
 enum class Command {
   kRun,         ///< the run the settings ask for: one map, or a random search
   kRank,        ///< --rank: our pictures, best score first
+  kSite,        ///< --site: a web gallery of our pictures
   kNeighbours,  ///< --neighbours: the maps near --from's, not the map itself
   kVideo,       ///< --video: a zoom from --from's view, instead of a run
   kTiles,       ///< --tiles: one map as a poster of tiles, instead of a run
@@ -39,6 +41,7 @@ struct ParsedCommand {
   VideoPlan videoPlan;              ///< for kVideo: the views and frames, from PlanAskedVideo
   RankRequest rank;                 ///< for kRank: the files and folders, --rescore and /Sn
   TilesRequest tiles;               ///< --tiles and its options, as read
+  SiteRequest site;                 ///< for kSite: the site's folder and the folders of finds
 };
 
 /// Reads the options after the program name into engine's settings, over

@@ -521,6 +521,10 @@ TEST_F(OptionsTest, EachCommandComesOutOfParsingWhateverTheOrder) {
       {videoAndNeighbours, CommandOutcome::kRun, Command::kVideo},
       {{"--rank", "x.png"}, CommandOutcome::kRun, Command::kRank},
       {{"/S0", "--rescore", "-s1", "--rank", "x.png"}, CommandOutcome::kRun, Command::kRank},
+      {{"--site", "site", "finds", "--help"}, CommandOutcome::kRun, Command::kSite},
+      {{"--site", "site"}, CommandOutcome::kRefused, Command::kRun},
+      {{"--site"}, CommandOutcome::kRefused, Command::kRun},
+      {{"--site=site", "finds"}, CommandOutcome::kRefused, Command::kRun},
       // What comes first decides: a value refused, or --help, ends the reading.
       {{"--help", "--aa", "9"}, CommandOutcome::kDone, Command::kRun},
       {{"--aa", "9", "--help"}, CommandOutcome::kRefused, Command::kRun},
@@ -552,6 +556,13 @@ TEST_F(OptionsTest, EachCommandComesOutOfParsingWhateverTheOrder) {
       EXPECT_EQ(parsed.command, c.command) << line;
     }
   }
+}
+
+TEST_F(OptionsTest, SiteTakesItsFolderAndEveryArgumentAfterIt) {
+  const ParsedCommand parsed = ParseAll({"--site", "-site", "a", "/Z", "--rank"});
+  ASSERT_EQ(parsed.command, Command::kSite);
+  EXPECT_EQ(parsed.site.folder, "-site");
+  EXPECT_EQ(parsed.site.sources, (std::vector<std::string>{"a", "/Z", "--rank"}));
 }
 
 TEST_F(OptionsTest, RankTakesEveryArgumentAfterItAndTheLevelAndRescoreBeforeIt) {

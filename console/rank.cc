@@ -41,57 +41,16 @@ void SayPassedOver(FILE* err, const std::string& path, const std::string& rest) 
   fprintf(err, "ombrith: %s%s\n", PrintableText(path).c_str(), rest.c_str());
 }
 
-/// The files a path stands for: itself, or a folder's files ending in .png.
-/// False (said on err) when it cannot be looked at.
-bool FilesOf(const std::string& path, std::vector<std::string>& files, FILE* err) {
-  std::error_code error;
-  if (!std::filesystem::is_directory(path, error)) {
-    files.push_back(path);
-    return true;
-  }
-  std::vector<std::string> found;
-  for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (EndsInPng(name) && it->is_regular_file(error)) found.push_back(it->path().string());
-  }
-  if (error) {
-    SayPassedOver(err, path, ": " + error.message() + " - passed over");
-    return false;
-  }
-  std::sort(found.begin(), found.end());
-  files.insert(files.end(), found.begin(), found.end());
-  return true;
-}
-
 /// The picture at path, or none when it is not one of ours (said on err).
-/// hardFailure is set when the file could not be opened at all. Texts
-/// passed over (a Lyapunov text that is no number) are said on err.
 std::optional<Ranked> RankOf(const std::string& path, FILE* err, bool& hardFailure) {
-  RegularFile file(path);
-  FILE* in = file.ok() ? file.ReleaseToStream() : nullptr;
-  if (in == nullptr) {
-    SayPassedOver(err, path, ": " + file.error() + " - passed over");
-    hardFailure = true;
-    return std::nullopt;
-  }
-  const PngTextResult png = ReadPicturePngTexts(in);
-  fclose(in);
-  if (!png.ok) {
-    SayPassedOver(err, path, " " + png.problem + " - not a picture of ours, passed over");
-    return std::nullopt;
-  }
-  PictureTextResult parsed = ParsePictureChunks(png.text);
-  if (!parsed.text) {
-    SayPassedOver(err, path, " " + parsed.problem + " - not a picture of ours, passed over");
-    return std::nullopt;
-  }
-  for (const std::string& warning : parsed.warnings) SayPassedOver(err, path, ": " + warning);
+  std::optional<PictureText> text = PictureTextsOf(path, err, hardFailure);
+  if (!text) return std::nullopt;
   Ranked ranked;
   ranked.path = path;
-  ranked.code = ExactLetters(parsed.text->set).value_or("");
-  ranked.score = parsed.text->score;
-  ranked.lyapunov = parsed.text->lyapunov;
-  if (!ranked.score) ranked.unscored = std::make_unique<PictureText>(std::move(*parsed.text));
+  ranked.code = ExactLetters(text->set).value_or("");
+  ranked.score = text->score;
+  ranked.lyapunov = text->lyapunov;
+  if (!ranked.score) ranked.unscored = std::make_unique<PictureText>(std::move(*text));
   return ranked;
 }
 
@@ -174,11 +133,54 @@ void ScoreAgain(std::vector<Ranked>& ranked, const Progress& progress, FILE* err
 
 }  // namespace
 
+bool PictureFilesOf(const std::string& path, std::vector<std::string>& files, FILE* err) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(path, error)) {
+    files.push_back(path);
+    return true;
+  }
+  std::vector<std::string> found;
+  for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (EndsInPng(name) && it->is_regular_file(error)) found.push_back(it->path().string());
+  }
+  if (error) {
+    SayPassedOver(err, path, ": " + error.message() + " - passed over");
+    return false;
+  }
+  std::sort(found.begin(), found.end());
+  files.insert(files.end(), found.begin(), found.end());
+  return true;
+}
+
+std::optional<PictureText> PictureTextsOf(const std::string& path, FILE* err, bool& hardFailure) {
+  RegularFile file(path);
+  FILE* in = file.ok() ? file.ReleaseToStream() : nullptr;
+  if (in == nullptr) {
+    SayPassedOver(err, path, ": " + file.error() + " - passed over");
+    hardFailure = true;
+    return std::nullopt;
+  }
+  const PngTextResult png = ReadPicturePngTexts(in);
+  fclose(in);
+  if (!png.ok) {
+    SayPassedOver(err, path, " " + png.problem + " - not a picture of ours, passed over");
+    return std::nullopt;
+  }
+  PictureTextResult parsed = ParsePictureChunks(png.text);
+  if (!parsed.text) {
+    SayPassedOver(err, path, " " + parsed.problem + " - not a picture of ours, passed over");
+    return std::nullopt;
+  }
+  for (const std::string& warning : parsed.warnings) SayPassedOver(err, path, ": " + warning);
+  return std::move(parsed.text);
+}
+
 int RankPictures(const RankRequest& request, FILE* out, FILE* err) {
   const Progress progress(err, request.screenLevel);
   bool hardFailure = false;
   std::vector<std::string> files;
-  for (const std::string& path : request.paths) hardFailure = !FilesOf(path, files, err) || hardFailure;
+  for (const std::string& path : request.paths) hardFailure = !PictureFilesOf(path, files, err) || hardFailure;
   std::vector<Ranked> ranked = ReadAll(files, progress, err, hardFailure);
   if (request.rescore) ScoreAgain(ranked, progress, err);
   const auto unscored = std::count_if(ranked.begin(), ranked.end(), [](const Ranked& r) { return !r.score; });
@@ -186,11 +188,8 @@ int RankPictures(const RankRequest& request, FILE* out, FILE* err) {
     progress.Line(std::to_string(unscored) + (unscored == 1 ? " picture" : " pictures") +
                   " without a Score text listed last with \"-\" (--rescore scores " +
                   (unscored == 1 ? "it by rendering it" : "them by rendering them") + " again)");
-  // The scored first, best first; then the rest; ties by file name.
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    if (a.score.has_value() != b.score.has_value()) return a.score.has_value();
-    if (a.score && *a.score != *b.score) return *a.score > *b.score;
-    return a.path < b.path;
+    return ListedBefore(a.score, a.path, b.score, b.path);
   });
   for (const Ranked& r : ranked) {
     fprintf(out, "%s\t%s\t%s\t%s\n", r.score ? ScoreText(*r.score).c_str() : kNone,

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/map/picture_record.h"
 
 /// What "ombrith [/Sn] [--rescore] --rank FILE|FOLDER..." asks for: the
 /// command line that has "--rank" after nothing but /Sn and --rescore.
@@ -33,3 +36,14 @@ struct RankRequest {
 /// Returns the exit status: 0, or 1 when a path named could not be read at
 /// all.
 int RankPictures(const RankRequest& request, FILE* out, FILE* err);
+
+/// The files path stands for, added to files: itself, or a folder's files
+/// ending in .png (any case), by name. False (said on err) when the folder
+/// cannot be looked at.
+bool PictureFilesOf(const std::string& path, std::vector<std::string>& files, FILE* err);
+
+/// What the texts of the picture of ours at path say (its pixels passed
+/// over), or none when it is not one of ours or cannot be read: said on err
+/// as "ombrith: PATH ... - passed over", and hardFailure set when the file
+/// could not be opened at all. Texts passed over are said on err too.
+std::optional<PictureText> PictureTextsOf(const std::string& path, FILE* err, bool& hardFailure);

@@ -45,6 +45,13 @@ std::string ScoreText(double score) {
   return text;
 }
 
+bool ListedBefore(const std::optional<double>& score, const std::string& path,
+                  const std::optional<double>& otherScore, const std::string& otherPath) {
+  if (score.has_value() != otherScore.has_value()) return score.has_value();
+  if (score && *score != *otherScore) return *score > *otherScore;
+  return path < otherPath;
+}
+
 double ScoreOfBandLength(double length) { return 100.0 * (1.0 - std::exp(-length / kBandLengthScale)); }
 
 PictureScorer::PictureScorer(int32_t width, int32_t step)

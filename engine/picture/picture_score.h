@@ -44,6 +44,13 @@ inline constexpr double kBandLengthScale = 32.0;
 /// The score's text, as the Score chunk and --rank print it: two decimals.
 std::string ScoreText(double score);
 
+/// The order pictures are listed in (--rank, the gallery): the scored
+/// first, best first, then those without a score; ties by path. True when
+/// the picture at path scored score (none: it has no Score text) comes
+/// before the one at otherPath.
+bool ListedBefore(const std::optional<double>& score, const std::string& path,
+                  const std::optional<double>& otherScore, const std::string& otherPath);
+
 /// The score of a band edge length L.
 double ScoreOfBandLength(double length);
 

@@ -37,17 +37,6 @@ bool ShellPlain(char c) {
          strchr("_./-+,=:@%", c) != nullptr;
 }
 
-/// word as one shell argument: as it is when nothing in it is special, else
-/// in single quotes (a quote inside written as '\'').
-std::string ShellWord(const std::string& word) {
-  bool plain = !word.empty();
-  for (char c : word) plain = plain && ShellPlain(c);
-  if (plain) return word;
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 /// Bytes of a bad value a message quotes; a longer one is cut and ends in
 /// "...", so that a crafted file cannot make a message of megabytes.
 constexpr size_t kMostQuoted = 60;
@@ -155,6 +144,15 @@ std::optional<std::string> ExactLetters(const CoefficientSet& set) {
   std::string letters;
   for (const int32_t k : *values) letters += static_cast<char>(kZeroLetter + k);
   return letters;
+}
+
+std::string ShellWord(const std::string& word) {
+  bool plain = !word.empty();
+  for (char c : word) plain = plain && ShellPlain(c);
+  if (plain) return word;
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 std::string RenderCommand(const PictureText& text) {

@@ -64,6 +64,10 @@ std::string LyapunovText(double exponent);
 /// any other text.
 std::optional<double> ParseScore(const std::string& text);
 
+/// word as one shell argument: as it is when nothing in it is special, else
+/// in single quotes (a quote inside written as '\'').
+std::string ShellWord(const std::string& word);
+
 /// The command line that renders the picture's pixels again:
 /// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH", "--palette NAME",
 /// "--aa N" and the colouring options when they apply; arguments the shell would split or expand are quoted.

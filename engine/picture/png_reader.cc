@@ -76,9 +76,17 @@ void ReadData(png_structp png, png_bytep data, size_t length) {
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
-bool ReadInfo(png_structp png, png_infop info, int& passes) {
+/// Reads the header and the chunks before the pixels; with rgb, has the
+/// rows read as 8-bit RGB whatever the file holds.
+bool ReadInfo(png_structp png, png_infop info, int& passes, bool rgb) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
+  if (rgb) {
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+  }
   passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return true;
@@ -96,8 +104,9 @@ bool ReadEnd(png_structp png, png_infop info) {
   return true;
 }
 
-/// Reads every row of every pass into one row's room; false on a failure.
-bool ReadPixels(png_structp png, png_infop info, int passes) {
+/// Reads every row of every pass into one row's room, handing each to
+/// rgbRow when given (one pass then); false on a failure.
+bool ReadPixels(png_structp png, png_infop info, int passes, const RgbRowRead& rgbRow) {
   const png_uint_32 height = png_get_image_height(png, info);
   std::vector<png_byte> row;
   try {
@@ -108,6 +117,7 @@ bool ReadPixels(png_structp png, png_infop info, int passes) {
   for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 r = 0; r < height; ++r) {
       if (!ReadOneRow(png, row.data())) return false;
+      if (rgbRow) rgbRow(row.data());
     }
   }
   return true;
@@ -220,7 +230,10 @@ std::optional<std::string> HeaderAndTextChunks(FILE* in, std::string& problem) {
 
 /// Reads the PNG on in, its signature read, up to its pixels, and on when
 /// pixels is set to its end, decoding every row.
-PngTextResult ReadAfterSignature(FILE* in, const BeforePixels& beforePixels, bool pixels) {
+/// With rgbRow, the pixels are read as 8-bit RGB and handed to it; an
+/// interlaced picture is refused then.
+PngTextResult ReadAfterSignature(FILE* in, const BeforePixels& beforePixels, bool pixels,
+                                 const RgbRowRead& rgbRow = {}) {
   ReadState state;
   state.in = in;
   const long long rest = RemainingLength(in);
@@ -237,19 +250,21 @@ PngTextResult ReadAfterSignature(FILE* in, const BeforePixels& beforePixels, boo
   png_set_chunk_malloc_max(png, kLargestChunk);
   PngTextResult result;
   int passes = 1;
-  const bool headerRead = ReadInfo(png, info, passes);
+  const bool headerRead = ReadInfo(png, info, passes, static_cast<bool>(rgbRow));
   if (headerRead) {
     result.width = static_cast<int32_t>(png_get_image_width(png, info));
     result.height = static_cast<int32_t>(png_get_image_height(png, info));
   }
   std::string refusal;
   if (headerRead) refusal = SizeRefused(result.width, result.height);
+  if (headerRead && refusal.empty() && rgbRow && passes > 1)
+    refusal = "is interlaced: its rows are not read one at a time";
   if (headerRead && refusal.empty() && beforePixels) {
     refusal = beforePixels(result.width, result.height, TextOf(png, info));
   }
   if (!refusal.empty()) {
     result.problem = std::move(refusal);
-  } else if (headerRead && (!pixels || (ReadPixels(png, info, passes) && ReadEnd(png, info)))) {
+  } else if (headerRead && (!pixels || (ReadPixels(png, info, passes, rgbRow) && ReadEnd(png, info)))) {
     result.ok = true;
     result.text = TextOf(png, info);
   } else {
@@ -285,6 +300,11 @@ PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels) {
 }
 
 PngTextResult ReadPicturePng(FILE* in) { return WithSizeAgreed(ReadPngText(in, SizeDisagreement)); }
+
+PngTextResult ReadPicturePngRgb(FILE* in, const RgbRowRead& rgbRow) {
+  if (!ReadSignature(in)) return PngTextResult{false, {}, "is not a PNG file"};
+  return WithSizeAgreed(ReadAfterSignature(in, SizeDisagreement, true, rgbRow));
+}
 
 PngTextResult ReadPicturePngTexts(FILE* in) {
   if (!ReadSignature(in)) return PngTextResult{false, {}, "is not a PNG file"};

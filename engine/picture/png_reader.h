@@ -43,6 +43,15 @@ PngTextResult ReadPngText(FILE* in, const BeforePixels& beforePixels = {});
 /// A Size text that does not read is left to ParsePictureChunks to name.
 PngTextResult ReadPicturePng(FILE* in);
 
+/// A row of pixels, top first: 3 x width bytes of red, green and blue.
+using RgbRowRead = std::function<void(const uint8_t* rgb)>;
+
+/// Reads a picture of ours as ReadPicturePng does, handing each row of its
+/// pixels to rgbRow as 8-bit RGB (palette entries, grey and 16-bit values
+/// taken to it, alpha dropped). Memory stays one row. An interlaced PNG,
+/// whose rows come in passes, is refused before its pixels.
+PngTextResult ReadPicturePngRgb(FILE* in, const RgbRowRead& rgbRow);
+
 /// Reads a picture of ours as ReadPicturePng does, but only its header and
 /// text chunks: its pixel data is passed over unread (neither inflated nor
 /// checked), so that a file costs a few reads however many pixels it
