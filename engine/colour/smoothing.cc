@@ -367,12 +367,17 @@ uint8_t FastSrgbOfLinear(double linear) {
   return EncodeByThresholds(linear);
 }
 
+LightTable LinearLightTable() { return LightOfEachValue(); }
+
 void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out) {
-  // A poster halves its border strips in many small pieces, so the table is
-  // made once. Most blocks are one colour, or the colours of the block
-  // before: a channel whose values are the last block's takes the last
-  // value made from them, the very one the sum would give again.
-  static const std::array<double, 256> light = LightOfEachValue();
+  HalveInLinearLight(rgb, width, height, stride, out, LightOfEachValue());
+}
+
+void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out,
+                        const LightTable& light) {
+  // Most blocks are one colour, or the colours of the block before: a
+  // channel whose values are the last block's takes the last value made
+  // from them, the very one the sum would give again.
   const int32_t halfWidth = width / 2 + width % 2;
   for (int32_t y = 0; y < height; y += 2) {
     const int32_t rows = std::min(2, height - y);

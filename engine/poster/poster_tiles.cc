@@ -182,7 +182,7 @@ class PyramidBuilder {
       const int32_t bandRows = static_cast<int32_t>(band.size() / rowBytes);
       const int32_t halving = row + 1 == split.rows ? bandRows : bandRows & ~1;
       if (halving == 0) continue;
-      HalveInLinearLight(band.data(), split.width, halving, rowBytes, above.At(0, made));
+      HalveInLinearLight(band.data(), split.width, halving, rowBytes, above.At(0, made), light_);
       made += (halving + 1) / 2;
       band.erase(band.begin(), band.begin() + static_cast<ptrdiff_t>(halving * rowBytes));
     }
@@ -236,10 +236,10 @@ class PyramidBuilder {
     return PixelRect{x, y, std::min(rect.width * 2, below.width - x), std::min(rect.height * 2, below.height - y)};
   }
 
-  static Image Halved(const Image& from, const PixelRect& place) {
+  Image Halved(const Image& from, const PixelRect& place) const {
     Image to(place);
     HalveInLinearLight(from.rgb.data(), from.place.width, from.place.height,
-                       static_cast<size_t>(from.place.width) * 3, to.rgb.data());
+                       static_cast<size_t>(from.place.width) * 3, to.rgb.data(), light_);
     return to;
   }
 
@@ -354,6 +354,7 @@ class PyramidBuilder {
   const int32_t top_;
   const int32_t split_;
   const bool lossless_;
+  const LightTable light_ = LinearLightTable();  ///< made once: halving comes in many small pieces
   std::atomic<bool> failed_{false};
   std::atomic<int64_t> written_{0};
   std::mutex errorLock_;
