@@ -675,8 +675,7 @@ Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
 /// What --shard cannot split. Each command says here whether it can: a
 /// random search (its seeded sub-runs dealt out) and a video (its frames
 /// cut into parts) can; a single picture cannot, nor can the commands that
-/// read or list. An option that splits one picture (a poster in tiles)
-/// takes it in the kRun case, before the refusal.
+/// read or list. A poster in tiles can: its subtrees are dealt out.
 std::string ShardConflictOf(const EngineSettings& s, const ParsedCommand& parsed) {
   if (!s.shard) return {};
   switch (parsed.command) {
@@ -686,6 +685,7 @@ std::string ShardConflictOf(const EngineSettings& s, const ParsedCommand& parsed
     case Command::kVideo:
       if (parsed.video.frames) return "--shard chooses each part's frames, and --frames names them: give one of them";
       return {};
+    case Command::kTiles: return {};
     case Command::kRun: break;
   }
   if (!AsksRandomRun(s)) return "--shard splits a random search, and this run renders one picture";

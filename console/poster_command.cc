@@ -76,8 +76,16 @@ std::optional<ViewerFiles> FindViewer() {
   return std::nullopt;
 }
 
-/// Writes bytes to path whole; the error number, or 0.
+std::optional<std::string> ReadWhole(const std::string& path);
+
+/// Writes bytes to path whole, unless path is a regular file that holds
+/// them already (a shard's run, or one tried again, leaves it as it is);
+/// the error number, or 0.
 int WriteWhole(const std::string& path, const std::string& bytes) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size() &&
+      ReadWhole(path) == bytes)
+    return 0;
   OutputFile file(path);
   if (file.ok() && write(file.descriptor(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     file.Fail(errno != 0 ? errno : EIO);
@@ -174,6 +182,7 @@ int MakePoster(const EngineSettings& given, const TilesRequest& tiles) {
   poster.format = tiles.format;
   poster.tileSize = tiles.tileSize;
   poster.threads = s.renderThreads;
+  poster.shard = s.shard;
   messages.SendName("Writing tiles...", TileFolderOf(poster).c_str());
   PosterTilesResult result;
   try {

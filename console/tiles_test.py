@@ -101,6 +101,9 @@ class TilesTest(unittest.TestCase):
             ((301, 157), ["--aa", "2", "--colour", "smooth"], 50),
             ((257, 255), ["--colour", "histogram", "--palette", "ember"], 254),
             ((40, 3), [], 16),
+            # split below the top, its rows of tiles at odd rows: levels
+            # above it halved from tiles read back
+            ((1000, 700), [], 17),
         ]
         for (width, height), options, tile_size in cases:
             with self.subTest(size=(width, height), options=options):

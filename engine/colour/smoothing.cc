@@ -367,21 +367,43 @@ uint8_t FastSrgbOfLinear(double linear) {
   return EncodeByThresholds(linear);
 }
 
+LightTable LinearLightTable() { return LightOfEachValue(); }
+
 void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out) {
-  const std::array<double, 256> light = LightOfEachValue();
+  HalveInLinearLight(rgb, width, height, stride, out, LightOfEachValue());
+}
+
+void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out,
+                        const LightTable& light) {
+  // Most blocks are one colour, or the colours of the block before: a
+  // channel whose values are the last block's takes the last value made
+  // from them, the very one the sum would give again.
   const int32_t halfWidth = width / 2 + width % 2;
   for (int32_t y = 0; y < height; y += 2) {
     const int32_t rows = std::min(2, height - y);
     uint8_t* to = out + static_cast<size_t>(y / 2) * halfWidth * 3;
+    uint64_t lastKey[3] = {0, 0, 0};
+    uint8_t lastValue[3] = {0, 0, 0};
+    bool known[3] = {false, false, false};
     for (int32_t x = 0; x < width; x += 2) {
       const int32_t columns = std::min(2, width - x);
       for (int channel = 0; channel < 3; ++channel) {
-        double sum = 0.0;
+        uint64_t key = static_cast<uint64_t>(rows * columns);  // then up to 4 values of 8 bits
         for (int32_t dy = 0; dy < rows; ++dy) {
           const uint8_t* from = rgb + static_cast<size_t>(y + dy) * stride + static_cast<size_t>(x) * 3 + channel;
-          for (int32_t dx = 0; dx < columns; ++dx) sum += light[from[3 * dx]];
+          for (int32_t dx = 0; dx < columns; ++dx) key = key << 8 | from[3 * dx];
         }
-        to[(x / 2) * 3 + channel] = EncodedMean(sum, static_cast<double>(rows * columns));
+        if (!known[channel] || key != lastKey[channel]) {
+          double sum = 0.0;
+          for (int32_t dy = 0; dy < rows; ++dy) {
+            const uint8_t* from = rgb + static_cast<size_t>(y + dy) * stride + static_cast<size_t>(x) * 3 + channel;
+            for (int32_t dx = 0; dx < columns; ++dx) sum += light[from[3 * dx]];
+          }
+          lastKey[channel] = key;
+          lastValue[channel] = EncodedMean(sum, static_cast<double>(rows * columns));
+          known[channel] = true;
+        }
+        to[(x / 2) * 3 + channel] = lastValue[channel];
       }
     }
   }

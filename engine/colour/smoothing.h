@@ -25,6 +25,13 @@ uint8_t FastSrgbOfLinear(double linear);
 /// right and top to bottom and encoded as SampleAverager encodes its means.
 /// A poster's lower levels are made so from the level above.
 void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out);
+/// The linear light of each 8-bit sRGB value, as HalveInLinearLight adds it.
+using LightTable = std::array<double, 256>;
+LightTable LinearLightTable();
+/// HalveInLinearLight with the table made once by the caller (a poster
+/// halves many small pieces).
+void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out,
+                        const LightTable& light);
 
 /// Averages rows of samples, samples x samples per output pixel, into RGB
 /// rows. Add the samples rows of one output row, then take it.

@@ -1,12 +1,14 @@
 #include "engine/picture/tile_file.h"
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <vector>
 
 #include "engine/files/output_file.h"
+#include "engine/files/regular_file.h"
 #include "engine/picture/png_writer.h"
 
 const TileFormatRow& TileFormatRowOf(TileFormat format) {
@@ -90,4 +92,25 @@ int WriteTileFile(const std::string& path, TileFormat format, const TilePixels& 
   }
   if (!file.Finish()) return file.error() != 0 ? file.error() : EIO;
   return 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadPngRgb(const std::string& path, int32_t width, int32_t height) {
+  RegularFile file(path);
+  FILE* in = file.ok() ? file.ReleaseToStream() : nullptr;
+  if (in == nullptr) return std::nullopt;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::optional<std::vector<uint8_t>> rgb;
+  if (png_image_begin_read_from_stdio(&image, in) != 0) {
+    // 8-bit RGB out of 8-bit RGB or palette: libpng copies or looks up
+    // the bytes and changes none (no gamma is applied between like kinds).
+    image.format = PNG_FORMAT_RGB;
+    if (image.width == static_cast<png_uint_32>(width) && image.height == static_cast<png_uint_32>(height)) {
+      rgb.emplace(static_cast<size_t>(width) * height * 3);
+      if (png_image_finish_read(&image, nullptr, rgb->data(), 0, nullptr) == 0) rgb.reset();
+    }
+  }
+  png_image_free(&image);
+  fclose(in);
+  return rgb;
 }

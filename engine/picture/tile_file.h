@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/map/palette_entries.h"
 
@@ -43,3 +44,8 @@ struct TilePixels {
 /// is whole under its name; else the error number (OutputFile's), and path
 /// is as it was.
 int WriteTileFile(const std::string& path, TileFormat format, const TilePixels& tile);
+
+/// The pixels of the PNG at path as RGB (palette colours looked up), 3
+/// bytes a pixel, rows from the top; none when it is not a regular file, is
+/// not a width x height PNG or does not read whole. For tiles read back.
+std::optional<std::vector<uint8_t>> ReadPngRgb(const std::string& path, int32_t width, int32_t height);

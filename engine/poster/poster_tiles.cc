@@ -14,22 +14,30 @@
 #include "engine/files/output_file.h"
 #include "engine/map/row_pipeline.h"
 
-// The pyramid is built depth first over the quadtree of tiles, so that
-// memory holds a few tiles a thread whatever the poster's size. A tile at
-// the top level is rendered directly, border and all, as the rectangle of
-// the picture it is (PictureColours gives any rectangle the very pixels of
-// the whole picture). Below, a tile's core (without its border) is its
-// four children's cores halved in linear light; its one-pixel border
-// belongs to neighbours that depth-first order may not have reached, so it
-// is computed again: a strip at level l is the strip twice as wide at
-// level l + 1 halved, down to a render, in pieces of bounded size. That
-// costs a render of about 4 x overlap / tile size (1.6% for 254) of the
-// picture a level, and keeps nothing across subtrees.
+// The pyramid is built depth first over the quadtree of tiles below a
+// split level, so that memory holds a few tiles a thread whatever the
+// poster's size. A tile at the top level is rendered directly, border and
+// all, as the rectangle of the picture it is (PictureColours gives any
+// rectangle the very pixels of the whole picture). Below, a tile's core
+// (without its border) is its four children's cores halved in linear
+// light; its one-pixel border belongs to neighbours that depth-first order
+// may not have reached, so it is computed again: a strip at level l is the
+// strip twice as wide at level l + 1 halved, down to a render, in pieces
+// of bounded size. That costs a render of about 4 x overlap / tile size
+// (1.6% for 254) of the picture for each level from the split level down.
 //
-// Threads take whole subtrees: the split level is the lowest with enough
-// tiles for every thread to take several; the subtrees' root cores are kept
-// and the levels above them built from those on the calling thread. Below
-// the quadtree's root (one tile), each level is the one above halved.
+// The subtrees under the split level's tiles are the units of work:
+// threads take them in turn, shards take them as Shard::Takes deals them
+// by their number (row x columns + column). A subtree's root tile is
+// written last, so its file means the subtree is whole. The levels above
+// are built once every subtree is: the split level is read back a row of
+// tiles at a time (PNG tiles are lossless; beside JPEG tiles a PNG of each
+// split tile's core is kept in CoreFolderOf) and halved into the level
+// above, held whole, which gives each level above it by halving, borders
+// and all, with no render. A 2 x 2 block never straddles two tiles' cores
+// (they start at multiples of twice the tile size one level down), so
+// halving a level whole gives the pixels that halving its tiles would.
+// Level 0 is written last of all: its file means the pyramid is whole.
 
 namespace {
 
@@ -42,6 +50,9 @@ struct Image {
   uint8_t* At(int32_t x, int32_t y) {
     return rgb.data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * 3;
   }
+  const uint8_t* At(int32_t x, int32_t y) const {
+    return rgb.data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * 3;
+  }
   /// Copies the pixels of from that lie in this image.
   void Paste(const Image& from) {
     const size_t rowBytes = static_cast<size_t>(from.place.width) * 3;
@@ -49,12 +60,17 @@ struct Image {
       memcpy(At(from.place.x, from.place.y + y), from.rgb.data() + y * rowBytes, rowBytes);
     }
   }
+  /// Copies this image's pixels out of from, which holds them all.
+  void CopyFrom(const Image& from) {
+    const size_t rowBytes = static_cast<size_t>(place.width) * 3;
+    for (int32_t y = 0; y < place.height; ++y) {
+      memcpy(rgb.data() + y * rowBytes, from.At(place.x, place.y + y), rowBytes);
+    }
+  }
 };
 
 /// The most pixels a piece of a border strip renders or halves at once.
 constexpr int64_t kMostPiecePixels = int64_t{1} << 16;
-/// Subtrees a thread should have to take, so that slow ones even out.
-constexpr int64_t kSubtreesPerThread = 8;
 
 /// The colours of palette indices, from the palette's blue, green, red.
 void RgbOfIndices(const Palette& palette, const uint8_t* indices, size_t count, uint8_t* rgb) {
@@ -79,50 +95,125 @@ class PyramidBuilder {
   PyramidBuilder(const PictureColours& colours, const PosterTiles& poster)
       : colours_(colours), poster_(poster),
         pyramid_(colours.text().frame.width, colours.text().frame.height, poster.tileSize),
-        top_(pyramid_.TopLevel()), split_(SplitLevel()) {}
+        top_(pyramid_.TopLevel()), split_(SplitLevelOf(pyramid_)),
+        lossless_(TileFormatRowOf(poster.format).lossless) {}
 
   PosterTilesResult Build() {
     if (!MakeFolders()) return result_;
-    const PyramidLevel split = pyramid_.Level(split_);
-    const int64_t subtrees = static_cast<int64_t>(split.columns) * split.rows;
-    std::vector<Image> cores(static_cast<size_t>(subtrees));
-    std::atomic<int64_t> next{0};
-    const auto work = [&] {
-      for (int64_t i = next++; i < subtrees && !failed_; i = next++) {
-        cores[i] = Subtree(split_, static_cast<int32_t>(i % split.columns), static_cast<int32_t>(i / split.columns));
-      }
-    };
-    std::vector<std::thread> helpers;
-    const int64_t threads = std::min<int64_t>(RenderThreadCount(poster_.threads), subtrees);
-    for (int64_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-    if (failed_) return result_;
-    splitCores_ = &cores;
-    Image level = Subtree(pyramid_.RootLevel(), 0, 0);
-    for (int32_t l = pyramid_.RootLevel() - 1; l >= 0 && !failed_; --l) {
-      level = Halved(level, pyramid_.Core(l, 0, 0));
-      WriteRgbTile(l, 0, 0, level);
-    }
-    result_.written = written_;
+    const std::vector<int64_t> subtrees = SubtreesToBuild();
+    const int32_t columns = pyramid_.Level(split_).columns;
+    OnThreads(static_cast<int64_t>(subtrees.size()), [&](int64_t i) {
+      Subtree(split_, static_cast<int32_t>(subtrees[i] % columns), static_cast<int32_t>(subtrees[i] / columns));
+    });
+    if (!poster_.shard && !failed_ && !Whole(0, 0, 0)) BuildLevelsAbove();
+    if (!failed_) result_.written = written_;
     return result_;
   }
 
  private:
-  /// The lowest level from the root up with kSubtreesPerThread subtrees for
-  /// each thread, or the top.
-  int32_t SplitLevel() const {
-    const int64_t wanted = kSubtreesPerThread * RenderThreadCount(poster_.threads);
-    for (int32_t l = pyramid_.RootLevel(); l < top_; ++l) {
-      const PyramidLevel level = pyramid_.Level(l);
-      if (static_cast<int64_t>(level.columns) * level.rows >= wanted) return l;
+  /// The subtrees of the split level this run takes that are not whole yet.
+  std::vector<int64_t> SubtreesToBuild() {
+    const PyramidLevel split = pyramid_.Level(split_);
+    std::vector<int64_t> subtrees;
+    for (int64_t i = 0; i < static_cast<int64_t>(split.columns) * split.rows; ++i) {
+      if (poster_.shard && !poster_.shard->Takes(i)) continue;
+      if (Whole(split_, static_cast<int32_t>(i % split.columns), static_cast<int32_t>(i / split.columns))) {
+        ++result_.subtreesFound;
+      } else {
+        subtrees.push_back(i);
+      }
     }
-    return top_;
+    return subtrees;
+  }
+
+  /// Runs job(0) to job(count - 1) on the render threads, each taking the
+  /// next number, until one fails.
+  template <typename Job>
+  void OnThreads(int64_t count, const Job& job) {
+    std::atomic<int64_t> next{0};
+    const auto work = [&] {
+      for (int64_t i = next++; i < count && !failed_; i = next++) job(i);
+    };
+    std::vector<std::thread> helpers;
+    const int64_t threads = std::min<int64_t>(RenderThreadCount(poster_.threads), count);
+    for (int64_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+  }
+
+  /// Whether a tile's file is there as a regular file: its subtree is whole.
+  bool Whole(int32_t level, int32_t column, int32_t row) const {
+    struct stat st{};
+    return stat(TilePathOf(poster_, level, column, row).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  }
+
+  /// The levels above the split level, each whole in memory, halved from
+  /// the one below; a level's tiles are all written before the next's.
+  void BuildLevelsAbove() {
+    if (split_ == 0) return;
+    Image level = LevelAboveSplit();
+    for (int32_t l = split_ - 1; l >= 0 && !failed_; --l) {
+      const PyramidLevel tiles = pyramid_.Level(l);
+      if (l < split_ - 1) level = Halved(level, PixelRect{0, 0, tiles.width, tiles.height});
+      OnThreads(static_cast<int64_t>(tiles.columns) * tiles.rows, [&](int64_t i) {
+        const int32_t column = static_cast<int32_t>(i % tiles.columns), row = static_cast<int32_t>(i / tiles.columns);
+        Image tile(pyramid_.WithOverlap(l, column, row));
+        tile.CopyFrom(level);
+        WriteRgbTile(l, column, row, tile);
+      });
+    }
+  }
+
+  /// The level above the split level, halved from the split level's cores
+  /// read back a row of tiles at a time. Rows are halved in pairs; a row
+  /// left over (the tile size may be odd) waits for the next row of tiles.
+  Image LevelAboveSplit() {
+    const PyramidLevel split = pyramid_.Level(split_), aboveSize = pyramid_.Level(split_ - 1);
+    Image above(PixelRect{0, 0, aboveSize.width, aboveSize.height});
+    const size_t rowBytes = static_cast<size_t>(split.width) * 3;
+    std::vector<uint8_t> band;  // rows of the split level from y = 2 x made
+    int32_t made = 0;           // rows of the level above
+    for (int32_t row = 0; row < split.rows && !failed_; ++row) {
+      Image cores(PixelRect{0, row * poster_.tileSize, split.width, pyramid_.Core(split_, 0, row).height});
+      OnThreads(split.columns, [&](int64_t column) {
+        if (std::optional<Image> core = ReadCore(static_cast<int32_t>(column), row)) cores.Paste(*core);
+      });
+      band.insert(band.end(), cores.rgb.begin(), cores.rgb.end());
+      const int32_t bandRows = static_cast<int32_t>(band.size() / rowBytes);
+      const int32_t halving = row + 1 == split.rows ? bandRows : bandRows & ~1;
+      if (halving == 0) continue;
+      HalveInLinearLight(band.data(), split.width, halving, rowBytes, above.At(0, made), light_);
+      made += (halving + 1) / 2;
+      band.erase(band.begin(), band.begin() + static_cast<ptrdiff_t>(halving * rowBytes));
+    }
+    return above;
+  }
+
+  /// The core of a tile of the split level, read back from its file.
+  std::optional<Image> ReadCore(int32_t column, int32_t row) {
+    const PixelRect core = pyramid_.Core(split_, column, row);
+    const PixelRect file = lossless_ ? pyramid_.WithOverlap(split_, column, row) : core;
+    const std::string path = lossless_ ? TilePathOf(poster_, split_, column, row) : CorePathOf(column, row);
+    std::optional<std::vector<uint8_t>> pixels = ReadPngRgb(path, file.width, file.height);
+    if (!pixels) {
+      Fail("could not read " + path + " back");
+      return std::nullopt;
+    }
+    Image whole(file);
+    whole.rgb = std::move(*pixels);
+    Image coreImage(core);
+    coreImage.CopyFrom(whole);
+    return coreImage;
+  }
+
+  std::string CorePathOf(int32_t column, int32_t row) const {
+    return CoreFolderOf(poster_) + "/" + std::to_string(column) + "_" + std::to_string(row) + ".png";
   }
 
   bool MakeFolders() {
     std::vector<std::string> folders{TileFolderOf(poster_)};
     for (int32_t l = 0; l <= top_; ++l) folders.push_back(TileFolderOf(poster_) + "/" + std::to_string(l));
+    if (!lossless_) folders.push_back(CoreFolderOf(poster_));
     for (const std::string& folder : folders) {
       if (const int error = MakeFolder(folder); error != 0) {
         Fail("could not make the folder " + folder + " - " + WriteErrorText(error));
@@ -134,7 +225,7 @@ class PyramidBuilder {
 
   void Fail(const std::string& why) {
     std::lock_guard<std::mutex> lock(errorLock_);
-    if (!failed_) result_ = PosterTilesResult{false, why, written_};
+    if (!failed_) result_ = PosterTilesResult{false, why, written_, result_.subtreesFound};
     failed_ = true;
   }
 
@@ -145,10 +236,10 @@ class PyramidBuilder {
     return PixelRect{x, y, std::min(rect.width * 2, below.width - x), std::min(rect.height * 2, below.height - y)};
   }
 
-  static Image Halved(const Image& from, const PixelRect& place) {
+  Image Halved(const Image& from, const PixelRect& place) const {
     Image to(place);
     HalveInLinearLight(from.rgb.data(), from.place.width, from.place.height,
-                       static_cast<size_t>(from.place.width) * 3, to.rgb.data());
+                       static_cast<size_t>(from.place.width) * 3, to.rgb.data(), light_);
     return to;
   }
 
@@ -181,11 +272,8 @@ class PyramidBuilder {
   /// Writes the tiles of the subtree under a tile (its own last, so that
   /// its file means the subtree is whole) and returns the tile's core.
   Image Subtree(int32_t level, int32_t column, int32_t row) {
-    const PixelRect core = pyramid_.Core(level, column, row);
-    if (splitCores_ != nullptr && level == split_) {
-      return std::move((*splitCores_)[static_cast<size_t>(row) * pyramid_.Level(level).columns + column]);
-    }
     if (level == top_) return TopTile(column, row);
+    const PixelRect core = pyramid_.Core(level, column, row);
     Image children(Doubled(level, core));
     const PyramidLevel below = pyramid_.Level(level + 1);
     for (int32_t dy = 0; dy < 2; ++dy) {
@@ -209,6 +297,7 @@ class PyramidBuilder {
     for (const PixelRect& strip : strips) {
       if (strip.Area() > 0) tile.Paste(Region(level, strip));
     }
+    if (level == split_) KeepCore(column, row, coreImage);
     WriteRgbTile(level, column, row, tile);
     return coreImage;
   }
@@ -217,21 +306,32 @@ class PyramidBuilder {
   Image TopTile(int32_t column, int32_t row) {
     const PixelRect place = pyramid_.WithOverlap(top_, column, row);
     const bool indices = !colours_.rgb() && poster_.format == TileFormat::kPng;
-    std::vector<uint8_t> pixels(static_cast<size_t>(place.Area()) * (indices ? 1 : 3));
-    colours_.RenderRectangle(place.x, place.y, place.width, place.height, !indices, pixels.data());
-    WriteTile(top_, column, row, TilePixels{place.width, place.height, pixels.data(), indices ? &colours_.palette() : nullptr});
     Image whole(place);
+    std::vector<uint8_t> pixels;
     if (indices) {
+      pixels.resize(static_cast<size_t>(place.Area()));
+      colours_.RenderRectangle(place.x, place.y, place.width, place.height, false, pixels.data());
       RgbOfIndices(colours_.palette(), pixels.data(), pixels.size(), whole.rgb.data());
     } else {
-      whole.rgb = std::move(pixels);
+      colours_.RenderRectangle(place.x, place.y, place.width, place.height, true, whole.rgb.data());
     }
-    const PixelRect core = pyramid_.Core(top_, column, row);
-    Image coreImage(core);
-    for (int32_t y = 0; y < core.height; ++y) {
-      memcpy(coreImage.At(core.x, core.y + y), whole.At(core.x, core.y + y), static_cast<size_t>(core.width) * 3);
-    }
+    Image coreImage(pyramid_.Core(top_, column, row));
+    coreImage.CopyFrom(whole);
+    if (split_ == top_) KeepCore(column, row, coreImage);
+    WriteTile(top_, column, row,
+              indices ? TilePixels{place.width, place.height, pixels.data(), &colours_.palette()}
+                      : TilePixels{place.width, place.height, whole.rgb.data(), nullptr});
     return coreImage;
+  }
+
+  /// Beside a lossy tile of the split level, its core as a PNG, written
+  /// before the tile, whose file says the subtree is whole.
+  void KeepCore(int32_t column, int32_t row, const Image& core) {
+    if (lossless_ || failed_) return;
+    const std::string path = CorePathOf(column, row);
+    const TilePixels pixels{core.place.width, core.place.height, core.rgb.data(), nullptr};
+    if (const int error = WriteTileFile(path, TileFormat::kPng, pixels); error != 0)
+      Fail("could not write " + path + " - " + WriteErrorText(error));
   }
 
   void WriteRgbTile(int32_t level, int32_t column, int32_t row, const Image& tile) {
@@ -253,7 +353,8 @@ class PyramidBuilder {
   const TilePyramid pyramid_;
   const int32_t top_;
   const int32_t split_;
-  std::vector<Image>* splitCores_ = nullptr;  ///< once the subtrees are done
+  const bool lossless_;
+  const LightTable light_ = LinearLightTable();  ///< made once: halving comes in many small pieces
   std::atomic<bool> failed_{false};
   std::atomic<int64_t> written_{0};
   std::mutex errorLock_;
@@ -263,6 +364,16 @@ class PyramidBuilder {
 }  // namespace
 
 std::string TileFolderOf(const PosterTiles& poster) { return poster.folder + "/" + poster.name + "_files"; }
+
+std::string CoreFolderOf(const PosterTiles& poster) { return TileFolderOf(poster) + "/.cores"; }
+
+int32_t SplitLevelOf(const TilePyramid& pyramid) {
+  for (int32_t l = pyramid.RootLevel(); l < pyramid.TopLevel(); ++l) {
+    const PyramidLevel level = pyramid.Level(l);
+    if (static_cast<int64_t>(level.columns) * level.rows >= kSplitSubtrees) return l;
+  }
+  return pyramid.TopLevel();
+}
 
 std::string TilePathOf(const PosterTiles& poster, int32_t level, int32_t column, int32_t row) {
   return TileFolderOf(poster) + "/" + std::to_string(level) + "/" + std::to_string(column) + "_" +
