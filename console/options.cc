@@ -438,9 +438,10 @@ const LongOption kLongOptions[] = {
      "              (0 to 100) and searches on until /N pictures are kept; not\n"
      "              with /F or --from unless /R+\n"},
     {"--shard", Takes::kValue, ReadShard,
-     "--shard K/N   Run part K (0 to N-1) of a random search or video split in N,\n"
-     "              as N processes anywhere; auto, auto/N: K (and N) from Slurm's\n"
-     "              array or a Kubernetes Indexed Job; needs --seed for a search\n"},
+     "--shard K/N   Run part K (0 to N-1) of a random search, a video or a poster\n"
+     "              split in N, as N processes anywhere; auto, auto/N: K (and N)\n"
+     "              from Slurm's array or a Kubernetes Indexed Job; needs --seed\n"
+     "              for a search\n"},
     {"--neighbours", Takes::kNothing, ReadNeighbours,
      "--neighbours  With --from: write the maps one letter step from the picture's\n"
      "              map (one coefficient up or down) as PNG pictures at its view,\n"
@@ -679,16 +680,16 @@ Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
 std::string ShardConflictOf(const EngineSettings& s, const ParsedCommand& parsed) {
   if (!s.shard) return {};
   switch (parsed.command) {
-    case Command::kRank: return "--shard splits a search or a video, and --rank lists pictures: give one of them";
-    case Command::kNeighbours: return "--shard splits a search or a video, and --neighbours renders the maps near one";
-    case Command::kSite: return "--shard splits a search or a video, and --site writes a gallery of pictures";
+    case Command::kRank: return "--shard splits a search, a video or a poster, and --rank lists pictures: give one of them";
+    case Command::kNeighbours: return "--shard splits a search, a video or a poster, and --neighbours renders the maps near one";
+    case Command::kSite: return "--shard splits a search, a video or a poster, and --site writes a gallery of pictures";
     case Command::kVideo:
       if (parsed.video.frames) return "--shard chooses each part's frames, and --frames names them: give one of them";
       return {};
     case Command::kTiles: return {};
     case Command::kRun: break;
   }
-  if (!AsksRandomRun(s)) return "--shard splits a random search, and this run renders one picture";
+  if (!AsksRandomRun(s)) return "--shard splits a random search, a video or a poster, and this run renders one picture";
   if (s.seed < 0) return "--shard needs --seed S: every shard must search from the same seed";
   return {};
 }

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +16,7 @@
 #include "engine/colour/chosen_palette.h"
 #include "engine/colour/coloured_rows.h"
 #include "engine/files/output_file.h"
+#include "engine/files/own_program.h"
 #include "engine/files/text_encoding.h"
 #include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
@@ -36,14 +36,6 @@ constexpr const char* kViewerLicence = "LICENSE.txt";
 constexpr const char* kInstalledViewer = "/../share/ombrith/openseadragon";
 /// Overrides where the viewer is looked for (a copy of it elsewhere).
 constexpr const char* kViewerVariable = "OMBRITH_VIEWER_DIR";
-
-std::string OwnFolder() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string self(path, static_cast<size_t>(length));
-  return self.substr(0, self.rfind('/'));
-}
 
 /// Where the viewer's files are.
 struct ViewerFiles {
@@ -68,7 +60,7 @@ std::optional<ViewerFiles> FindViewer() {
     const ViewerFiles files = ViewerFiles::In(asked);
     return files.Present() ? std::optional<ViewerFiles>(files) : std::nullopt;
   }
-  if (const ViewerFiles installed = ViewerFiles::In(OwnFolder() + kInstalledViewer); installed.Present())
+  if (const ViewerFiles installed = ViewerFiles::In(OwnProgramFolder() + kInstalledViewer); installed.Present())
     return installed;
   const ViewerFiles built{std::string(OMBRITH_VIEWER_DIR) + "/" + kViewerScript,
                           std::string(OMBRITH_VIEWER_DIR) + "/" + kViewerImages, OMBRITH_VIEWER_LICENCE};

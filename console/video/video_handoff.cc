@@ -1,27 +1,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "console/video/video_maker.h"
+#include "engine/files/own_program.h"
 
 namespace {
 
 constexpr const char* kVideoMaker = "ombrith-video";
 /// Where an installed ombrith-video lies, from the folder of ombrith.
 constexpr const char* kInstalledFromBin = "/../libexec/ombrith/";
-
-/// The program's own file, from the kernel: not argv[0] nor PATH, which the
-/// caller chooses.
-std::string OwnPath() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  return std::string(path, static_cast<size_t>(length));
-}
 
 }  // namespace
 
@@ -34,7 +25,7 @@ std::string VideoMakerPath(const std::string& self) {
 
 int MakeAskedVideo(char** argv, const EngineSettings&, const VideoRequest&, const VideoPlan&,
                    const std::function<bool()>&) {
-  const std::string maker = VideoMakerPath(OwnPath());
+  const std::string maker = VideoMakerPath(OwnProgramPath());
   fflush(stdout);
   fflush(stderr);
   execv(maker.c_str(), argv);
