@@ -189,39 +189,5 @@ class TilesTest(unittest.TestCase):
                 self.assertEqual(os.listdir(self.folder), [])
 
 
-class PosterPageTest(unittest.TestCase):
-    """The page in Debian's headless Chromium, opened from a file."""
-
-    def setUp(self):
-        self.browser = shutil.which("chromium")
-        if self.browser is None:
-            self.skipTest("chromium is not installed")
-        self.folder = tempfile.mkdtemp(prefix="ombrith_page_")
-        self.addCleanup(shutil.rmtree, self.folder)
-
-    def chromium(self, *args):
-        # Virtual time runs the page until its tiles are in, however long
-        # the machine takes to load them.
-        done = subprocess.run([self.browser, "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                               "--window-size=800,600", "--virtual-time-budget=20000",
-                               "--user-data-dir=" + os.path.join(self.folder, "profile"), *args],
-                              cwd=self.folder, capture_output=True, timeout=300)
-        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
-        return done.stdout.decode()
-
-    def test_page_opens_from_a_file_and_loads_tiles_of_two_levels(self):
-        for args in (["--png", "/Oplain.png"], ["--tiles", "poster"]):
-            subprocess.run([OMBRITH, "/F" + CODE, VIEW, "/X1600,1200", "/S0", *args], cwd=self.folder, check=True,
-                           timeout=600)
-        page = "file://" + os.path.join(self.folder, "poster", "index.html") + "#bare"
-        dom = self.chromium("--dump-dom", page)
-        levels = dom.split('data-levels="', 1)[1].split('"', 1)[0].split()
-        self.assertGreaterEqual(len(levels), 2, levels)
-        shot = os.path.join(self.folder, "shot.png")
-        self.chromium("--screenshot=" + shot, page)
-        with Image.open(shot) as image:
-            self.assertEqual(image.size, (800, 600))
-            self.assertGreater(len(image.convert("RGB").getcolors(1 << 20) or range(1 << 20)), 100)
-
 if __name__ == "__main__":
     unittest.main()

@@ -276,7 +276,8 @@ class ZoomVideos(ombrith_test.OnTerminal):
                 self.assertEqual(self.files(), before)
 
     def test_the_help_the_readme_and_the_manual_name_the_same_qualities(self):
-        done = subprocess.run([OMBRITH, "--help"], capture_output=True, timeout=60, check=True)
+        done = self.ombrith("--help")
+        self.assertEqual(done.returncode, 0, done.stderr)
         help_lines = done.stdout.decode().splitlines()
         start = next(i for i, line in enumerate(help_lines) if line.startswith("--quality "))
         rows = [re.fullmatch(r" {14}(\w+) +(.+)", line) for line in help_lines[start + 1:start + 4]]

@@ -27,9 +27,10 @@ struct PosterPageText {
 };
 
 /// index.html: OpenSeadragon over the tiles, the descriptor set in the page
-/// (no request for it, so the page opens from a file as from any server).
-/// "#bare" in its address hides everything but the picture, its width the
-/// window's, so that a screenshot of a window of the picture's aspect is
-/// the picture scaled, and nothing else. The page's html element lists the
-/// levels whose tiles came in data-levels.
+/// (no request for it, so the page opens from a file as from any server),
+/// beside a panel with the navigator and what text says. "#bare" in its
+/// address shows the picture alone, fitted to the window's width with no
+/// margin, for screenshots. The page's html element lists the levels whose
+/// tiles came in data-levels, and data-loaded is "yes" once the view's tiles
+/// are all drawn.
 std::string PosterPage(const DeepZoomImage& image, const PosterPageText& text);
