@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/rank.h"
 #include "engine/colour/chosen_palette.h"
 #include "engine/colour/coloured_rows.h"
 #include "engine/files/output_file.h"
@@ -21,6 +22,7 @@
 #include "engine/finds/renderer.h"
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_names.h"
+#include "engine/picture/picture_score.h"
 #include "engine/picture/picture_text.h"
 #include "engine/poster/poster_tiles.h"
 #include "engine/web/deep_zoom.h"
@@ -149,6 +151,25 @@ std::string PosterProblem(const EngineSettings& s, const TilesRequest& tiles) {
   return {};
 }
 
+namespace {
+
+/// The score of the find a poster of --from's picture shows, as its page
+/// says it: "61.76 (the find at 320 × 240)". Empty without --from, when the
+/// picture has no Score text, or when the poster shows another view: the
+/// score belongs to that picture's view.
+std::string SourceScoreText(const EngineSettings& s) {
+  if (s.sourcePicture.empty()) return {};
+  bool unreadable = false;
+  const std::optional<PictureText> find = PictureTextsOf(s.sourcePicture, stderr, unreadable);
+  if (!find || !find->score) return {};
+  const PictureFrame& f = find->frame;
+  if (f.left != s.left || f.right != s.right || f.top != s.top || f.bottom != s.bottom) return {};
+  return ScoreText(*find->score) + " (the find at " + std::to_string(f.width) + " × " +
+         std::to_string(f.height) + ")";
+}
+
+}  // namespace
+
 int MakePoster(const EngineSettings& given, const TilesRequest& tiles) {
   const std::optional<ViewerFiles> viewer = FindViewer();
   if (!viewer) {
@@ -193,6 +214,7 @@ int MakePoster(const EngineSettings& given, const TilesRequest& tiles) {
   PosterPageText page;
   page.title = ExactLetters(set).value_or(s.specificCode);
   page.view = ViewText(text.frame);
+  page.score = SourceScoreText(s);
   page.command = RenderCommand(text);
   page.tilesUrl = poster.name + "_files/";
   page.viewerFolder = std::string(kViewerFolder) + "/";

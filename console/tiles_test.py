@@ -166,6 +166,23 @@ class TilesTest(unittest.TestCase):
         error = numpy.mean((pixels - plain[0:200, 253:300]) ** 2)
         self.assertGreater(10 * math.log10(255 ** 2 / error), 25)
 
+    def test_page_of_a_find_shows_its_score_only_at_its_view(self):
+        self.render("/F" + CODE, VIEW, "/X160,120", "--png", "/Ofind.png")
+        with Image.open(os.path.join(self.folder, "find.png")) as find:
+            score = find.text["Score"]
+        cases = [([], "%.2f (the find at 160 \u00d7 120)" % float(score)),
+                 (["/B-1,2,1,-2"], None)]
+        for extra, shown in cases:
+            with self.subTest(extra=extra):
+                shutil.rmtree(os.path.join(self.folder, "poster"), ignore_errors=True)
+                self.render("--from", "find.png", "/X320,240", *extra, "--tiles", "poster")
+                with open(os.path.join(self.folder, "poster", "index.html"), encoding="utf-8") as page:
+                    text = page.read()
+                if shown is None:
+                    self.assertNotIn("<dt>Score</dt>", text)
+                else:
+                    self.assertIn("<dt>Score</dt><dd>%s</dd>" % shown, text)
+
     def test_refusals_are_one_line_and_status_2_before_any_file(self):
         viewer_gone = dict(os.environ, OMBRITH_VIEWER_DIR=os.path.join(self.folder, "nowhere"))
         cases = [
