@@ -1,8 +1,9 @@
 """End-to-end tests of a poster split in shards (--tiles with --shard).
 
-Shards run in a shuffled order, one of them twice, then the same command
-without --shard builds the levels above the split level: the folder must be
-the one a single process writes, file for file and byte for byte, for PNG
+Shards run in a shuffled order, one of them twice; the last to finish builds
+the levels above the split level, and the same command without --shard (the
+merge) then has nothing left to do: the folder must be the one a single
+process writes, file for file and byte for byte, for PNG
 and JPEG tiles. Running any of them again afterwards must write nothing:
 every file keeps its inode and its modification time.
 """
@@ -63,9 +64,10 @@ class PosterShardsTest(unittest.TestCase):
                 sharded = os.path.join(self.folder, "sharded" + fmt)
                 level0 = os.path.join(sharded, CODE + "_files", "0", "0_0." + fmt)
                 for shard in ORDER:
+                    self.assertFalse(os.path.exists(level0), "levels above built before every subtree was whole")
                     self.ombrith(*options, "--tiles", sharded, "--shard", "%d/%d" % (shard, SHARDS))
-                self.assertFalse(os.path.exists(level0), "the shards leave the levels above to the merge")
-                self.ombrith(*options, "--tiles", sharded)
+                # The last shard to finish saw every subtree whole and built the levels above.
+                self.assertTrue(os.path.exists(level0))
                 one = files_under(os.path.join(self.folder, "one" + fmt))
                 self.assertEqual(sorted(one), sorted(files_under(sharded)))
                 for path, data in files_under(sharded).items():
@@ -79,8 +81,10 @@ class PosterShardsTest(unittest.TestCase):
         self.ombrith(*POSTER, "--tiles", "one")
         self.ombrith(*POSTER, "--tiles", "part", "--shard", "1/%d" % SHARDS)
         self.ombrith(*POSTER, "--tiles", "part")
-        self.assertEqual(files_under(os.path.join(self.folder, "one")),
-                         files_under(os.path.join(self.folder, "part")))
+        self.ombrith(*POSTER, "--tiles", "alone", "--shard", "0/1")
+        for folder in ("part", "alone"):
+            self.assertEqual(files_under(os.path.join(self.folder, "one")),
+                             files_under(os.path.join(self.folder, folder)), folder)
 
     def test_a_shard_of_more_than_there_are_subtrees_writes_only_the_page(self):
         # 630 subtrees: shard 700 of 1000 has none.

@@ -105,7 +105,10 @@ class PyramidBuilder {
     OnThreads(static_cast<int64_t>(subtrees.size()), [&](int64_t i) {
       Subtree(split_, static_cast<int32_t>(subtrees[i] % columns), static_cast<int32_t>(subtrees[i] / columns));
     });
-    if (!poster_.shard && !failed_ && !Whole(0, 0, 0)) BuildLevelsAbove();
+    // A shard builds them too once it sees every subtree whole, so the last
+    // shard to finish leaves the whole pyramid; a run without a shard makes
+    // any subtree still missing first.
+    if (!failed_ && !Whole(0, 0, 0) && (!poster_.shard || EverySubtreeWhole())) BuildLevelsAbove();
     if (!failed_) result_.written = written_;
     return result_;
   }
@@ -142,6 +145,17 @@ class PyramidBuilder {
   }
 
   /// Whether a tile's file is there as a regular file: its subtree is whole.
+  /// Whether every subtree of the split level, this run's or not, is whole.
+  bool EverySubtreeWhole() const {
+    const PyramidLevel split = pyramid_.Level(split_);
+    for (int32_t row = 0; row < split.rows; ++row) {
+      for (int32_t column = 0; column < split.columns; ++column) {
+        if (!Whole(split_, column, row)) return false;
+      }
+    }
+    return true;
+  }
+
   bool Whole(int32_t level, int32_t column, int32_t row) const {
     struct stat st{};
     return stat(TilePathOf(poster_, level, column, row).c_str(), &st) == 0 && S_ISREG(st.st_mode);

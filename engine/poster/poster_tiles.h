@@ -19,8 +19,8 @@ struct PosterTiles {
   TileFormat format = TileFormat::kPng;
   int32_t tileSize = kDefaultTileSize;
   int32_t threads = 0;  ///< 0: one per processor
-  /// Set: write only this shard's subtrees of the split level and leave
-  /// the levels above for a run without a shard.
+  /// Set: write only this shard's subtrees of the split level, and the
+  /// levels above only when every subtree is then whole.
   std::optional<Shard> shard;
 };
 
@@ -54,8 +54,8 @@ std::string CoreFolderOf(const PosterTiles& poster);
 /// NAME_files and its level folders. A subtree of the split level whose
 /// root tile is already a regular file is whole (its root is written last)
 /// and is passed over, so a run tried again does only what is left. With a
-/// shard, only its subtrees; without, the rest too, then the levels above
-/// the split level from the split level's cores read back, unless level 0
-/// (written last of all) is there already. A tile that cannot be written
+/// shard, only its subtrees; without, the rest too. Then, once every subtree
+/// is whole, the levels above the split level from the split level's cores
+/// read back, unless level 0 (written last of all) is there already. A tile that cannot be written
 /// stops the rest: the result says which and why.
 PosterTilesResult WritePosterTiles(const PictureColours& colours, const PosterTiles& poster);
