@@ -2,7 +2,8 @@
 (-S :) and over ssh to a loopback sshd, and a Slurm job array. What the shards
 leave, joined as the guide joins it, must be what one process leaves for the
 whole job (--shard 0/1), byte for byte, logs aside: the pictures of a seeded
-search, the frames of a video whose parts the concat demuxer joins.
+search, the frames of a video whose parts the concat demuxer joins, the tiles
+of a poster the shards write into one folder.
 
 Each shard runs in a folder of its own (shard-K), as on machines that share a
 folder; the Slurm job runs docs/cluster/ombrith-array.sbatch, the very script
@@ -37,8 +38,10 @@ LOGS = ("OmbrithLog.txt",)
 CODE = "UIESNULXLARA"
 
 
-def shard_folders(folder):
-    return [os.path.join(folder, f"shard-{index}") for index in range(SHARDS)]
+def shard_folders(top):
+    """The shards' folders under top (shard-K), in shard order."""
+    names = [name for name in os.listdir(top) if name.startswith("shard-")]
+    return [os.path.join(top, name) for name in sorted(names, key=lambda name: int(name[len("shard-"):]))]
 
 
 def files_in(folders):
@@ -59,10 +62,21 @@ def files_in(folders):
     return found
 
 
-def joined_frames(folders):
-    """The video the parts under folders make, joined in shard order by
-    FFmpeg's concat demuxer without encoding again, as a digest of each
-    decoded frame (lossless frames are the renders)."""
+def search_outputs(top):
+    """The files the shards under top left, by their paths in their folders."""
+    return files_in(shard_folders(top))
+
+
+def poster_outputs(top):
+    """The poster the shards under top wrote together in top/poster."""
+    return files_in([os.path.join(top, "poster")])
+
+
+def joined_frames(top):
+    """The video the parts under top's shard folders make, joined in shard
+    order by FFmpeg's concat demuxer without encoding again, as a digest of
+    each decoded frame (lossless frames are the renders)."""
+    folders = shard_folders(top)
     parts = [os.path.join(top, name) for top in folders for name in sorted(os.listdir(top)) if name.endswith(".mp4")]
     if not parts:
         return {}
@@ -81,11 +95,14 @@ def joined_frames(folders):
 @dataclasses.dataclass
 class Job:
     """A job split in shards: its options ({input} is the folder prepare
-    ran in), how to make its input, and what its runs leave, joined."""
+    ran in), how to make its input, what its runs leave under the folder
+    that holds the shards' folders, joined, and whether the guide's merge
+    run (the options without --shard) follows the shards."""
     name: str
     options: list
-    outputs: object = files_in
+    outputs: object = search_outputs
     prepare: list = dataclasses.field(default_factory=list)
+    merge: bool = False
 
 
 # The video is lossless: its frames are the renders, so the parts, joined,
@@ -95,6 +112,11 @@ JOBS = [
     Job("video", ["--from", f"{{input}}/{CODE}.PNG", "--video", "zoom.mp4", "--zoom-to", "1.3,2.1,0.2,-0.4",
                   "--seconds", "2", "--fps", "6", "--quality", "lossless", "/S0"],
         outputs=joined_frames, prepare=[f"/F{CODE}", "/B-1.5,2.5,1,-2", "/X64,48", "--png", "/S0"]),
+    # Every shard writes its subtrees of tiles into one poster folder beside
+    # the shards' own; the last to finish builds the levels above, and the
+    # merge run then finds nothing left to do.
+    Job("poster", [f"/F{CODE}", "/B-1.5,2.5,1,-2", "/X300,200", "--tile-size", "17", "--tiles", "../poster", "/S0"],
+        outputs=poster_outputs, merge=True),
 ]
 SEARCH = JOBS[0]
 
@@ -117,14 +139,20 @@ class ShardedJobs(unittest.TestCase):
         os.mkdir(folder)
         options = self.options(job, folder)
         run_shards(folder, options)
+        if job.merge:
+            self.run_whole(options, os.path.join(folder, "shard-0"))
+        # One process for the whole job, laid out as one shard's folder.
         whole = os.path.join(folder, "whole")
-        os.mkdir(whole)
-        done = subprocess.run([OMBRITH, *options, "--shard", "0/1"], cwd=whole, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=JOB_SECONDS)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        expected = job.outputs([whole])
+        os.makedirs(os.path.join(whole, "shard-0"))
+        self.run_whole([*options, "--shard", "0/1"], os.path.join(whole, "shard-0"))
+        expected = job.outputs(whole)
         self.assertTrue(expected, "the whole job left no output")
-        self.assertEqual(job.outputs(shard_folders(folder)), expected)
+        self.assertEqual(job.outputs(folder), expected)
+
+    def run_whole(self, options, cwd):
+        done = subprocess.run([OMBRITH, *options], cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=JOB_SECONDS)
+        self.assertEqual(done.returncode, 0, done.stderr)
 
     def options(self, job, folder):
         if not job.prepare:
