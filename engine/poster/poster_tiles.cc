@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,46 +42,45 @@
 
 namespace {
 
-/// RGB pixels, 3 bytes a pixel, rows width x 3 bytes apart.
+/// Pixels of 3 bytes (red, green, blue) or, at the top level of a
+/// palette picture, 1 byte (the palette index), rows width pixels apart.
+/// Its bytes start unset: every image here is written whole before it is
+/// read.
 struct Image {
   PixelRect place;  ///< where it lies in its level
-  std::vector<uint8_t> rgb;
+  int32_t bytes = 3;  ///< a pixel's
+  std::unique_ptr<uint8_t[]> pixels;
 
-  explicit Image(PixelRect p = {}) : place(p), rgb(static_cast<size_t>(p.Area()) * 3) {}
+  explicit Image(PixelRect p = {}, int32_t pixelBytes = 3)
+      : place(p), bytes(pixelBytes),
+        pixels(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(p.Area()) * pixelBytes)) {}
+  uint8_t* data() { return pixels.get(); }
+  const uint8_t* data() const { return pixels.get(); }
+  size_t RowBytes() const { return static_cast<size_t>(place.width) * bytes; }
   uint8_t* At(int32_t x, int32_t y) {
-    return rgb.data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * 3;
+    return data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * bytes;
   }
   const uint8_t* At(int32_t x, int32_t y) const {
-    return rgb.data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * 3;
+    return data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * bytes;
   }
-  /// Copies the pixels of from that lie in this image.
+  /// Copies the pixels of from (of the same kind) that lie in this image.
   void Paste(const Image& from) {
-    const size_t rowBytes = static_cast<size_t>(from.place.width) * 3;
+    const size_t rowBytes = from.RowBytes();
     for (int32_t y = 0; y < from.place.height; ++y) {
-      memcpy(At(from.place.x, from.place.y + y), from.rgb.data() + y * rowBytes, rowBytes);
+      memcpy(At(from.place.x, from.place.y + y), from.data() + y * rowBytes, rowBytes);
     }
   }
   /// Copies this image's pixels out of from, which holds them all.
   void CopyFrom(const Image& from) {
-    const size_t rowBytes = static_cast<size_t>(place.width) * 3;
+    const size_t rowBytes = RowBytes();
     for (int32_t y = 0; y < place.height; ++y) {
-      memcpy(rgb.data() + y * rowBytes, from.At(place.x, place.y + y), rowBytes);
+      memcpy(data() + y * rowBytes, from.At(place.x, place.y + y), rowBytes);
     }
   }
 };
 
 /// The most pixels a piece of a border strip renders or halves at once.
 constexpr int64_t kMostPiecePixels = int64_t{1} << 16;
-
-/// The colours of palette indices, from the palette's blue, green, red.
-void RgbOfIndices(const Palette& palette, const uint8_t* indices, size_t count, uint8_t* rgb) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = &palette[static_cast<size_t>(indices[i]) * 4];
-    rgb[3 * i] = entry[2];
-    rgb[3 * i + 1] = entry[1];
-    rgb[3 * i + 2] = entry[0];
-  }
-}
 
 /// Makes folder unless it is one already; the error number, or 0.
 int MakeFolder(const std::string& folder) {
@@ -96,7 +96,8 @@ class PyramidBuilder {
       : colours_(colours), poster_(poster),
         pyramid_(colours.text().frame.width, colours.text().frame.height, poster.tileSize),
         top_(pyramid_.TopLevel()), split_(SplitLevelOf(pyramid_)),
-        lossless_(TileFormatRowOf(poster.format).lossless) {}
+        lossless_(TileFormatRowOf(poster.format).lossless),
+        indices_(!colours.rgb() && poster.format == TileFormat::kPng) {}
 
   PosterTilesResult Build() {
     if (!MakeFolders()) return result_;
@@ -178,7 +179,7 @@ class PyramidBuilder {
       OnThreads(split.columns, [&](int64_t column) {
         if (std::optional<Image> core = ReadCore(static_cast<int32_t>(column), row)) cores.Paste(*core);
       });
-      band.insert(band.end(), cores.rgb.begin(), cores.rgb.end());
+      band.insert(band.end(), cores.data(), cores.data() + cores.RowBytes() * cores.place.height);
       const int32_t bandRows = static_cast<int32_t>(band.size() / rowBytes);
       const int32_t halving = row + 1 == split.rows ? bandRows : bandRows & ~1;
       if (halving == 0) continue;
@@ -200,7 +201,7 @@ class PyramidBuilder {
       return std::nullopt;
     }
     Image whole(file);
-    whole.rgb = std::move(*pixels);
+    memcpy(whole.data(), pixels->data(), pixels->size());
     Image coreImage(core);
     coreImage.CopyFrom(whole);
     return coreImage;
@@ -238,16 +239,20 @@ class PyramidBuilder {
 
   Image Halved(const Image& from, const PixelRect& place) const {
     Image to(place);
-    HalveInLinearLight(from.rgb.data(), from.place.width, from.place.height,
-                       static_cast<size_t>(from.place.width) * 3, to.rgb.data(), light_);
+    if (from.bytes == 1) {
+      HalveIndicesInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(),
+                                indexLight_, light_);
+    } else {
+      HalveInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(), light_);
+    }
     return to;
   }
 
   /// Any rectangle of a level, computed again from renders of the top.
   Image Region(int32_t level, const PixelRect& rect) const {
-    Image image(rect);
+    Image image(rect, PixelBytesOf(level));
     if (level == top_) {
-      colours_.RenderRectangle(rect.x, rect.y, rect.width, rect.height, true, image.rgb.data());
+      colours_.RenderRectangle(rect.x, rect.y, rect.width, rect.height, image.bytes == 3, image.data());
       return image;
     }
     const PixelRect child = Doubled(level, rect);
@@ -269,12 +274,17 @@ class PyramidBuilder {
     return Halved(Region(level + 1, child), rect);
   }
 
+  /// A pixel's bytes in the images of a level: palette indices at the top
+  /// of a palette picture in PNG tiles (written so, and halved through
+  /// the palette's lights), else red, green and blue.
+  int32_t PixelBytesOf(int32_t level) const { return level == top_ && indices_ ? 1 : 3; }
+
   /// Writes the tiles of the subtree under a tile (its own last, so that
   /// its file means the subtree is whole) and returns the tile's core.
   Image Subtree(int32_t level, int32_t column, int32_t row) {
     if (level == top_) return TopTile(column, row);
     const PixelRect core = pyramid_.Core(level, column, row);
-    Image children(Doubled(level, core));
+    Image children(Doubled(level, core), PixelBytesOf(level + 1));
     const PyramidLevel below = pyramid_.Level(level + 1);
     for (int32_t dy = 0; dy < 2; ++dy) {
       for (int32_t dx = 0; dx < 2; ++dx) {
@@ -305,22 +315,13 @@ class PyramidBuilder {
   /// A tile of the top level, rendered as it is stored, and its core.
   Image TopTile(int32_t column, int32_t row) {
     const PixelRect place = pyramid_.WithOverlap(top_, column, row);
-    const bool indices = !colours_.rgb() && poster_.format == TileFormat::kPng;
-    Image whole(place);
-    std::vector<uint8_t> pixels;
-    if (indices) {
-      pixels.resize(static_cast<size_t>(place.Area()));
-      colours_.RenderRectangle(place.x, place.y, place.width, place.height, false, pixels.data());
-      RgbOfIndices(colours_.palette(), pixels.data(), pixels.size(), whole.rgb.data());
-    } else {
-      colours_.RenderRectangle(place.x, place.y, place.width, place.height, true, whole.rgb.data());
-    }
-    Image coreImage(pyramid_.Core(top_, column, row));
+    Image whole(place, PixelBytesOf(top_));
+    const bool indices = whole.bytes == 1;
+    colours_.RenderRectangle(place.x, place.y, place.width, place.height, !indices, whole.data());
+    Image coreImage(pyramid_.Core(top_, column, row), whole.bytes);
     coreImage.CopyFrom(whole);
     if (split_ == top_) KeepCore(column, row, coreImage);
-    WriteTile(top_, column, row,
-              indices ? TilePixels{place.width, place.height, pixels.data(), &colours_.palette()}
-                      : TilePixels{place.width, place.height, whole.rgb.data(), nullptr});
+    WriteTile(top_, column, row, TilePixels{place.width, place.height, whole.data(), indices ? &colours_.palette() : nullptr});
     return coreImage;
   }
 
@@ -329,13 +330,13 @@ class PyramidBuilder {
   void KeepCore(int32_t column, int32_t row, const Image& core) {
     if (lossless_ || failed_) return;
     const std::string path = CorePathOf(column, row);
-    const TilePixels pixels{core.place.width, core.place.height, core.rgb.data(), nullptr};
+    const TilePixels pixels{core.place.width, core.place.height, core.data(), nullptr};
     if (const int error = WriteTileFile(path, TileFormat::kPng, pixels); error != 0)
       Fail("could not write " + path + " - " + WriteErrorText(error));
   }
 
   void WriteRgbTile(int32_t level, int32_t column, int32_t row, const Image& tile) {
-    WriteTile(level, column, row, TilePixels{tile.place.width, tile.place.height, tile.rgb.data(), nullptr});
+    WriteTile(level, column, row, TilePixels{tile.place.width, tile.place.height, tile.data(), nullptr});
   }
 
   void WriteTile(int32_t level, int32_t column, int32_t row, const TilePixels& pixels) {
@@ -354,7 +355,9 @@ class PyramidBuilder {
   const int32_t top_;
   const int32_t split_;
   const bool lossless_;
+  const bool indices_;  ///< the top level's tiles are palette indices
   const LightTable light_ = LinearLightTable();  ///< made once: halving comes in many small pieces
+  const IndexLight indexLight_ = IndexLightOf(colours_.palette(), light_);
   std::atomic<bool> failed_{false};
   std::atomic<int64_t> written_{0};
   std::mutex errorLock_;
