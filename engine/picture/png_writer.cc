@@ -3,6 +3,7 @@
 #include "engine/picture/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <string>
@@ -62,10 +63,39 @@ std::vector<png_text> PngTextsOf(const std::vector<TextChunk>& text) {
   return chunks;
 }
 
+/// zlib's level and strategy for each packing and kind of pixels. A
+/// poster's tiles are about twice the picture's bytes to pack (the top
+/// level's indices, then every level below in RGB), so they take the
+/// cheapest that still packs well, measured on an 8192 x 8192 poster:
+/// indices run-length (distance 1 finds their runs; a sixth less time for
+/// 3% more bytes), RGB level 1 (runs of a colour are 3 bytes apart, which
+/// run-length misses: a third more bytes).
+struct PackingRow {
+  PngWriter::Packing packing;
+  PngWriter::Pixels pixels;
+  int level;
+  int strategy;
+};
+
+constexpr PackingRow kPackings[] = {
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kPaletteIndices, kCompressionLevel, Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kRgb, kCompressionLevel, Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kPaletteIndices, kCompressionLevel, Z_RLE},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kRgb, 1, Z_DEFAULT_STRATEGY},
+};
+
+const PackingRow& PackingRowOf(PngWriter::Packing packing, PngWriter::Pixels pixels) {
+  for (const PackingRow& row : kPackings) {
+    if (row.packing == packing && row.pixels == pixels) return row;
+  }
+  return kPackings[0];
+}
+
 bool StartPng(png_structp png, png_infop info, int32_t width, int32_t height, bool rgb,
-              const png_color* palette, png_text* text, int textCount) {
+              const png_color* palette, png_text* text, int textCount, const PackingRow& packing) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_level(png, packing.level);
+  png_set_compression_strategy(png, packing.strategy);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -95,7 +125,7 @@ bool EndPng(png_structp png, png_infop info, png_text* text, int textCount) {
 }  // namespace
 
 PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, const Palette& palette,
-                     const std::vector<TextChunk>& text)
+                     const std::vector<TextChunk>& text, Packing packing)
     : png_(new Png) {
   png_->out = out;
   png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
@@ -116,7 +146,7 @@ PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, co
   }
   std::vector<png_text> chunks = PngTextsOf(text);
   ok_ = StartPng(png_->png, png_->info, width, height, pixels == Pixels::kRgb, colours, chunks.data(),
-                 static_cast<int>(chunks.size()));
+                 static_cast<int>(chunks.size()), PackingRowOf(packing, pixels));
 }
 
 PngWriter::~PngWriter() {
