@@ -63,25 +63,31 @@ std::vector<png_text> PngTextsOf(const std::vector<TextChunk>& text) {
   return chunks;
 }
 
-/// zlib's level and strategy for each packing and kind of pixels. A
-/// poster's tiles are about twice the picture's bytes to pack (the top
-/// level's indices, then every level below in RGB), so they take the
-/// cheapest that still packs well, measured on an 8192 x 8192 poster:
-/// indices run-length (distance 1 finds their runs; a sixth less time for
-/// 3% more bytes), RGB level 1 (runs of a colour are 3 bytes apart, which
-/// run-length misses: a third more bytes).
+/// The row filter and zlib's level and strategy for each packing and kind
+/// of pixels. Our pictures are areas of one colour with noise between: no
+/// row filter gives smaller files than libpng's adaptive choice, in a
+/// third less time. A poster's tiles are about twice the picture's bytes
+/// to pack (the top level's indices, then every level below in RGB), so
+/// they take the cheapest that still packs well, measured on an 8192 x 8192
+/// poster: indices run-length (distance 1 finds their runs: a sixth less
+/// time for 3% more bytes); RGB filtered by the row above, which turns a
+/// colour's area into runs of zeros, then run-length (a tenth less time
+/// than level 1 unfiltered for 2.5% more bytes; unfiltered, run-length
+/// misses colours' runs, 3 bytes apart, and packs a third worse).
 struct PackingRow {
   PngWriter::Packing packing;
   PngWriter::Pixels pixels;
+  int filter;
   int level;
   int strategy;
 };
 
 constexpr PackingRow kPackings[] = {
-    {PngWriter::Packing::kPicture, PngWriter::Pixels::kPaletteIndices, kCompressionLevel, Z_DEFAULT_STRATEGY},
-    {PngWriter::Packing::kPicture, PngWriter::Pixels::kRgb, kCompressionLevel, Z_DEFAULT_STRATEGY},
-    {PngWriter::Packing::kTile, PngWriter::Pixels::kPaletteIndices, kCompressionLevel, Z_RLE},
-    {PngWriter::Packing::kTile, PngWriter::Pixels::kRgb, 1, Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel,
+     Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kRgb, PNG_FILTER_NONE, kCompressionLevel, Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel, Z_RLE},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kRgb, PNG_FILTER_UP, kCompressionLevel, Z_RLE},
 };
 
 const PackingRow& PackingRowOf(PngWriter::Packing packing, PngWriter::Pixels pixels) {
@@ -99,9 +105,7 @@ bool StartPng(png_structp png, png_infop info, int32_t width, int32_t height, bo
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Our pictures are areas of one colour with noise between: no row filter
-  // gives smaller files than libpng's adaptive choice, in a third less time.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, packing.filter);
   if (!rgb) png_set_PLTE(png, info, palette, kPaletteEntries);
   if (textCount > 0) png_set_text(png, info, text, textCount);
   png_write_info(png, info);
