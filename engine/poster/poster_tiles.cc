@@ -111,12 +111,19 @@ class PyramidBuilder {
         pyramid_(colours.text().frame.width, colours.text().frame.height, poster.tileSize),
         top_(pyramid_.TopLevel()), split_(SplitLevelOf(pyramid_)),
         lossless_(TileFormatRowOf(poster.format).lossless),
-        indices_(!colours.rgb() && poster.format == TileFormat::kPng) {}
+        indices_(!colours.rgb() && poster.format == TileFormat::kPng),
+        gatherAbove_(!poster.shard && split_ > 0 && poster.tileSize % 2 == 0) {}
 
   PosterTilesResult Build() {
     if (!MakeFolders()) return result_;
     const std::vector<int64_t> subtrees = SubtreesToBuild();
     const int32_t columns = pyramid_.Level(split_).columns;
+    if (gatherAbove_) {
+      const PyramidLevel above = pyramid_.Level(split_ - 1);
+      above_ = Image(PixelRect{0, 0, above.width, above.height});
+      built_.assign(static_cast<size_t>(columns) * pyramid_.Level(split_).rows, false);
+      for (const int64_t i : subtrees) built_[static_cast<size_t>(i)] = true;
+    }
     OnThreads(static_cast<int64_t>(subtrees.size()), [&](int64_t i) {
       Subtree(split_, static_cast<int32_t>(subtrees[i] % columns), static_cast<int32_t>(subtrees[i] / columns));
     });
@@ -183,6 +190,7 @@ class PyramidBuilder {
   /// read back a row of tiles at a time. Rows are halved in pairs; a row
   /// left over (the tile size may be odd) waits for the next row of tiles.
   Image LevelAboveSplit() {
+    if (gatherAbove_) return GatheredLevelAboveSplit();
     const PyramidLevel split = pyramid_.Level(split_), aboveSize = pyramid_.Level(split_ - 1);
     Image above(PixelRect{0, 0, aboveSize.width, aboveSize.height});
     const size_t rowBytes = static_cast<size_t>(split.width) * 3;
@@ -202,6 +210,29 @@ class PyramidBuilder {
       band.erase(band.begin(), band.begin() + static_cast<ptrdiff_t>(halving * rowBytes));
     }
     return above;
+  }
+
+  /// The level above the split level from the split level's cores halved
+  /// as they were built, and from those read back of subtrees found whole.
+  Image GatheredLevelAboveSplit() {
+    const int32_t columns = pyramid_.Level(split_).columns;
+    std::vector<int64_t> found;
+    for (size_t i = 0; i < built_.size(); ++i) {
+      if (!built_[i]) found.push_back(static_cast<int64_t>(i));
+    }
+    OnThreads(static_cast<int64_t>(found.size()), [&](int64_t i) {
+      const int32_t column = static_cast<int32_t>(found[i] % columns), row = static_cast<int32_t>(found[i] / columns);
+      if (std::optional<Image> core = ReadCore(column, row)) HalveIntoAbove(*core);
+    });
+    return std::move(above_);
+  }
+
+  /// Halves a core of the split level into its place in the level above.
+  /// With an even tile size every core starts on an even pixel, so its
+  /// blocks are the whole level's.
+  void HalveIntoAbove(const Image& core) {
+    const PixelRect& c = core.place;
+    above_.Paste(Halved(core, PixelRect{c.x / 2, c.y / 2, (c.width + 1) / 2, (c.height + 1) / 2}));
   }
 
   /// The core of a tile of the split level, read back from its file.
@@ -322,6 +353,7 @@ class PyramidBuilder {
       if (strip.Area() > 0) tile.Paste(Region(level, strip));
     }
     if (level == split_) KeepCore(column, row, coreImage);
+    if (level == split_ && gatherAbove_) HalveIntoAbove(coreImage);
     WriteRgbTile(level, column, row, tile);
     return coreImage;
   }
@@ -335,6 +367,7 @@ class PyramidBuilder {
     Image coreImage(pyramid_.Core(top_, column, row), whole.bytes);
     coreImage.CopyFrom(whole);
     if (split_ == top_) KeepCore(column, row, coreImage);
+    if (split_ == top_ && gatherAbove_) HalveIntoAbove(coreImage);
     WriteTile(top_, column, row, TilePixels{place.width, place.height, whole.data(), indices ? &colours_.palette() : nullptr});
     return coreImage;
   }
@@ -370,6 +403,12 @@ class PyramidBuilder {
   const int32_t split_;
   const bool lossless_;
   const bool indices_;  ///< the top level's tiles are palette indices
+  /// The levels above the split level will be built in this run, and the
+  /// split level's cores can be halved into the level above as they are
+  /// made (their blocks are the whole level's), instead of read back.
+  const bool gatherAbove_;
+  Image above_;              ///< with gatherAbove_: the level above the split level
+  std::vector<bool> built_;  ///< with gatherAbove_: the split level's subtrees built in this run
   const LightTable light_ = LinearLightTable();  ///< made once: halving comes in many small pieces
   const IndexLight indexLight_ = IndexLightOf(colours_.palette(), light_);
   std::atomic<bool> failed_{false};
