@@ -296,7 +296,8 @@ constexpr std::array<uint8_t, kLightBuckets> kThresholdsBefore = [] {
   std::array<uint8_t, kLightBuckets> before{};
   int counted = 0;
   for (int bucket = 0; bucket < kLightBuckets; ++bucket) {
-    while (counted < 255 && static_cast<int>(kLeastLightGiving[counted + 1] * kLightBuckets) < bucket) ++counted;
+    while (counted < 255 && static_cast<int>(kLeastLightGiving[counted + 1] * kLightBuckets) < bucket)
+      ++counted;
     before[bucket] = static_cast<uint8_t>(counted);
   }
   return before;
@@ -467,15 +468,17 @@ void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_
         }
         for (int channel = 0; channel < 3; ++channel) {
           const uint8_t v = a[channel];
-          to[channel] = v == a[3 + channel] && v == c[channel] && v == c[3 + channel]
-                            ? even[v]
-                            : MeanOfFour(light[v], light[a[3 + channel]], light[c[channel]], light[c[3 + channel]]);
+          to[channel] =
+              v == a[3 + channel] && v == c[channel] && v == c[3 + channel]
+                  ? even[v]
+                  : MeanOfFour(light[v], light[a[3 + channel]], light[c[channel]], light[c[3 + channel]]);
         }
         last = bytes;
         known = true;
       }
     } else {
-      for (int32_t x = 0; x < evenWidth; x += 2, to += 3) HalveEdgeBlock(top + static_cast<size_t>(x) * 3, 2, 1, stride, light, to);
+      for (int32_t x = 0; x < evenWidth; x += 2, to += 3)
+        HalveEdgeBlock(top + static_cast<size_t>(x) * 3, 2, 1, stride, light, to);
     }
     if (width % 2 != 0) HalveEdgeBlock(top + static_cast<size_t>(evenWidth) * 3, 1, rows, stride, light, to);
   }
@@ -496,8 +499,8 @@ IndexLight IndexLightOf(const Palette& palette, const LightTable& light) {
   return table;
 }
 
-void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t height, size_t stride, uint8_t* out,
-                               const IndexLight& table, const LightTable& light) {
+void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t height, size_t stride,
+                               uint8_t* out, const IndexLight& table, const LightTable& light) {
   // As HalveInLinearLight, with the four indices of a block standing for
   // its colours: the same lights added in the same order. Edge blocks are
   // rare; they take the colours and the RGB rule.
@@ -522,8 +525,8 @@ void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t he
           memcpy(to, table.even[a].data(), 3);
         } else {
           for (int channel = 0; channel < 3; ++channel) {
-            to[channel] = MeanOfFour(table.light[a][channel], table.light[b][channel], table.light[c][channel],
-                                     table.light[d][channel]);
+            to[channel] = MeanOfFour(table.light[a][channel], table.light[b][channel],
+                                     table.light[c][channel], table.light[d][channel]);
           }
         }
         last = key;
@@ -536,7 +539,8 @@ void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t he
       for (int32_t dy = 0; dy < rows; ++dy) {
         for (int32_t dx = 0; dx < columns; ++dx) {
           const uint8_t index = indices[static_cast<size_t>(y + dy) * stride + x + dx];
-          for (int channel = 0; channel < 3; ++channel) rgb[dy * 6 + dx * 3 + channel] = table.rgb[index][channel];
+          for (int channel = 0; channel < 3; ++channel)
+            rgb[dy * 6 + dx * 3 + channel] = table.rgb[index][channel];
         }
       }
       HalveEdgeBlock(rgb, columns, rows, 6, light, to);

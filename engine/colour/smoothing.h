@@ -43,8 +43,8 @@ struct IndexLight {
 IndexLight IndexLightOf(const Palette& palette, const LightTable& light);
 /// HalveInLinearLight of the palette's colours of width x height indices
 /// (rows stride bytes apart), the very same RGB pixels, from the indices.
-void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t height, size_t stride, uint8_t* out,
-                               const IndexLight& table, const LightTable& light);
+void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t height, size_t stride,
+                               uint8_t* out, const IndexLight& table, const LightTable& light);
 
 /// Averages rows of samples, samples x samples per output pixel, into RGB
 /// rows. Add the samples rows of one output row, then take it.

@@ -87,7 +87,7 @@ TEST(Smoothing, HalvingByColoursAndByIndicesFollowsTheRule) {
   std::mt19937_64 random(11);
   for (uint8_t& byte : palette) byte = static_cast<uint8_t>(random());
   palette[5 * 4] = palette[5 * 4 + 1] = palette[5 * 4 + 2] = 0;  // black, and a value shared with others
-  palette[6 * 4 + 1] = palette[7 * 4 + 1];                        // one channel alike, the others not
+  palette[6 * 4 + 1] = palette[7 * 4 + 1];                       // one channel alike, the others not
   const LightTable light = LinearLightTable();
   const IndexLight table = IndexLightOf(palette, light);
   const struct {
@@ -102,12 +102,13 @@ TEST(Smoothing, HalvingByColoursAndByIndicesFollowsTheRule) {
     }
     std::vector<uint8_t> rgb(indices.size() * 3);
     for (size_t i = 0; i < indices.size(); ++i) {
-      for (int channel = 0; channel < 3; ++channel) rgb[i * 3 + channel] = palette[indices[i] * 4 + 2 - channel];
+      for (int channel = 0; channel < 3; ++channel)
+        rgb[i * 3 + channel] = palette[indices[i] * 4 + 2 - channel];
     }
     const std::vector<uint8_t> expected = HalvedByTheRule(rgb, size.width, size.height);
     std::vector<uint8_t> byColours(expected.size()), byIndices(expected.size());
-    HalveInLinearLight(rgb.data(), size.width, size.height, static_cast<size_t>(size.width) * 3, byColours.data(),
-                       light);
+    HalveInLinearLight(rgb.data(), size.width, size.height, static_cast<size_t>(size.width) * 3,
+                       byColours.data(), light);
     HalveIndicesInLinearLight(indices.data(), size.width, size.height, static_cast<size_t>(size.width),
                               byIndices.data(), table, light);
     EXPECT_EQ(byColours, expected) << size.width << " x " << size.height;

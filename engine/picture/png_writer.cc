@@ -85,8 +85,10 @@ struct PackingRow {
 constexpr PackingRow kPackings[] = {
     {PngWriter::Packing::kPicture, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel,
      Z_DEFAULT_STRATEGY},
-    {PngWriter::Packing::kPicture, PngWriter::Pixels::kRgb, PNG_FILTER_NONE, kCompressionLevel, Z_DEFAULT_STRATEGY},
-    {PngWriter::Packing::kTile, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel, Z_RLE},
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kRgb, PNG_FILTER_NONE, kCompressionLevel,
+     Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel,
+     Z_RLE},
     {PngWriter::Packing::kTile, PngWriter::Pixels::kRgb, PNG_FILTER_UP, kCompressionLevel, Z_RLE},
 };
 

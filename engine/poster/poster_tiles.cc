@@ -90,7 +90,7 @@ constexpr int64_t kMostPiecePixels = int64_t{1} << 16;
 /// they are reused; the blocks at work at once stay few, and so does the
 /// memory.
 void KeepFreedMemory() {
-  constexpr int kMapAbove = 32 << 20;   // only the levels held whole are larger
+  constexpr int kMapAbove = 32 << 20;  // only the levels held whole are larger
   constexpr int kTrimAbove = 256 << 20;
   mallopt(M_MMAP_THRESHOLD, kMapAbove);
   mallopt(M_TRIM_THRESHOLD, kTrimAbove);
@@ -221,7 +221,8 @@ class PyramidBuilder {
       if (!built_[i]) found.push_back(static_cast<int64_t>(i));
     }
     OnThreads(static_cast<int64_t>(found.size()), [&](int64_t i) {
-      const int32_t column = static_cast<int32_t>(found[i] % columns), row = static_cast<int32_t>(found[i] / columns);
+      const int32_t column = static_cast<int32_t>(found[i] % columns),
+                    row = static_cast<int32_t>(found[i] / columns);
       if (std::optional<Image> core = ReadCore(column, row)) HalveIntoAbove(*core);
     });
     return std::move(above_);
@@ -288,7 +289,8 @@ class PyramidBuilder {
       HalveIndicesInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(),
                                 indexLight_, light_);
     } else {
-      HalveInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(), light_);
+      HalveInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(),
+                         light_);
     }
     return to;
   }
@@ -368,7 +370,8 @@ class PyramidBuilder {
     coreImage.CopyFrom(whole);
     if (split_ == top_) KeepCore(column, row, coreImage);
     if (split_ == top_ && gatherAbove_) HalveIntoAbove(coreImage);
-    WriteTile(top_, column, row, TilePixels{place.width, place.height, whole.data(), indices ? &colours_.palette() : nullptr});
+    WriteTile(top_, column, row,
+              TilePixels{place.width, place.height, whole.data(), indices ? &colours_.palette() : nullptr});
     return coreImage;
   }
 
