@@ -104,6 +104,9 @@ class TilesTest(unittest.TestCase):
             # split below the top, its rows of tiles at odd rows: levels
             # above it halved from tiles read back
             ((1000, 700), [], 17),
+            # an even tile size, odd sides: the split level's cores halved into the
+            # level above as they are made
+            ((999, 701), [], 18),
         ]
         for (width, height), options, tile_size in cases:
             with self.subTest(size=(width, height), options=options):

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -280,11 +281,34 @@ constexpr std::array<double, 256> kLeastLightGiving = {
     0x1.fdb81b627af93p-1,
 };
 
-/// The number of thresholds 1..255 at or below linear is the value.
+/// Lights 0 to 1 cut in kLightBuckets equal buckets (multiplying by a power
+/// of two is exact, so a light's bucket never falls as the light grows).
+/// The thresholds lie at least 1/3300 apart, so a bucket holds at most one.
+constexpr int kLightBuckets = 8192;
+
+int BucketOf(double linear) { return static_cast<int>(linear * kLightBuckets); }
+
+/// For each bucket, the thresholds 1..255 in the buckets before it: each
+/// lies below any light in the bucket, so a light's value is at least
+/// that, and counting on from there over the few thresholds in its own
+/// bucket gives the value exactly.
+constexpr std::array<uint8_t, kLightBuckets> kThresholdsBefore = [] {
+  std::array<uint8_t, kLightBuckets> before{};
+  int counted = 0;
+  for (int bucket = 0; bucket < kLightBuckets; ++bucket) {
+    while (counted < 255 && static_cast<int>(kLeastLightGiving[counted + 1] * kLightBuckets) < bucket)
+      ++counted;
+    before[bucket] = static_cast<uint8_t>(counted);
+  }
+  return before;
+}();
+
+/// The number of thresholds 1..255 at or below linear is the value; linear
+/// above 0 and below 1.
 uint8_t EncodeByThresholds(double linear) {
-  return static_cast<uint8_t>(
-      std::upper_bound(kLeastLightGiving.begin() + 1, kLeastLightGiving.end(), linear) -
-      kLeastLightGiving.begin() - 1);
+  int value = kThresholdsBefore[BucketOf(linear)];
+  while (value < 255 && kLeastLightGiving[value + 1] <= linear) ++value;
+  return static_cast<uint8_t>(value);
 }
 
 }  // namespace
@@ -364,6 +388,7 @@ uint8_t FastSrgbOfLinear(double linear) {
   // Zero, negative and NaN take the formula; anything above the last
   // threshold, 1 and beyond included, is 255 either way.
   if (!(linear > 0.0)) return SrgbOfLinear(linear);
+  if (linear >= 1.0) return 255;
   return EncodeByThresholds(linear);
 }
 
@@ -373,38 +398,152 @@ void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_
   HalveInLinearLight(rgb, width, height, stride, out, LightOfEachValue());
 }
 
+namespace {
+
+/// The mean of 2 x 2 lights added left to right, top to bottom.
+uint8_t MeanOfFour(double topLeft, double topRight, double bottomLeft, double bottomRight) {
+  return EncodedMean(((topLeft + topRight) + bottomLeft) + bottomRight, 4.0);
+}
+
+/// A block at an odd edge: the one or two pixels there are, as a whole
+/// block adds them.
+void HalveEdgeBlock(const uint8_t* rgb, int32_t columns, int32_t rows, size_t stride, const LightTable& light,
+                    uint8_t* to) {
+  for (int channel = 0; channel < 3; ++channel) {
+    double sum = 0.0;
+    for (int32_t dy = 0; dy < rows; ++dy) {
+      for (int32_t dx = 0; dx < columns; ++dx) sum += light[rgb[dy * stride + 3 * dx + channel]];
+    }
+    to[channel] = EncodedMean(sum, static_cast<double>(rows * columns));
+  }
+}
+
+/// The 8-bit value a 2 x 2 block of one value halves to, for each value.
+std::array<uint8_t, 256> ValueOfEvenBlocks(const LightTable& light) {
+  std::array<uint8_t, 256> value{};
+  for (int v = 0; v < 256; ++v) value[v] = MeanOfFour(light[v], light[v], light[v], light[v]);
+  return value;
+}
+
+/// A block's 12 bytes (two rows of two pixels), for telling it from the last.
+struct BlockBytes {
+  uint64_t top = 0;
+  uint64_t bottom = 0;
+  bool operator==(const BlockBytes&) const = default;
+};
+
+BlockBytes BytesOfBlock(const uint8_t* topRow, const uint8_t* bottomRow) {
+  BlockBytes bytes;
+  memcpy(&bytes.top, topRow, 6);
+  memcpy(&bytes.bottom, bottomRow, 6);
+  return bytes;
+}
+
+}  // namespace
+
 void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out,
                         const LightTable& light) {
-  // Most blocks are one colour, or the colours of the block before: a
-  // channel whose values are the last block's takes the last value made
-  // from them, the very one the sum would give again.
+  // Most blocks are one colour, or the colours of the block before: a block
+  // whose bytes are the last one's takes the last pixel made, and a channel
+  // of one value takes that value's mean, found once. Each is the very
+  // value the sum would give again; the rest are added up.
+  const std::array<uint8_t, 256> even = ValueOfEvenBlocks(light);
   const int32_t halfWidth = width / 2 + width % 2;
   for (int32_t y = 0; y < height; y += 2) {
     const int32_t rows = std::min(2, height - y);
+    const uint8_t* top = rgb + static_cast<size_t>(y) * stride;
     uint8_t* to = out + static_cast<size_t>(y / 2) * halfWidth * 3;
-    uint64_t lastKey[3] = {0, 0, 0};
-    uint8_t lastValue[3] = {0, 0, 0};
-    bool known[3] = {false, false, false};
-    for (int32_t x = 0; x < width; x += 2) {
-      const int32_t columns = std::min(2, width - x);
-      for (int channel = 0; channel < 3; ++channel) {
-        uint64_t key = static_cast<uint64_t>(rows * columns);  // then up to 4 values of 8 bits
-        for (int32_t dy = 0; dy < rows; ++dy) {
-          const uint8_t* from = rgb + static_cast<size_t>(y + dy) * stride + static_cast<size_t>(x) * 3 + channel;
-          for (int32_t dx = 0; dx < columns; ++dx) key = key << 8 | from[3 * dx];
+    const int32_t evenWidth = width & ~1;
+    if (rows == 2) {
+      const uint8_t* bottom = top + stride;
+      BlockBytes last;
+      bool known = false;
+      for (int32_t x = 0; x < evenWidth; x += 2, to += 3) {
+        const uint8_t* a = top + static_cast<size_t>(x) * 3;
+        const uint8_t* c = bottom + static_cast<size_t>(x) * 3;
+        const BlockBytes bytes = BytesOfBlock(a, c);
+        if (known && bytes == last) {
+          memcpy(to, to - 3, 3);
+          continue;
         }
-        if (!known[channel] || key != lastKey[channel]) {
-          double sum = 0.0;
-          for (int32_t dy = 0; dy < rows; ++dy) {
-            const uint8_t* from = rgb + static_cast<size_t>(y + dy) * stride + static_cast<size_t>(x) * 3 + channel;
-            for (int32_t dx = 0; dx < columns; ++dx) sum += light[from[3 * dx]];
-          }
-          lastKey[channel] = key;
-          lastValue[channel] = EncodedMean(sum, static_cast<double>(rows * columns));
-          known[channel] = true;
+        for (int channel = 0; channel < 3; ++channel) {
+          const uint8_t v = a[channel];
+          to[channel] =
+              v == a[3 + channel] && v == c[channel] && v == c[3 + channel]
+                  ? even[v]
+                  : MeanOfFour(light[v], light[a[3 + channel]], light[c[channel]], light[c[3 + channel]]);
         }
-        to[(x / 2) * 3 + channel] = lastValue[channel];
+        last = bytes;
+        known = true;
       }
+    } else {
+      for (int32_t x = 0; x < evenWidth; x += 2, to += 3)
+        HalveEdgeBlock(top + static_cast<size_t>(x) * 3, 2, 1, stride, light, to);
+    }
+    if (width % 2 != 0) HalveEdgeBlock(top + static_cast<size_t>(evenWidth) * 3, 1, rows, stride, light, to);
+  }
+}
+
+IndexLight IndexLightOf(const Palette& palette, const LightTable& light) {
+  IndexLight table;
+  for (int i = 0; i < kPaletteEntries; ++i) {
+    const uint8_t* entry = &palette[static_cast<size_t>(i) * 4];  // blue, green, red
+    const uint8_t rgb[3] = {entry[2], entry[1], entry[0]};
+    for (int channel = 0; channel < 3; ++channel) {
+      const double l = light[rgb[channel]];
+      table.rgb[i][channel] = rgb[channel];
+      table.light[i][channel] = l;
+      table.even[i][channel] = MeanOfFour(l, l, l, l);
+    }
+  }
+  return table;
+}
+
+void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t height, size_t stride,
+                               uint8_t* out, const IndexLight& table, const LightTable& light) {
+  // As HalveInLinearLight, with the four indices of a block standing for
+  // its colours: the same lights added in the same order. Edge blocks are
+  // rare; they take the colours and the RGB rule.
+  const int32_t halfWidth = width / 2 + width % 2;
+  const int32_t evenWidth = width & ~1;
+  for (int32_t y = 0; y < height; y += 2) {
+    const int32_t rows = std::min(2, height - y);
+    const uint8_t* top = indices + static_cast<size_t>(y) * stride;
+    uint8_t* to = out + static_cast<size_t>(y / 2) * halfWidth * 3;
+    if (rows == 2) {
+      const uint8_t* bottom = top + stride;
+      uint32_t last = 0;
+      bool known = false;
+      for (int32_t x = 0; x < evenWidth; x += 2, to += 3) {
+        const uint8_t a = top[x], b = top[x + 1], c = bottom[x], d = bottom[x + 1];
+        const uint32_t key = static_cast<uint32_t>(a) | b << 8 | c << 16 | static_cast<uint32_t>(d) << 24;
+        if (known && key == last) {
+          memcpy(to, to - 3, 3);
+          continue;
+        }
+        if (a == b && a == c && a == d) {
+          memcpy(to, table.even[a].data(), 3);
+        } else {
+          for (int channel = 0; channel < 3; ++channel) {
+            to[channel] = MeanOfFour(table.light[a][channel], table.light[b][channel],
+                                     table.light[c][channel], table.light[d][channel]);
+          }
+        }
+        last = key;
+        known = true;
+      }
+    }
+    for (int32_t x = rows == 2 ? evenWidth : 0; x < width; x += 2, to += 3) {
+      const int32_t columns = std::min(2, width - x);
+      uint8_t rgb[2 * 2 * 3];
+      for (int32_t dy = 0; dy < rows; ++dy) {
+        for (int32_t dx = 0; dx < columns; ++dx) {
+          const uint8_t index = indices[static_cast<size_t>(y + dy) * stride + x + dx];
+          for (int channel = 0; channel < 3; ++channel)
+            rgb[dy * 6 + dx * 3 + channel] = table.rgb[index][channel];
+        }
+      }
+      HalveEdgeBlock(rgb, columns, rows, 6, light, to);
     }
   }
 }

@@ -33,6 +33,19 @@ LightTable LinearLightTable();
 void HalveInLinearLight(const uint8_t* rgb, int32_t width, int32_t height, size_t stride, uint8_t* out,
                         const LightTable& light);
 
+/// Each palette index's colour, the light of its red, green and blue, and
+/// what a 2 x 2 block of it halves to: for halving a picture of indices.
+struct IndexLight {
+  std::array<std::array<uint8_t, 3>, kPaletteEntries> rgb;
+  std::array<std::array<double, 3>, kPaletteEntries> light;
+  std::array<std::array<uint8_t, 3>, kPaletteEntries> even;
+};
+IndexLight IndexLightOf(const Palette& palette, const LightTable& light);
+/// HalveInLinearLight of the palette's colours of width x height indices
+/// (rows stride bytes apart), the very same RGB pixels, from the indices.
+void HalveIndicesInLinearLight(const uint8_t* indices, int32_t width, int32_t height, size_t stride,
+                               uint8_t* out, const IndexLight& table, const LightTable& light);
+
 /// Averages rows of samples, samples x samples per output pixel, into RGB
 /// rows. Add the samples rows of one output row, then take it.
 class SampleAverager {

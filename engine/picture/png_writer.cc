@@ -3,6 +3,7 @@
 #include "engine/picture/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <string>
@@ -62,16 +63,51 @@ std::vector<png_text> PngTextsOf(const std::vector<TextChunk>& text) {
   return chunks;
 }
 
+/// The row filter and zlib's level and strategy for each packing and kind
+/// of pixels. Our pictures are areas of one colour with noise between: no
+/// row filter gives smaller files than libpng's adaptive choice, in a
+/// third less time. A poster's tiles are about twice the picture's bytes
+/// to pack (the top level's indices, then every level below in RGB), so
+/// they take the cheapest that still packs well, measured on an 8192 x 8192
+/// poster: indices run-length (distance 1 finds their runs: a sixth less
+/// time for 3% more bytes); RGB filtered by the row above, which turns a
+/// colour's area into runs of zeros, then run-length (a tenth less time
+/// than level 1 unfiltered for 2.5% more bytes; unfiltered, run-length
+/// misses colours' runs, 3 bytes apart, and packs a third worse).
+struct PackingRow {
+  PngWriter::Packing packing;
+  PngWriter::Pixels pixels;
+  int filter;
+  int level;
+  int strategy;
+};
+
+constexpr PackingRow kPackings[] = {
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel,
+     Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kPicture, PngWriter::Pixels::kRgb, PNG_FILTER_NONE, kCompressionLevel,
+     Z_DEFAULT_STRATEGY},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kPaletteIndices, PNG_FILTER_NONE, kCompressionLevel,
+     Z_RLE},
+    {PngWriter::Packing::kTile, PngWriter::Pixels::kRgb, PNG_FILTER_UP, kCompressionLevel, Z_RLE},
+};
+
+const PackingRow& PackingRowOf(PngWriter::Packing packing, PngWriter::Pixels pixels) {
+  for (const PackingRow& row : kPackings) {
+    if (row.packing == packing && row.pixels == pixels) return row;
+  }
+  return kPackings[0];
+}
+
 bool StartPng(png_structp png, png_infop info, int32_t width, int32_t height, bool rgb,
-              const png_color* palette, png_text* text, int textCount) {
+              const png_color* palette, png_text* text, int textCount, const PackingRow& packing) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_level(png, packing.level);
+  png_set_compression_strategy(png, packing.strategy);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  // Our pictures are areas of one colour with noise between: no row filter
-  // gives smaller files than libpng's adaptive choice, in a third less time.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, packing.filter);
   if (!rgb) png_set_PLTE(png, info, palette, kPaletteEntries);
   if (textCount > 0) png_set_text(png, info, text, textCount);
   png_write_info(png, info);
@@ -95,7 +131,7 @@ bool EndPng(png_structp png, png_infop info, png_text* text, int textCount) {
 }  // namespace
 
 PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, const Palette& palette,
-                     const std::vector<TextChunk>& text)
+                     const std::vector<TextChunk>& text, Packing packing)
     : png_(new Png) {
   png_->out = out;
   png_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, JumpOnError, IgnoreWarning);
@@ -116,7 +152,7 @@ PngWriter::PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, co
   }
   std::vector<png_text> chunks = PngTextsOf(text);
   ok_ = StartPng(png_->png, png_->info, width, height, pixels == Pixels::kRgb, colours, chunks.data(),
-                 static_cast<int>(chunks.size()));
+                 static_cast<int>(chunks.size()), PackingRowOf(packing, pixels));
 }
 
 PngWriter::~PngWriter() {

@@ -15,12 +15,15 @@ class PngWriter {
   /// Palette pictures take a palette (as the bitmap stores it); RGB ones
   /// none.
   enum class Pixels { kPaletteIndices, kRgb };
+  /// How zlib packs the pixels: a picture is one long stream; a poster's
+  /// tiles are many small ones, written again for every level.
+  enum class Packing { kPicture, kTile };
 
   /// Starts a width x height PNG on out (open for writing, at its start):
   /// header, palette when kPaletteIndices, the text chunks (tEXt for ASCII,
   /// iTXt for other UTF-8 text). Check ok().
   PngWriter(FILE* out, int32_t width, int32_t height, Pixels pixels, const Palette& palette,
-            const std::vector<TextChunk>& text);
+            const std::vector<TextChunk>& text, Packing packing = Packing::kPicture);
   ~PngWriter();
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;

@@ -30,8 +30,9 @@ namespace {
 bool WritePngTile(FILE* out, const TilePixels& tile) {
   const bool rgb = tile.palette == nullptr;
   const Palette none{};
-  PngWriter png(out, tile.width, tile.height, rgb ? PngWriter::Pixels::kRgb : PngWriter::Pixels::kPaletteIndices,
-                rgb ? none : *tile.palette, {});
+  PngWriter png(out, tile.width, tile.height,
+                rgb ? PngWriter::Pixels::kRgb : PngWriter::Pixels::kPaletteIndices,
+                rgb ? none : *tile.palette, {}, PngWriter::Packing::kTile);
   const size_t rowBytes = static_cast<size_t>(tile.width) * (rgb ? 3 : 1);
   for (int32_t y = 0; y < tile.height && png.ok(); ++y) png.WriteRow(tile.pixels + y * rowBytes);
   return png.Finish();

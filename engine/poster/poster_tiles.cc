@@ -1,11 +1,13 @@
 #include "engine/poster/poster_tiles.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -41,30 +43,39 @@
 
 namespace {
 
-/// RGB pixels, 3 bytes a pixel, rows width x 3 bytes apart.
+/// Pixels of 3 bytes (red, green, blue) or, at the top level of a
+/// palette picture, 1 byte (the palette index), rows width pixels apart.
+/// Its bytes start unset: every image here is written whole before it is
+/// read.
 struct Image {
   PixelRect place;  ///< where it lies in its level
-  std::vector<uint8_t> rgb;
+  int32_t bytes = 3;  ///< a pixel's
+  std::unique_ptr<uint8_t[]> pixels;
 
-  explicit Image(PixelRect p = {}) : place(p), rgb(static_cast<size_t>(p.Area()) * 3) {}
+  explicit Image(PixelRect p = {}, int32_t pixelBytes = 3)
+      : place(p), bytes(pixelBytes),
+        pixels(std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(p.Area()) * pixelBytes)) {}
+  uint8_t* data() { return pixels.get(); }
+  const uint8_t* data() const { return pixels.get(); }
+  size_t RowBytes() const { return static_cast<size_t>(place.width) * bytes; }
   uint8_t* At(int32_t x, int32_t y) {
-    return rgb.data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * 3;
+    return data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * bytes;
   }
   const uint8_t* At(int32_t x, int32_t y) const {
-    return rgb.data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * 3;
+    return data() + (static_cast<size_t>(y - place.y) * place.width + (x - place.x)) * bytes;
   }
-  /// Copies the pixels of from that lie in this image.
+  /// Copies the pixels of from (of the same kind) that lie in this image.
   void Paste(const Image& from) {
-    const size_t rowBytes = static_cast<size_t>(from.place.width) * 3;
+    const size_t rowBytes = from.RowBytes();
     for (int32_t y = 0; y < from.place.height; ++y) {
-      memcpy(At(from.place.x, from.place.y + y), from.rgb.data() + y * rowBytes, rowBytes);
+      memcpy(At(from.place.x, from.place.y + y), from.data() + y * rowBytes, rowBytes);
     }
   }
   /// Copies this image's pixels out of from, which holds them all.
   void CopyFrom(const Image& from) {
-    const size_t rowBytes = static_cast<size_t>(place.width) * 3;
+    const size_t rowBytes = RowBytes();
     for (int32_t y = 0; y < place.height; ++y) {
-      memcpy(rgb.data() + y * rowBytes, from.At(place.x, place.y + y), rowBytes);
+      memcpy(data() + y * rowBytes, from.At(place.x, place.y + y), rowBytes);
     }
   }
 };
@@ -72,14 +83,17 @@ struct Image {
 /// The most pixels a piece of a border strip renders or halves at once.
 constexpr int64_t kMostPiecePixels = int64_t{1} << 16;
 
-/// The colours of palette indices, from the palette's blue, green, red.
-void RgbOfIndices(const Palette& palette, const uint8_t* indices, size_t count, uint8_t* rgb) {
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t* entry = &palette[static_cast<size_t>(indices[i]) * 4];
-    rgb[3 * i] = entry[2];
-    rgb[3 * i + 1] = entry[1];
-    rgb[3 * i + 2] = entry[0];
-  }
+/// A poster's buffers (its images, libpng's rows, zlib's windows, each
+/// some hundred kilobytes) come and go by the thousand. By default glibc
+/// maps blocks that large afresh and hands freed memory back, so each
+/// tile's pages are faulted in again: a sixth of the time. Kept instead,
+/// they are reused; the blocks at work at once stay few, and so does the
+/// memory.
+void KeepFreedMemory() {
+  constexpr int kMapAbove = 32 << 20;  // only the levels held whole are larger
+  constexpr int kTrimAbove = 256 << 20;
+  mallopt(M_MMAP_THRESHOLD, kMapAbove);
+  mallopt(M_TRIM_THRESHOLD, kTrimAbove);
 }
 
 /// Makes folder unless it is one already; the error number, or 0.
@@ -96,12 +110,20 @@ class PyramidBuilder {
       : colours_(colours), poster_(poster),
         pyramid_(colours.text().frame.width, colours.text().frame.height, poster.tileSize),
         top_(pyramid_.TopLevel()), split_(SplitLevelOf(pyramid_)),
-        lossless_(TileFormatRowOf(poster.format).lossless) {}
+        lossless_(TileFormatRowOf(poster.format).lossless),
+        indices_(!colours.rgb() && poster.format == TileFormat::kPng),
+        gatherAbove_(!poster.shard && split_ > 0 && poster.tileSize % 2 == 0) {}
 
   PosterTilesResult Build() {
     if (!MakeFolders()) return result_;
     const std::vector<int64_t> subtrees = SubtreesToBuild();
     const int32_t columns = pyramid_.Level(split_).columns;
+    if (gatherAbove_) {
+      const PyramidLevel above = pyramid_.Level(split_ - 1);
+      above_ = Image(PixelRect{0, 0, above.width, above.height});
+      built_.assign(static_cast<size_t>(columns) * pyramid_.Level(split_).rows, false);
+      for (const int64_t i : subtrees) built_[static_cast<size_t>(i)] = true;
+    }
     OnThreads(static_cast<int64_t>(subtrees.size()), [&](int64_t i) {
       Subtree(split_, static_cast<int32_t>(subtrees[i] % columns), static_cast<int32_t>(subtrees[i] / columns));
     });
@@ -182,6 +204,7 @@ class PyramidBuilder {
   /// read back a row of tiles at a time. Rows are halved in pairs; a row
   /// left over (the tile size may be odd) waits for the next row of tiles.
   Image LevelAboveSplit() {
+    if (gatherAbove_) return GatheredLevelAboveSplit();
     const PyramidLevel split = pyramid_.Level(split_), aboveSize = pyramid_.Level(split_ - 1);
     Image above(PixelRect{0, 0, aboveSize.width, aboveSize.height});
     const size_t rowBytes = static_cast<size_t>(split.width) * 3;
@@ -192,7 +215,7 @@ class PyramidBuilder {
       OnThreads(split.columns, [&](int64_t column) {
         if (std::optional<Image> core = ReadCore(static_cast<int32_t>(column), row)) cores.Paste(*core);
       });
-      band.insert(band.end(), cores.rgb.begin(), cores.rgb.end());
+      band.insert(band.end(), cores.data(), cores.data() + cores.RowBytes() * cores.place.height);
       const int32_t bandRows = static_cast<int32_t>(band.size() / rowBytes);
       const int32_t halving = row + 1 == split.rows ? bandRows : bandRows & ~1;
       if (halving == 0) continue;
@@ -201,6 +224,30 @@ class PyramidBuilder {
       band.erase(band.begin(), band.begin() + static_cast<ptrdiff_t>(halving * rowBytes));
     }
     return above;
+  }
+
+  /// The level above the split level from the split level's cores halved
+  /// as they were built, and from those read back of subtrees found whole.
+  Image GatheredLevelAboveSplit() {
+    const int32_t columns = pyramid_.Level(split_).columns;
+    std::vector<int64_t> found;
+    for (size_t i = 0; i < built_.size(); ++i) {
+      if (!built_[i]) found.push_back(static_cast<int64_t>(i));
+    }
+    OnThreads(static_cast<int64_t>(found.size()), [&](int64_t i) {
+      const int32_t column = static_cast<int32_t>(found[i] % columns),
+                    row = static_cast<int32_t>(found[i] / columns);
+      if (std::optional<Image> core = ReadCore(column, row)) HalveIntoAbove(*core);
+    });
+    return std::move(above_);
+  }
+
+  /// Halves a core of the split level into its place in the level above.
+  /// With an even tile size every core starts on an even pixel, so its
+  /// blocks are the whole level's.
+  void HalveIntoAbove(const Image& core) {
+    const PixelRect& c = core.place;
+    above_.Paste(Halved(core, PixelRect{c.x / 2, c.y / 2, (c.width + 1) / 2, (c.height + 1) / 2}));
   }
 
   /// The core of a tile of the split level, read back from its file.
@@ -214,7 +261,7 @@ class PyramidBuilder {
       return std::nullopt;
     }
     Image whole(file);
-    whole.rgb = std::move(*pixels);
+    memcpy(whole.data(), pixels->data(), pixels->size());
     Image coreImage(core);
     coreImage.CopyFrom(whole);
     return coreImage;
@@ -252,16 +299,21 @@ class PyramidBuilder {
 
   Image Halved(const Image& from, const PixelRect& place) const {
     Image to(place);
-    HalveInLinearLight(from.rgb.data(), from.place.width, from.place.height,
-                       static_cast<size_t>(from.place.width) * 3, to.rgb.data(), light_);
+    if (from.bytes == 1) {
+      HalveIndicesInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(),
+                                indexLight_, light_);
+    } else {
+      HalveInLinearLight(from.data(), from.place.width, from.place.height, from.RowBytes(), to.data(),
+                         light_);
+    }
     return to;
   }
 
   /// Any rectangle of a level, computed again from renders of the top.
   Image Region(int32_t level, const PixelRect& rect) const {
-    Image image(rect);
+    Image image(rect, PixelBytesOf(level));
     if (level == top_) {
-      colours_.RenderRectangle(rect.x, rect.y, rect.width, rect.height, true, image.rgb.data());
+      colours_.RenderRectangle(rect.x, rect.y, rect.width, rect.height, image.bytes == 3, image.data());
       return image;
     }
     const PixelRect child = Doubled(level, rect);
@@ -283,12 +335,17 @@ class PyramidBuilder {
     return Halved(Region(level + 1, child), rect);
   }
 
+  /// A pixel's bytes in the images of a level: palette indices at the top
+  /// of a palette picture in PNG tiles (written so, and halved through
+  /// the palette's lights), else red, green and blue.
+  int32_t PixelBytesOf(int32_t level) const { return level == top_ && indices_ ? 1 : 3; }
+
   /// Writes the tiles of the subtree under a tile (its own last, so that
   /// its file means the subtree is whole) and returns the tile's core.
   Image Subtree(int32_t level, int32_t column, int32_t row) {
     if (level == top_) return TopTile(column, row);
     const PixelRect core = pyramid_.Core(level, column, row);
-    Image children(Doubled(level, core));
+    Image children(Doubled(level, core), PixelBytesOf(level + 1));
     const PyramidLevel below = pyramid_.Level(level + 1);
     for (int32_t dy = 0; dy < 2; ++dy) {
       for (int32_t dx = 0; dx < 2; ++dx) {
@@ -312,6 +369,7 @@ class PyramidBuilder {
       if (strip.Area() > 0) tile.Paste(Region(level, strip));
     }
     if (level == split_) KeepCore(column, row, coreImage);
+    if (level == split_ && gatherAbove_) HalveIntoAbove(coreImage);
     WriteRgbTile(level, column, row, tile);
     return coreImage;
   }
@@ -319,22 +377,15 @@ class PyramidBuilder {
   /// A tile of the top level, rendered as it is stored, and its core.
   Image TopTile(int32_t column, int32_t row) {
     const PixelRect place = pyramid_.WithOverlap(top_, column, row);
-    const bool indices = !colours_.rgb() && poster_.format == TileFormat::kPng;
-    Image whole(place);
-    std::vector<uint8_t> pixels;
-    if (indices) {
-      pixels.resize(static_cast<size_t>(place.Area()));
-      colours_.RenderRectangle(place.x, place.y, place.width, place.height, false, pixels.data());
-      RgbOfIndices(colours_.palette(), pixels.data(), pixels.size(), whole.rgb.data());
-    } else {
-      colours_.RenderRectangle(place.x, place.y, place.width, place.height, true, whole.rgb.data());
-    }
-    Image coreImage(pyramid_.Core(top_, column, row));
+    Image whole(place, PixelBytesOf(top_));
+    const bool indices = whole.bytes == 1;
+    colours_.RenderRectangle(place.x, place.y, place.width, place.height, !indices, whole.data());
+    Image coreImage(pyramid_.Core(top_, column, row), whole.bytes);
     coreImage.CopyFrom(whole);
     if (split_ == top_) KeepCore(column, row, coreImage);
+    if (split_ == top_ && gatherAbove_) HalveIntoAbove(coreImage);
     WriteTile(top_, column, row,
-              indices ? TilePixels{place.width, place.height, pixels.data(), &colours_.palette()}
-                      : TilePixels{place.width, place.height, whole.rgb.data(), nullptr});
+              TilePixels{place.width, place.height, whole.data(), indices ? &colours_.palette() : nullptr});
     return coreImage;
   }
 
@@ -343,13 +394,13 @@ class PyramidBuilder {
   void KeepCore(int32_t column, int32_t row, const Image& core) {
     if (lossless_ || failed_) return;
     const std::string path = CorePathOf(column, row);
-    const TilePixels pixels{core.place.width, core.place.height, core.rgb.data(), nullptr};
+    const TilePixels pixels{core.place.width, core.place.height, core.data(), nullptr};
     if (const int error = WriteTileFile(path, TileFormat::kPng, pixels); error != 0)
       Fail("could not write " + path + " - " + WriteErrorText(error));
   }
 
   void WriteRgbTile(int32_t level, int32_t column, int32_t row, const Image& tile) {
-    WriteTile(level, column, row, TilePixels{tile.place.width, tile.place.height, tile.rgb.data(), nullptr});
+    WriteTile(level, column, row, TilePixels{tile.place.width, tile.place.height, tile.data(), nullptr});
   }
 
   void WriteTile(int32_t level, int32_t column, int32_t row, const TilePixels& pixels) {
@@ -368,7 +419,15 @@ class PyramidBuilder {
   const int32_t top_;
   const int32_t split_;
   const bool lossless_;
+  const bool indices_;  ///< the top level's tiles are palette indices
+  /// The levels above the split level will be built in this run, and the
+  /// split level's cores can be halved into the level above as they are
+  /// made (their blocks are the whole level's), instead of read back.
+  const bool gatherAbove_;
+  Image above_;              ///< with gatherAbove_: the level above the split level
+  std::vector<bool> built_;  ///< with gatherAbove_: the split level's subtrees built in this run
   const LightTable light_ = LinearLightTable();  ///< made once: halving comes in many small pieces
+  const IndexLight indexLight_ = IndexLightOf(colours_.palette(), light_);
   std::atomic<bool> failed_{false};
   std::atomic<int64_t> written_{0};
   std::mutex errorLock_;
@@ -395,6 +454,7 @@ std::string TilePathOf(const PosterTiles& poster, int32_t level, int32_t column,
 }
 
 PosterTilesResult WritePosterTiles(const PictureColours& colours, const PosterTiles& poster) {
+  KeepFreedMemory();
   PyramidBuilder builder(colours, poster);
   return builder.Build();
 }
