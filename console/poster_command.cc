@@ -1,5 +1,6 @@
 #include "console/poster_command.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,19 @@ std::string PosterProblem(const EngineSettings& s, const TilesRequest& tiles) {
 
 namespace {
 
+/// A poster's buffers (its images, libpng's rows, zlib's windows, each
+/// some hundred kilobytes) come and go by the thousand. By default glibc
+/// maps blocks that large afresh and hands freed memory back, so each
+/// tile's pages are faulted in again: a sixth of the time. Kept instead,
+/// they are reused; the blocks at work at once stay few, and so does the
+/// memory.
+void KeepFreedMemory() {
+  constexpr int kMapAbove = 32 << 20;  // only the levels held whole are larger
+  constexpr int kTrimAbove = 256 << 20;
+  mallopt(M_MMAP_THRESHOLD, kMapAbove);
+  mallopt(M_TRIM_THRESHOLD, kTrimAbove);
+}
+
 /// The score of the find a poster of --from's picture shows, as its page
 /// says it: "61.76 (the find at 320 × 240)". Empty without --from, when the
 /// picture has no Score text, or when the poster shows another view: the
@@ -198,6 +212,7 @@ int MakePoster(const EngineSettings& given, const TilesRequest& tiles) {
   poster.shard = s.shard;
   messages.SendName("Writing tiles...", TileFolderOf(poster).c_str());
   PosterTilesResult result;
+  KeepFreedMemory();
   try {
     const PictureColours colours(text, palette, RenderMachine::Of(s));
     result = WritePosterTiles(colours, poster);

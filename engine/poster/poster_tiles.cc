@@ -1,6 +1,5 @@
 #include "engine/poster/poster_tiles.h"
 
-#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -82,19 +81,6 @@ struct Image {
 
 /// The most pixels a piece of a border strip renders or halves at once.
 constexpr int64_t kMostPiecePixels = int64_t{1} << 16;
-
-/// A poster's buffers (its images, libpng's rows, zlib's windows, each
-/// some hundred kilobytes) come and go by the thousand. By default glibc
-/// maps blocks that large afresh and hands freed memory back, so each
-/// tile's pages are faulted in again: a sixth of the time. Kept instead,
-/// they are reused; the blocks at work at once stay few, and so does the
-/// memory.
-void KeepFreedMemory() {
-  constexpr int kMapAbove = 32 << 20;  // only the levels held whole are larger
-  constexpr int kTrimAbove = 256 << 20;
-  mallopt(M_MMAP_THRESHOLD, kMapAbove);
-  mallopt(M_TRIM_THRESHOLD, kTrimAbove);
-}
 
 /// Makes folder unless it is one already; the error number, or 0.
 int MakeFolder(const std::string& folder) {
@@ -454,7 +440,6 @@ std::string TilePathOf(const PosterTiles& poster, int32_t level, int32_t column,
 }
 
 PosterTilesResult WritePosterTiles(const PictureColours& colours, const PosterTiles& poster) {
-  KeepFreedMemory();
   PyramidBuilder builder(colours, poster);
   return builder.Build();
 }
