@@ -37,6 +37,17 @@ def sub_run_seed(seed, item):
     return mix((mix(seed) + item) & 0xffffffff)
 
 
+def draw_states(seed, draws=20000):
+    """The generator states a search from seed draws its first sets from:
+    each draw takes twelve outputs of state = state x 214013 + 2531011."""
+    states, state = set(), seed
+    for _ in range(draws):
+        states.add(state)
+        for _ in range(12):
+            state = (state * 214013 + 2531011) & 0xffffffff
+    return states
+
+
 def seed_of(path):
     with Image.open(path) as picture:
         return int(picture.text["Seed"])
@@ -102,18 +113,24 @@ class ShardedSearches(Sharded):
                 for file, data in self.contents(split).items():
                     self.assertTrue(data == expected[file], "%s differs from the one-process run's" % file)
 
-    def test_each_find_is_its_sub_runs_seed_and_renders_again_from_it(self):
+    def test_each_find_is_its_draws_seed_and_renders_again_from_it(self):
         self.run_ok(*SEARCH, "--shard", "1/3", "/S0")
         seeds = {}
         for name in os.listdir(self.folder):
             if name.endswith(".PNG"):
                 seeds[seed_of(self.path(name))] = name
-        # Shard 1 of 3 runs sub-runs 1, 4 and 7.
-        self.assertEqual(sorted(seeds), sorted(sub_run_seed(77, j) for j in (1, 4, 7)))
-        seed, name = sorted(seeds.items())[0]
-        again = self.subfolder("again")
-        self.run_ok("--png", "--seed", str(seed), "/N1", "/X40,30", "/S0", folder=again)
-        self.assertEqual(self.read(name), self.read(os.path.join("again", name)))
+        # Shard 1 of 3 runs sub-runs 1, 4 and 7; each find's Seed is the
+        # generator state its set was drawn from, a whole number of
+        # twelve-output draws along its sub-run's walk.
+        self.assertEqual(len(seeds), 3)
+        walks = [draw_states(sub_run_seed(77, j)) for j in (1, 4, 7)]
+        for seed in seeds:
+            self.assertTrue(any(seed in walk for walk in walks), seed)
+        for seed, name in seeds.items():
+            again = self.subfolder("again-%d" % seed)
+            self.run_ok("--png", "--seed", str(seed), "/N1", "/X40,30", "/S0", "/I+", "--npy", "v.npy",
+                        folder=again)
+            self.assertEqual(self.read(name), self.read(os.path.join(os.path.basename(again), name)))
 
     def test_a_shard_tried_again_rewrites_nothing_whole_and_makes_what_is_missing(self):
         first = self.run_ok(*SEARCH, "--shard", "2/4", "/S1")

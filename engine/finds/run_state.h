@@ -21,4 +21,7 @@ struct RunState {
   /// already, from an earlier try: counted as kept, not rendered again.
   int32_t onDiskCount = 0;
   uint32_t generator = 0;    ///< the engine's own pseudo-random state
+  /// The generator state the current set was drawn from: a run seeded with
+  /// it draws that set first.
+  uint32_t drawnFrom = 0;
 };

@@ -14,6 +14,7 @@ bool NeverStop() { return false; }
 void DrawCoefficients(RunState& state) {
   state.orbitX = 0.0;
   state.orbitY = 0.0;
+  state.drawnFrom = state.generator;
   state.currentSet = DrawSetOf(state.generator);
 }
 
@@ -64,7 +65,9 @@ bool RenderAccepted(const SearchContext& context, RunState& state, int32_t& fail
     return true;
   }
   const int32_t belowScore = state.belowScoreCount;
-  const bool written = RenderFractal(context.settings, context.messages, state, context.origin);
+  PictureOrigin origin = context.origin;
+  if (context.seedOfEachFind) origin.seed = state.drawnFrom;
+  const bool written = RenderFractal(context.settings, context.messages, state, origin);
   state.iterationCount = kNoCandidate;
   // A find dropped for its score was written whole: no failure.
   const bool dropped = state.belowScoreCount != belowScore;
@@ -156,11 +159,10 @@ void SearchShard(const SearchContext& context, uint32_t seed, RunState& state) {
   state.fractalCount = 0;
   state.onDiskCount = 0;
   for (int64_t item = shard.index; limit < 0 || item < limit; item += shard.count) {
-    PictureOrigin origin = context.origin;
-    origin.seed = SubRunSeed(seed, item);
     RunState sub;
-    sub.generator = *origin.seed;
-    SearchRandom(SearchContext{context.settings, context.messages, context.stopRequested, origin, 1}, sub);
+    sub.generator = SubRunSeed(seed, item);
+    SearchRandom(SearchContext{context.settings, context.messages, context.stopRequested, context.origin, 1, true},
+                 sub);
     state.fractalCount += sub.fractalCount;
     state.onDiskCount += sub.onDiskCount;
     state.belowScoreCount += sub.belowScoreCount;

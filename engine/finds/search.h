@@ -25,6 +25,10 @@ struct SearchContext {
   PictureOrigin origin = {};  ///< for each picture the search renders
   /// Finds the search keeps before it ends; none: the settings' countLimit.
   std::optional<int32_t> findLimit = std::nullopt;
+  /// Each picture's Seed is the generator state its set was drawn from
+  /// (RunState::drawnFrom), not the origin's: the seed of a run whose first
+  /// candidate is that find.
+  bool seedOfEachFind = false;
 };
 
 /// A stop poll that never asks to stop, for a front end without one.
@@ -53,10 +57,11 @@ void SearchRandomPlain(const SearchContext& context, RunState& state);
 /// A random run split in shards (the settings' shard): the whole job is the
 /// list of sub-runs j = 0, 1, ..., countLimit - 1 (endless without a limit),
 /// sub-run j a search from the generator seeded with SubRunSeed(seed, j)
-/// that ends at its first find kept, its pictures' Seed that sub-seed. This
-/// shard runs the sub-runs it Takes, in ascending order, each by
-/// SearchRandom from a fresh state, so a find is the one "--seed SUBSEED
-/// /N1" makes. A find whose files are all whole on disk already (an earlier
+/// that ends at its first find kept. Each picture's Seed is the generator
+/// state its set was drawn from, so "--seed SEED /N1" makes the very file,
+/// and two sub-runs whose walks meet (the generator has one cycle) write the
+/// same find with the same bytes. This shard runs the sub-runs it Takes, in
+/// ascending order, each by SearchRandom from a fresh state. A find whose files are all whole on disk already (an earlier
 /// try's) counts as kept without a render, in state's onDiskCount. The
 /// state sums the sub-runs' counts and keeps the last one's set and
 /// generator. Ends at a stop, or when a sub-run ends without a find (too
