@@ -27,6 +27,7 @@
 #include "engine/picture/picture_text.h"
 #include "engine/poster/poster_tiles.h"
 #include "engine/web/deep_zoom.h"
+#include "engine/web/html_text.h"
 
 namespace {
 
@@ -71,7 +72,14 @@ std::optional<ViewerFiles> FindViewer() {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadWhole(const std::string& path);
+/// The bytes of the file at path; none when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
 
 /// Writes bytes to path whole, unless path is a regular file that holds
 /// them already (a shard's run, or one tried again, leaves it as it is);
@@ -86,14 +94,6 @@ int WriteWhole(const std::string& path, const std::string& bytes) {
     file.Fail(errno != 0 ? errno : EIO);
   if (!file.Finish()) return file.error() != 0 ? file.error() : EIO;
   return 0;
-}
-
-std::optional<std::string> ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 /// Copies the viewer's script, images and licence into folder/openseadragon.
@@ -133,12 +133,6 @@ std::string FolderProblem(const std::string& folder) {
   if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode) ? std::string() : "is not a folder";
   if (mkdir(folder.c_str(), 0777) != 0) return WriteErrorText(errno);
   return {};
-}
-
-std::string ViewText(const PictureFrame& f) {
-  char text[160];
-  snprintf(text, sizeof text, "/B%.17g,%.17g,%.17g,%.17g", f.left, f.right, f.top, f.bottom);
-  return text;
 }
 
 }  // namespace
@@ -228,14 +222,14 @@ int MakePoster(const EngineSettings& given, const TilesRequest& tiles) {
                             s.height};
   PosterPageText page;
   page.title = ExactLetters(set).value_or(s.specificCode);
-  page.view = ViewText(text.frame);
+  page.view = ViewOption(text.frame);
   page.score = SourceScoreText(s);
   page.command = RenderCommand(text);
   page.tilesUrl = poster.name + "_files/";
   page.viewerFolder = std::string(kViewerFolder) + "/";
   const std::pair<std::string, std::string> files[] = {
       {folder + "/" + poster.name + ".dzi", DeepZoomDescriptor(image)},
-      {folder + "/index.html", PosterPage(image, page)},
+      {folder + "/" + kIndexPage, PosterPage(image, page)},
   };
   for (const auto& [path, bytes] : files) {
     if (const int failure = WriteWhole(path, bytes); failure != 0) {

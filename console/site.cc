@@ -18,6 +18,7 @@
 #include "engine/picture/picture_text.h"
 #include "engine/picture/thumbnail.h"
 #include "engine/web/gallery_page.h"
+#include "engine/web/html_text.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +27,6 @@ namespace {
 /// The endings of the videos a find may have beside it.
 constexpr const char* kVideoEndings[] = {".mp4", ".webm", ".mkv"};
 constexpr const char* kPosterEnding = ".dzi";
-constexpr const char* kPosterPage = "index.html";
-constexpr const char* kPage = "index.html";
 /// What renders a find again, before its file's name. Not the /F form its
 /// texts give: that names no palette chosen by --palette, and a colormap by
 /// a path that may have moved, where --from takes the very colours the
@@ -77,7 +76,7 @@ std::vector<FolderFiles> FoldersAround(const std::string& folder) {
     }
     error.clear();
     std::sort(f.names.begin(), f.names.end());
-    f.posterPage = std::binary_search(f.names.begin(), f.names.end(), std::string(kPosterPage));
+    f.posterPage = std::binary_search(f.names.begin(), f.names.end(), std::string(kIndexPage));
   }
   std::sort(folders.begin() + 1, folders.end(), [](const FolderFiles& a, const FolderFiles& b) { return a.path < b.path; });
   return folders;
@@ -106,7 +105,7 @@ std::string FirstStartingWith(const std::vector<FolderFiles>& around, const std:
       if (std::none_of(starts.begin(), starts.end(), [&](const std::string& s) { return StartsWith(name, s); }))
         continue;
       for (const std::string& ending : endings) {
-        if (EndsWith(name, ending)) return (fs::path(f.path) / (page ? kPosterPage : name)).string();
+        if (EndsWith(name, ending)) return (fs::path(f.path) / (page ? kIndexPage : name)).string();
       }
     }
   }
@@ -229,7 +228,7 @@ std::set<std::string> RemoveUnneeded(const std::string& thumbnails, const std::s
 
 /// The manifest of a site with its page and the thumbnails named.
 std::string ManifestText(const std::set<std::string>& thumbnails) {
-  std::string text = kManifestHeader + std::string(kPage) + "\n";
+  std::string text = kManifestHeader + std::string(kIndexPage) + "\n";
   for (const std::string& name : thumbnails) text += std::string(kThumbnailFolder) + "/" + name + "\n";
   return text;
 }
@@ -267,7 +266,7 @@ int WriteSite(const SiteRequest& request, FILE* out, FILE* err) {
   }
   std::set<std::string> listed = RemoveUnneeded(thumbnails, ours, kept);
   listed.insert(kept.begin(), kept.end());
-  const std::string page = (fs::path(site) / kPage).string();
+  const std::string page = (fs::path(site) / kIndexPage).string();
   const size_t count = finds.size();
   failed = !WriteWhole(page, GalleryPage(site, std::move(finds)), err) || failed;
   failed = !WriteWhole(manifest, ManifestText(listed), err) || failed;

@@ -1,13 +1,12 @@
 #include "console/video/video_run.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
-#include <optional>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/colour/chosen_palette.h"
+#include "engine/files/output_file.h"
 #include "engine/video/video_frames.h"
 #include "engine/video/zoom_video.h"
 
@@ -56,8 +55,7 @@ std::optional<int> ShardPartDone(const EngineSettings& s, const VideoPlan& plan)
             static_cast<long long>(plan.count));
     return 0;
   }
-  struct stat info {};
-  if (stat(plan.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (!WholeOutputAt(plan.path)) return std::nullopt;
   if (s.screenLevel >= kNormal)
     fprintf(stderr, "ombrith: %s (frames %lld to %lld) is on disk already: not made again\n", plan.path.c_str(),
             static_cast<long long>(plan.first), static_cast<long long>(plan.last));

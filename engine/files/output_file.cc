@@ -78,6 +78,11 @@ bool Look(const std::string& name, struct stat& info) { return stat(name.c_str()
 
 }  // namespace
 
+bool WholeOutputAt(const std::string& name) {
+  struct stat info {};
+  return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool StillOurs(const char* name, dev_t device, ino_t inode) {
   struct stat info {};
   return stat(name, &info) == 0 && S_ISREG(info.st_mode) && info.st_dev == device && info.st_ino == inode;

@@ -42,6 +42,10 @@ class UnfinishedMark {
 /// program.
 void RemoveUnfinishedFiles();
 
+/// True when name is a regular file: an output written by these rules is
+/// whole once it has its name, so a run tried again may pass over it.
+bool WholeOutputAt(const std::string& name);
+
 /// True when name is still the regular file on device and inode: never a
 /// device such as /dev/full, nor a file that took the name since.
 bool StillOurs(const char* name, dev_t device, ino_t inode);

@@ -1,7 +1,5 @@
 #include "engine/finds/renderer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include "engine/files/buffered_writer.h"
 #include "engine/files/matrix.h"
 #include "engine/files/npy_file.h"
+#include "engine/files/output_file.h"
 #include "engine/files/picture_file.h"
 #include "engine/map/framing.h"
 #include "engine/map/letter_code.h"
@@ -239,13 +238,9 @@ EngineSettings FramedSettings(const EngineSettings& settings, const CoefficientS
 }
 
 bool FindOnDisk(const EngineSettings& s, const CoefficientSet& set) {
-  const auto whole = [](const std::string& name) {
-    struct stat info {};
-    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-  };
-  if (!whole(ImageFileName(set, s))) return false;
-  if (s.writeInfo && !whole(InfoFileName(set, s))) return false;
-  return s.npyPath.empty() || whole(NpyFileName(set, s, true));
+  if (!WholeOutputAt(ImageFileName(set, s))) return false;
+  if (s.writeInfo && !WholeOutputAt(InfoFileName(set, s))) return false;
+  return s.npyPath.empty() || WholeOutputAt(NpyFileName(set, s, true));
 }
 
 bool ProgressDotAt(int32_t row, int32_t height) {

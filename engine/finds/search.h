@@ -61,8 +61,9 @@ void SearchRandomPlain(const SearchContext& context, RunState& state);
 /// state its set was drawn from, so "--seed SEED /N1" makes the very file,
 /// and two sub-runs whose walks meet (the generator has one cycle) write the
 /// same find with the same bytes. This shard runs the sub-runs it Takes, in
-/// ascending order, each by SearchRandom from a fresh state. A find whose files are all whole on disk already (an earlier
-/// try's) counts as kept without a render, in state's onDiskCount. The
+/// ascending order, each by SearchRandom from a fresh state. A find whose
+/// files are all whole on disk already (an earlier try's) counts as kept
+/// without a render, in state's onDiskCount. The
 /// state sums the sub-runs' counts and keeps the last one's set and
 /// generator. Ends at a stop, or when a sub-run ends without a find (too
 /// many pictures in a row could not be written).

@@ -155,15 +155,19 @@ std::string ShellWord(const std::string& word) {
   return quoted + "'";
 }
 
+std::string ViewOption(const PictureFrame& f) {
+  const double bounds[4] = {f.left, f.right, f.top, f.bottom};
+  return "/B" + NumbersText(bounds, 4);
+}
+
 std::string RenderCommand(const PictureText& text) {
   const std::optional<std::string> letters = ExactLetters(text.set);
   if (!letters) return {};
   const PictureFrame& f = text.frame;
-  const double bounds[4] = {f.left, f.right, f.top, f.bottom};
   std::string command = "ombrith --png";
   if (text.smoothing > 0) command += " --aa " + std::to_string(text.smoothing);
   command += ColouringOptions(text.colouring);
-  command += " /F" + *letters + " /B" + NumbersText(bounds, 4);
+  command += " /F" + *letters + " " + ViewOption(f);
   command += " /X" + std::to_string(f.width) + "," + std::to_string(f.height);
   if (!text.colormapPath.empty()) command += " /C " + ShellWord(text.colormapPath);
   if (!text.paletteName.empty()) command += " --palette " + ShellWord(text.paletteName);

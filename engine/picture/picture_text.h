@@ -73,6 +73,10 @@ std::string ShellWord(const std::string& word);
 /// "--aa N" and the colouring options when they apply; arguments the shell would split or expand are quoted.
 std::string RenderCommand(const PictureText& text);
 
+/// The view as the /B option gives it: "/B-1.5,2.5,1,-2", each number read
+/// back to the very same double.
+std::string ViewOption(const PictureFrame& frame);
+
 /// The map, view, size and colormap that a picture's text chunks give, or
 /// the problem with them ("has no Map text", "View text \"1,2,3\" needs four
 /// numbers", ...). Palette, smoothing, seed, score and software are taken

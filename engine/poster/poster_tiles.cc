@@ -165,8 +165,7 @@ class PyramidBuilder {
   }
 
   bool Whole(int32_t level, int32_t column, int32_t row) const {
-    struct stat st{};
-    return stat(TilePathOf(poster_, level, column, row).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return WholeOutputAt(TilePathOf(poster_, level, column, row));
   }
 
   /// The levels above the split level, each whole in memory, halved from

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+/// The page a folder of this program's pages opens with: a poster's, a
+/// gallery's.
+constexpr const char* kIndexPage = "index.html";
+
 /// text for an HTML element's content or a quoted attribute value: &, <, >,
 /// " and ' written as character references.
 std::string HtmlEscaped(std::string_view text);
