@@ -60,10 +60,11 @@ std::string ScriptString(std::string_view text) {
       ++at;
       continue;
     }
-    const bool plain = code >= 0x20 && code != 0x7F && code != 0x2028 && code != 0x2029 &&
-                       std::string_view("\"\\<>&'").find(static_cast<char>(code)) == std::string_view::npos;
-    if (plain || code >= 0x80 && code != 0x2028 && code != 0x2029) out.append(text.substr(at, length));
-    else AppendUnicodeEscape(out, code);
+    const bool control = code < 0x20 || code == 0x7F || code == 0x2028 || code == 0x2029;
+    const bool special =
+        code < 0x80 && std::string_view("\"\\<>&'").find(static_cast<char>(code)) != std::string_view::npos;
+    if (control || special) AppendUnicodeEscape(out, code);
+    else out.append(text.substr(at, length));
     at += length;
   }
   return out + "\"";
