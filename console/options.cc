@@ -18,6 +18,7 @@
 #include "engine/files/whole_number.h"
 #include "engine/finds/engine.h"
 #include "engine/picture/output_kind.h"
+#include "engine/video/cycle_video.h"
 #include "engine/video/video_kind.h"
 #include "program_version.h"
 
@@ -261,6 +262,20 @@ std::string ReadEase(const std::string&, Reading& r) {
   return {};
 }
 
+std::string ReadCycle(const std::string& value, Reading& r) {
+  const std::optional<double> number = ParseDecimalNumber(value);
+  if (!number || !UsableCycleRate(*number))
+    return "--cycle \"" + value + "\": needs a decimal number other than 0, from -" + BoundText(MostCycleRate()) +
+           " to " + BoundText(MostCycleRate());
+  r.parsed.video.cycle = *number;
+  return {};
+}
+
+std::string ReadLoop(const std::string&, Reading& r) {
+  r.parsed.video.loop = true;
+  return {};
+}
+
 std::string ReadFrames(const std::string& value, Reading& r) {
   r.parsed.video.othersGiven = true;
   const size_t colon = value.find(':');
@@ -426,6 +441,13 @@ const LongOption kLongOptions[] = {
      "--fps F       Its frames a second (30); S x F rounded is its frame count\n"},
     {"--ease", Takes::kNothing, ReadEase,
      "--ease        Start and end the zoom gently, not at a constant rate\n"},
+    {"--cycle", Takes::kValue, ReadCycle,
+     "--cycle RATE  With --video: keep the picture's view and move its palette\n"
+     "              offset RATE entries a second (below 0 the other way); the\n"
+     "              picture is rendered once and each frame only recoloured\n"},
+    {"--loop", Takes::kNothing, ReadLoop,
+     "--loop        A video whose frame after the last is its first: with --cycle,\n"
+     "              the whole periods of the palette nearest --seconds\n"},
     {"--frames", Takes::kValue, ReadFrames,
      "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n"
      "              that join into it without encoding again\n"},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/video/cycle_request.h"
 #include "engine/files/regular_file.h"
 #include "engine/map/frame_geometry.h"
 
@@ -41,6 +42,7 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
     return std::make_pair(std::optional<VideoPlan>(), std::move(what));
   };
   if (request.path.empty()) {
+    if (request.cycle || request.loop) return refuse("--cycle and --loop need --video");
     if (request.othersGiven)
       return refuse("--zoom-to, --seconds, --fps, --ease, --frames and --quality need --video");
     return refuse({});
@@ -50,7 +52,11 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
   if (SameFile(request.path, s.sourcePicture))
     return refuse("--video " + request.path + " is the --from picture: give the video a name of its own");
   if (s.specificCode.empty()) return refuse("--video: the --from picture's map has no letter code");
-  if (request.zoomTo.empty()) return refuse("--video needs --zoom-to: the view the zoom ends at");
+  if (request.cycle) {
+    if (std::string problem = CycleRequestProblem(request); !problem.empty()) return refuse(problem);
+  } else if (request.zoomTo.empty()) {
+    return refuse(request.loop ? "--loop needs --cycle" : "--video needs --zoom-to: the view the zoom ends at");
+  }
   const ViewBounds given = BoundsOf(*picture);
   if (!Finite(given) || !Upright(given))
     return refuse("--video: the start view " + std::to_string(given.left) + "," +
@@ -64,31 +70,36 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
   if (!Finite(plan.start) || !Upright(plan.start))
     return refuse(
         "--video: the start view widened to the video's size is beyond the numbers a picture can have");
-  const std::vector<double>& z = request.zoomTo;
-  FittedView end;
-  if (z.size() == 3) {
-    end.view = ViewAround(z[0], z[1], z[2], plan.start);
+  if (request.cycle) {
+    std::string problem = PlanCycle(s, request, plan);
+    if (!problem.empty()) return refuse(problem);
   } else {
-    end = FitToAspect(ViewBounds{z[0], z[1], z[2], z[3]}, plan.start);
+    const std::vector<double>& z = request.zoomTo;
+    FittedView end;
+    if (z.size() == 3) {
+      end.view = ViewAround(z[0], z[1], z[2], plan.start);
+    } else {
+      end = FitToAspect(ViewBounds{z[0], z[1], z[2], z[3]}, plan.start);
+    }
+    if (!Finite(end.view) || !Upright(end.view) || !std::isfinite(std::log((end.view.right - end.view.left) /
+                                                                           (plan.start.right - plan.start.left))))
+      return refuse("--zoom-to: the end view is beyond the numbers a picture can have");
+    plan.end = end.view;
+    plan.widened = end.widened;
+    const std::optional<int64_t> count = VideoFrameCount(request.seconds, request.fps);
+    if (!count)
+      return refuse("--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
+                    std::to_string(kMostVideoFrames));
+    plan.count = *count;
   }
-  if (!Finite(end.view) || !Upright(end.view) || !std::isfinite(std::log((end.view.right - end.view.left) /
-                                                                         (plan.start.right - plan.start.left))))
-    return refuse("--zoom-to: the end view is beyond the numbers a picture can have");
-  plan.end = end.view;
-  plan.widened = end.widened;
-  const std::optional<int64_t> count = VideoFrameCount(request.seconds, request.fps);
-  if (!count)
-    return refuse("--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
-                  std::to_string(kMostVideoFrames));
-  plan.count = *count;
   plan.first = 0;
-  plan.last = *count - 1;
+  plan.last = plan.count - 1;
   if (request.frames) {
     const auto [first, last] = *request.frames;
-    if (first > last || last >= *count)
+    if (first > last || last >= plan.count)
       return refuse("--frames " + std::to_string(first) + ":" + std::to_string(last) +
-                    ": needs first:last with first <= last <= " + std::to_string(*count - 1) + " (the video has " +
-                    std::to_string(*count) + " frames, counted from 0)");
+                    ": needs first:last with first <= last <= " + std::to_string(plan.count - 1) + " (the video has " +
+                    std::to_string(plan.count) + " frames, counted from 0)");
     plan.first = first;
     plan.last = last;
   }

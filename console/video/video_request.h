@@ -10,6 +10,7 @@
 
 #include "engine/map/escape.h"
 #include "engine/map/settings.h"
+#include "engine/video/cycle_video.h"
 #include "engine/video/video_kind.h"
 #include "engine/video/zoom_path.h"
 
@@ -22,6 +23,8 @@ struct VideoRequest {
   VideoQuality quality = VideoQuality::kWeb;          ///< --quality
   std::optional<std::pair<int64_t, int64_t>> frames;  ///< --frames A:B, counted from 0
   bool othersGiven = false;     ///< any video option other than --video
+  std::optional<double> cycle;  ///< --cycle: palette entries a second, at a fixed view
+  bool loop = false;            ///< --loop: whole periods, the frame after the last the first
 };
 
 /// The start and end views and the frames to make, from settings (the
@@ -37,6 +40,9 @@ struct VideoPlan {
   /// With --shard: the shard's share has no frame (fewer frames than
   /// shards), and it writes nothing.
   bool noFrames = false;
+  /// With --cycle: the offsets of the frames, at the view start (end is
+  /// start); none for a zoom.
+  std::optional<CycleFrames> cycle;
 };
 
 /// The name of shard's part of the video at path, the shard's index
