@@ -42,6 +42,30 @@ RgbOfByte StoredColourOfCount(const CountColours& colours, const Palette& palett
   return table;
 }
 
+/// A pixel whose samples have more than one count (no count is above
+/// kStepCap once clamped).
+constexpr uint8_t kMixedSamples = 255;
+static_assert(kStepCap < kMixedSamples);
+
+/// Each output pixel's one count, or kMixedSamples: of a grid of counts n
+/// samples a side per pixel, width x height pixels.
+std::vector<uint8_t> UniformCounts(const std::vector<uint8_t>& counts, int32_t width, int32_t height, int32_t n) {
+  std::vector<uint8_t> uniform(static_cast<size_t>(width) * height);
+  const size_t gridWidth = static_cast<size_t>(width) * n;
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* block = counts.data() + static_cast<size_t>(y) * n * gridWidth + static_cast<size_t>(x) * n;
+      const int first = std::min<int>(block[0], kStepCap);
+      bool same = true;
+      for (int32_t i = 0; i < n && same; ++i) {
+        for (int32_t j = 0; j < n && same; ++j) same = std::min<int>(block[i * gridWidth + j], kStepCap) == first;
+      }
+      uniform[static_cast<size_t>(y) * width + x] = same ? static_cast<uint8_t>(first) : kMixedSamples;
+    }
+  }
+  return uniform;
+}
+
 /// Splits rows first to end into bands, one a thread, and runs band on each.
 template <typename Band>
 void InBands(int32_t rows, int32_t threads, const Band& band) {
@@ -104,6 +128,7 @@ CyclingPicture::CyclingPicture(const PictureText& look, const Palette& palette, 
         if (bySample) memcpy(positions_.data() + at, positions, gridWidth * sizeof(double));
         return cancel == nullptr || !*cancel;
       });
+  if (look.smoothing > 0 && !bySample) uniform_ = UniformCounts(counts_, look.frame.width, look.frame.height, n_);
   countPositions_ = CountPositionsOf(look.colouring.mode, grid_.width, grid_.height, [&](CountHistogram& histogram) {
     for (int32_t row = 0; row < grid_.height; ++row) {
       if (histogram.SamplesRow(row)) histogram.AddRow(counts_.data() + static_cast<size_t>(row) * gridWidth);
@@ -147,20 +172,48 @@ void CyclingPicture::RecolourRows(const Colouring& colouring, int32_t first, int
     memcpy(out + 3 * (pixels - 1), table[counts[pixels - 1]].data(), 3);
     return;
   }
-  // Smoothed: the samples of each output row averaged as a picture
-  // averages them, coloured by count or each by its position.
+  if (!bySample) return AverageRows(colours, first, end, rgb);
+  // Smoothed, each sample by its own position: the samples of each output
+  // row averaged as a picture averages them.
   SampleAverager averager(width, n_, colours.colour);
-  std::vector<uint8_t> sampleColours(bySample ? gridWidth * 3 : 0);
+  std::vector<uint8_t> sampleColours(gridWidth * 3);
   for (int32_t y = first; y < end; ++y) {
     for (int32_t i = 0; i < n_; ++i) {
       const size_t at = (static_cast<size_t>(y) * n_ + i) * gridWidth;
-      if (bySample) {
-        RgbOfPositions(cycle, colouring, positions_.data() + at, grid_.width, sampleColours.data());
-        averager.AddRgbRow(sampleColours.data());
-      } else {
-        averager.AddRow(counts_.data() + at);
-      }
+      RgbOfPositions(cycle, colouring, positions_.data() + at, grid_.width, sampleColours.data());
+      averager.AddRgbRow(sampleColours.data());
     }
     averager.TakeRow(rgb + y * rowBytes);
+  }
+}
+
+void CyclingPicture::AverageRows(const CountColours& colours, int32_t first, int32_t end, uint8_t* rgb) const {
+  // A pixel's mean is its own sums, added sample row by sample row, left to
+  // right, whatever its neighbours: so an averager one pixel wide makes the
+  // very bytes the whole row's does. A pixel of one count has the mean of a
+  // block of that count, found once a frame; only pixels of mixed counts
+  // are averaged one by one.
+  SampleAverager averager(1, n_, colours.colour);
+  std::array<std::array<uint8_t, 3>, kStepCap + 1> ofUniform;
+  std::vector<uint8_t> block(static_cast<size_t>(n_));
+  for (int n = 0; n <= kStepCap; ++n) {
+    std::fill(block.begin(), block.end(), static_cast<uint8_t>(n));
+    for (int32_t i = 0; i < n_; ++i) averager.AddRow(block.data());
+    averager.TakeRow(ofUniform[n].data());
+  }
+  const int32_t width = this->width();
+  const size_t gridWidth = static_cast<size_t>(grid_.width);
+  for (int32_t y = first; y < end; ++y) {
+    const uint8_t* uniform = uniform_.data() + static_cast<size_t>(y) * width;
+    uint8_t* out = rgb + static_cast<size_t>(y) * width * 3;
+    for (int32_t x = 0; x < width; ++x) {
+      if (uniform[x] != kMixedSamples) {
+        memcpy(out + 3 * x, ofUniform[uniform[x]].data(), 3);
+        continue;
+      }
+      const uint8_t* samples = counts_.data() + static_cast<size_t>(y) * n_ * gridWidth + static_cast<size_t>(x) * n_;
+      for (int32_t i = 0; i < n_; ++i) averager.AddRow(samples + i * gridWidth);
+      averager.TakeRow(out + 3 * x);
+    }
   }
 }

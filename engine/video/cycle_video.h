@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/colour/colouring.h"
+#include "engine/colour/count_colours.h"
 #include "engine/map/palette_entries.h"
 #include "engine/map/picture_record.h"
 #include "engine/map/picture_rows.h"
@@ -89,6 +90,7 @@ class CyclingPicture {
 
  private:
   void RecolourRows(const Colouring& colouring, int32_t first, int32_t end, uint8_t* rgb) const;
+  void AverageRows(const CountColours& colours, int32_t first, int32_t end, uint8_t* rgb) const;
 
   PictureText look_;
   Palette palette_;
@@ -98,4 +100,7 @@ class CyclingPicture {
   std::vector<uint8_t> counts_;    ///< the grid's counts, row by row
   std::vector<double> positions_;  ///< in a mode by sample, each sample's position
   CountPositions countPositions_;  ///< else each count's
+  /// Smoothed and coloured by count: each output pixel's count when all its
+  /// samples have it (above kStepCap as kStepCap), else kMixedSamples.
+  std::vector<uint8_t> uniform_;
 };
