@@ -1,37 +1,31 @@
 #include "console/video/cycle_request.h"
 
-#include <optional>
-
 #include "engine/files/whole_number.h"
+#include "engine/video/zoom_path.h"
 
-std::string CycleRequestProblem(const VideoRequest& request) {
-  if (!request.zoomTo.empty() || request.ease)
-    return "--cycle keeps the picture's view: no --zoom-to or --ease";
+std::string CycleRequestProblem(bool zoomToGiven, bool ease) {
+  if (zoomToGiven || ease) return "--cycle keeps the picture's view: no --zoom-to or --ease";
   return {};
 }
 
-std::string PlanCycle(const EngineSettings& s, const VideoRequest& request, VideoPlan& plan) {
-  const double rate = *request.cycle;
-  plan.end = plan.start;
-  plan.widened = false;
-  CycleFrames cycle{s.colouring.offset, rate, request.fps, 0, 0};
-  if (request.loop) {
-    const std::optional<CycleLoop> loop = CycleLoopOf(request.seconds, rate, request.fps);
-    if (!loop)
-      return "--loop: the whole periods of the palette nearest --seconds, each " + std::to_string(kColourCycle) +
-             " / " + ShortestDecimalText(rate < 0 ? -rate : rate) +
-             " seconds long, are no whole number of frames from 1 to " + std::to_string(kMostVideoFrames) +
-             " at --fps";
-    cycle.count = loop->count;
-    cycle.periods = loop->periods;
-  } else {
-    const std::optional<int64_t> count = VideoFrameCount(request.seconds, request.fps);
-    if (!count)
-      return "--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
-             std::to_string(kMostVideoFrames);
-    cycle.count = *count;
+std::pair<std::optional<CycleFrames>, std::string> PlanCycle(double offset, double rate, bool loop, double seconds,
+                                                             double fps) {
+  CycleFrames cycle{offset, rate, fps, 0, 0};
+  if (loop) {
+    const std::optional<CycleLoop> whole = CycleLoopOf(seconds, rate, fps);
+    if (!whole)
+      return {std::nullopt, "--loop: the whole periods of the palette nearest --seconds, each " +
+                                std::to_string(kColourCycle) + " / " + ShortestDecimalText(rate < 0 ? -rate : rate) +
+                                " seconds long, are no whole number of frames from 1 to " +
+                                std::to_string(kMostVideoFrames) + " at --fps"};
+    cycle.count = whole->count;
+    cycle.periods = whole->periods;
+    return {cycle, {}};
   }
-  plan.count = cycle.count;
-  plan.cycle = cycle;
-  return {};
+  const std::optional<int64_t> count = VideoFrameCount(seconds, fps);
+  if (!count)
+    return {std::nullopt, "--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
+                              std::to_string(kMostVideoFrames)};
+  cycle.count = *count;
+  return {cycle, {}};
 }

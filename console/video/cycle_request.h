@@ -2,17 +2,18 @@
 // of entries a second, and with --loop whole periods of the palette.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "console/video/video_request.h"
-#include "engine/map/settings.h"
+#include "engine/video/cycle_video.h"
 
-/// What cannot go with --cycle among the other video options (a zoom's);
-/// empty when nothing.
-std::string CycleRequestProblem(const VideoRequest& request);
+/// What cannot go with --cycle among a zoom's options (--zoom-to given,
+/// --ease); empty when nothing.
+std::string CycleRequestProblem(bool zoomToGiven, bool ease);
 
-/// Completes plan (its start view made) for request's cycle: the end view
-/// is the start, the frame count is seconds x fps rounded or, with --loop,
-/// the loop's (CycleLoopOf), the offsets start from the settings' own. What
-/// is wrong, one line naming the option; empty when nothing.
-std::string PlanCycle(const EngineSettings& s, const VideoRequest& request, VideoPlan& plan);
+/// The offsets of the frames of a cycle at rate entries a second from
+/// offset, seconds long at fps: seconds x fps rounded frames or, with loop,
+/// the loop's (CycleLoopOf). Else what is wrong, one line naming the option.
+std::pair<std::optional<CycleFrames>, std::string> PlanCycle(double offset, double rate, bool loop, double seconds,
+                                                             double fps);

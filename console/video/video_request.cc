@@ -53,7 +53,8 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
     return refuse("--video " + request.path + " is the --from picture: give the video a name of its own");
   if (s.specificCode.empty()) return refuse("--video: the --from picture's map has no letter code");
   if (request.cycle) {
-    if (std::string problem = CycleRequestProblem(request); !problem.empty()) return refuse(problem);
+    if (std::string problem = CycleRequestProblem(!request.zoomTo.empty(), request.ease); !problem.empty())
+      return refuse(problem);
   } else if (request.zoomTo.empty()) {
     return refuse(request.loop ? "--loop needs --cycle" : "--video needs --zoom-to: the view the zoom ends at");
   }
@@ -71,8 +72,11 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
     return refuse(
         "--video: the start view widened to the video's size is beyond the numbers a picture can have");
   if (request.cycle) {
-    std::string problem = PlanCycle(s, request, plan);
-    if (!problem.empty()) return refuse(problem);
+    auto [cycle, problem] = PlanCycle(s.colouring.offset, *request.cycle, request.loop, request.seconds, request.fps);
+    if (!cycle) return refuse(problem);
+    plan.end = plan.start;
+    plan.count = cycle->count;
+    plan.cycle = cycle;
   } else {
     const std::vector<double>& z = request.zoomTo;
     FittedView end;
