@@ -22,6 +22,7 @@
 #include "engine/map/letter_code.h"
 #include "engine/picture/output_kind.h"
 #include "engine/picture/picture_text.h"
+#include "engine/video/cycle_video.h"
 #include "engine/video/video_kind.h"
 #include "program_version.h"
 
@@ -267,6 +268,15 @@ std::string ReadEase(const std::string&, Reading& r) {
   return {};
 }
 
+std::string ReadCycle(const std::string& value, Reading& r) {
+  const std::optional<double> number = ParseDecimalNumber(value);
+  if (!number || !UsableCycleRate(*number))
+    return "--cycle \"" + value + "\": needs a decimal number other than 0, from -" + BoundText(MostCycleRate()) +
+           " to " + BoundText(MostCycleRate());
+  r.parsed.video.cycle = *number;
+  return {};
+}
+
 std::string ReadFrames(const std::string& value, Reading& r) {
   r.parsed.video.othersGiven = true;
   const size_t colon = value.find(':');
@@ -469,6 +479,10 @@ const LongOption kLongOptions[] = {
      "--fps F       Its frames a second (30); S x F rounded is its frame count\n"},
     {"--ease", Takes::kNothing, ReadEase,
      "--ease        Start and end the zoom gently, not at a constant rate\n"},
+    {"--cycle", Takes::kValue, ReadCycle,
+     "--cycle RATE  With --video: keep the picture's view and move its palette\n"
+     "              offset RATE entries a second (below 0 the other way); the\n"
+     "              picture is rendered once and each frame only recoloured\n"},
     {"--frames", Takes::kValue, ReadFrames,
      "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n"
      "              that join into it without encoding again\n"},
@@ -483,8 +497,10 @@ const LongOption kLongOptions[] = {
      "              With --video: a morph through the maps and views of a\n"
      "              keyframe file (\"SECONDS MAP l,r,t,b\" a line), smoothly\n"},
     {"--loop", Takes::kNothing, ReadLoop,
-     "--loop        Close a morph back to its first keyframe, so that the video\n"
-     "              plays on forever; --seconds then gives the whole loop\n"},
+     "--loop        A video whose frame after the last is its first: a morph\n"
+     "              closes back to its first keyframe (--seconds then gives the\n"
+     "              whole loop); with --cycle, the whole periods of the palette\n"
+     "              nearest --seconds\n"},
     {"--still", Takes::kValue, ReadStill,
      "--still K     With --video OUT: write frame K of that video (from 0) as\n"
      "              OUT's name without its extension + \"-frame-K.png\", and no\n"

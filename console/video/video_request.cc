@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "console/video/cycle_request.h"
 #include "engine/files/regular_file.h"
 #include "engine/files/whole_number.h"
 #include "engine/map/frame_geometry.h"
@@ -83,7 +84,11 @@ std::string PlanZoomEnd(const VideoRequest& request, VideoPlan& plan) {
 
 /// What the morph options cannot be given with.
 std::string MorphConflict(const VideoRequest& request) {
-  if (!request.Morph()) return request.loop ? "--loop closes a morph: it needs --morph-to or --keyframes" : "";
+  if (request.cycle && request.Morph())
+    return "--cycle keeps the picture's map and view, and a morph moves them: give one of them";
+  if (request.cycle) return CycleRequestProblem(!request.zoomTo.empty(), request.ease);
+  if (!request.Morph())
+    return request.loop ? "--loop closes a morph or a colour cycle: it needs --morph-to, --keyframes or --cycle" : "";
   if (!request.morphTo.empty() && !request.keyframesPath.empty())
     return "--morph-to and --keyframes both give the morph's path: give one of them";
   if (!request.zoomTo.empty()) return "--zoom-to ends a zoom, and a morph ends at its last keyframe: give one of them";
@@ -125,13 +130,44 @@ std::string PlanMorph(const EngineSettings& s, const VideoRequest& request, cons
   return {};
 }
 
+/// The frames of the video, after its start view: a colour cycle's
+/// offsets, or the zoom's end view or the morph's path and the frame count
+/// their length gives; or what is wrong with them.
+std::string PlanFrames(const EngineSettings& s, const VideoRequest& request, bool fromKeyframes, VideoPlan& plan) {
+  if (request.cycle) {
+    auto [cycle, problem] = PlanCycle(s.colouring.offset, *request.cycle, request.loop, request.seconds, request.fps);
+    if (!cycle) return problem;
+    plan.end = plan.start;
+    plan.count = cycle->count;
+    plan.cycle = cycle;
+    return {};
+  }
+  double seconds = request.seconds;
+  if (request.Morph()) {
+    // Keyframes are fitted to the video's own aspect.
+    const ViewBounds aspect{0, static_cast<double>(s.width), static_cast<double>(s.height), 0};
+    if (std::string problem = PlanMorph(s, request, fromKeyframes ? aspect : plan.start, plan); !problem.empty())
+      return problem;
+    seconds = plan.morph->Seconds();
+  } else if (std::string problem = PlanZoomEnd(request, plan); !problem.empty()) {
+    return problem;
+  }
+  const std::optional<int64_t> count = VideoFrameCount(seconds, request.fps);
+  if (!count)
+    return "--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
+           std::to_string(kMostVideoFrames);
+  plan.count = *count;
+  return {};
+}
+
 }  // namespace
 
 std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings& s,
                                                            const VideoRequest& request,
                                                            const std::optional<PictureFrame>& picture) {
   if (request.path.empty()) {
-    if (request.Morph() || request.loop) return Refused("--morph-to, --keyframes and --loop need --video");
+    if (request.Morph() || request.cycle || request.loop)
+      return Refused("--morph-to, --keyframes, --cycle and --loop need --video");
     if (request.othersGiven)
       return Refused("--zoom-to, --seconds, --fps, --ease, --frames and --quality need --video");
     return Refused({});
@@ -146,7 +182,8 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
   if (SameFile(request.path, s.sourcePicture))
     return Refused("--video " + request.path + " is the --from picture: give the video a name of its own");
   if (!NamesAMap(s) && !fromKeyframes) return Refused("--video: the --from picture's map has no letter code");
-  if (!request.Morph() && request.zoomTo.empty()) return Refused("--video needs --zoom-to: the view the zoom ends at");
+  if (!request.Morph() && !request.cycle && request.zoomTo.empty())
+    return Refused("--video needs --zoom-to: the view the zoom ends at");
   if (!fromKeyframes) {
     if (std::string problem = StartProblem(*picture); !problem.empty()) return Refused(problem);
   }
@@ -155,35 +192,21 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
   if (!fromKeyframes) {
     if (std::string problem = PlanStart(s, *picture, plan); !problem.empty()) return Refused(problem);
   }
-  if (!request.Morph()) {
-    if (std::string problem = PlanZoomEnd(request, plan); !problem.empty()) return Refused(problem);
-  }
-  double seconds = request.seconds;
-  if (request.Morph()) {
-    // Keyframes are fitted to the video's own aspect.
-    const ViewBounds aspect{0, static_cast<double>(s.width), static_cast<double>(s.height), 0};
-    if (std::string problem = PlanMorph(s, request, fromKeyframes ? aspect : plan.start, plan); !problem.empty())
-      return Refused(problem);
-    seconds = plan.morph->Seconds();
-  }
-  const std::optional<int64_t> count = VideoFrameCount(seconds, request.fps);
-  if (!count)
-    return Refused("--seconds and --fps: seconds x fps rounds to no whole number of frames from 1 to " +
-                   std::to_string(kMostVideoFrames));
-  plan.count = *count;
+  if (std::string problem = PlanFrames(s, request, fromKeyframes, plan); !problem.empty()) return Refused(problem);
+  const int64_t count = plan.count;
   plan.first = 0;
-  plan.last = *count - 1;
+  plan.last = count - 1;
   if (request.frames) {
     const auto [first, last] = *request.frames;
-    if (first > last || last >= *count)
+    if (first > last || last >= count)
       return Refused("--frames " + std::to_string(first) + ":" + std::to_string(last) +
-                     ": needs first:last with first <= last <= " + std::to_string(*count - 1) +
-                     " (the video has " + std::to_string(*count) + " frames, counted from 0)");
+                     ": needs first:last with first <= last <= " + std::to_string(count - 1) +
+                     " (the video has " + std::to_string(count) + " frames, counted from 0)");
     plan.first = first;
     plan.last = last;
   }
-  if (request.still && *request.still >= *count)
-    return Refused("--still " + std::to_string(*request.still) + ": the video has " + std::to_string(*count) +
+  if (request.still && *request.still >= count)
+    return Refused("--still " + std::to_string(*request.still) + ": the video has " + std::to_string(count) +
                    " frames, counted from 0");
   if (request.still && SameFile(StillName(request.path, *request.still), s.sourcePicture))
     return Refused("--still " + StillName(request.path, *request.still) +
@@ -202,6 +225,7 @@ std::pair<std::optional<VideoPlan>, std::string> PlanVideo(const EngineSettings&
 }
 
 FrameSource PlanFrameSource(const VideoPlan& plan, const EngineSettings& s, bool ease) {
+  if (plan.cycle) return CycleFrameSource(SpecificSet(s), plan.start, s.width, s.height, s.colouring, *plan.cycle);
   if (plan.steered) return SteeredFrameSource(*plan.morph, *plan.steered, s.width, s.height, plan.count, ease);
   if (plan.morph) return MorphFrameSource(*plan.morph, s.width, s.height, plan.count, ease);
   return ZoomFrameSource(SpecificSet(s), plan.start, plan.end, s.width, s.height, plan.count, ease);

@@ -10,6 +10,7 @@
 
 #include "engine/map/escape.h"
 #include "engine/map/settings.h"
+#include "engine/video/cycle_video.h"
 #include "engine/video/frame_source.h"
 #include "engine/video/keyframes.h"
 #include "engine/video/morph_path.h"
@@ -34,7 +35,9 @@ struct VideoRequest {
   bool secondsGiven = false;    ///< --seconds itself, not its default
   std::string morphTo;          ///< --morph-to FILE|CODE, as given
   std::string keyframesPath;    ///< --keyframes FILE
-  bool loop = false;            ///< --loop
+  /// --loop: the frame after the last is the first (a morph closes back to
+  /// its first keyframe; a cycle is whole periods).
+  bool loop = false;
   std::optional<int64_t> still;  ///< --still K: that frame alone, as a PNG
   /// What --morph-to and --keyframes name, read by the caller before the
   /// plan: the target, and the keyframes.
@@ -43,6 +46,7 @@ struct VideoRequest {
 
   /// A morph (--morph-to or --keyframes), not a zoom.
   bool Morph() const { return !morphTo.empty() || !keyframesPath.empty(); }
+  std::optional<double> cycle;  ///< --cycle: palette entries a second, at a fixed view
 };
 
 /// The start and end views and the frames to make, from settings (the
@@ -66,6 +70,9 @@ struct VideoPlan {
   /// With --shard: the shard's share has no frame (fewer frames than
   /// shards), and it writes nothing.
   bool noFrames = false;
+  /// With --cycle: the offsets of the frames, at the view start (end is
+  /// start); none for a zoom.
+  std::optional<CycleFrames> cycle;
 };
 
 /// The frames of the plan's video: the zoom of s's map, or the morph.

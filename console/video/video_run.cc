@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "console/video/cycle_run.h"
 #include "engine/colour/chosen_palette.h"
 #include "engine/files/output_file.h"
 #include "engine/video/slow_region.h"
@@ -130,7 +131,7 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
   stopRequested();
   const ZoomVideoResult result = WriteVideo(
       plan.path, request.fps, request.quality, frames,
-      ColouredVideoFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
+      PlannedFrames(s, plan, messages),
       stopRequested,
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
       messages, s.shard ? StoppedVideo::kDropped : StoppedVideo::kKept);

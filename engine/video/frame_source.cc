@@ -15,6 +15,15 @@ FrameSource ZoomFrameSource(const CoefficientSet& set, const ViewBounds& start, 
   };
 }
 
+FrameSource CycleFrameSource(const CoefficientSet& set, const ViewBounds& view, int32_t width, int32_t height,
+                             const Colouring& colouring, const CycleFrames& cycle) {
+  return [=](int64_t k) {
+    Colouring at = colouring;
+    at.offset = cycle.OffsetAt(k);
+    return VideoFrame{set, FrameOf(view, width, height), at};
+  };
+}
+
 double MorphFrameSeconds(const MorphPath& path, int64_t k, int64_t count, bool ease) {
   if (path.Loop()) return static_cast<double>(k) / static_cast<double>(count) * path.Seconds();
   return FramePlace(k, count, ease) * path.Seconds();

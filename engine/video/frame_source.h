@@ -1,7 +1,8 @@
 // What each frame of a video shows, whatever kind of video it is: a zoom
-// into one map, or a morph through keyframes. Every video is rendered and
-// encoded through one writer from a frame source, and --still renders one
-// frame of the same source, so a still is the frame the video holds.
+// into one map, a morph through keyframes, or a palette cycling at one
+// view. Every video is rendered and encoded through one writer from a frame
+// source, and --still renders one frame of the same source, so a still is
+// the frame the video holds.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/map/escape.h"
 #include "engine/map/quadratic_map.h"
 #include "engine/map/settings.h"
+#include "engine/video/cycle_video.h"
 #include "engine/video/morph_path.h"
 #include "engine/video/zoom_path.h"
 
@@ -29,6 +31,11 @@ using FrameSource = std::function<VideoFrame(int64_t k)>;
 /// frames, frame k at FramePlace(k, count, ease).
 FrameSource ZoomFrameSource(const CoefficientSet& set, const ViewBounds& start, const ViewBounds& end, int32_t width,
                             int32_t height, int64_t count, bool ease);
+
+/// The frames of a colour cycle of set at one view: frame k is colouring
+/// with its palette offset at cycle.OffsetAt(k).
+FrameSource CycleFrameSource(const CoefficientSet& set, const ViewBounds& view, int32_t width, int32_t height,
+                             const Colouring& colouring, const CycleFrames& cycle);
 
 /// The time along path of frame k of count: FramePlace(k, count, ease)
 /// times its length, or on a loop k / count of it, so that the frame after
