@@ -4,7 +4,7 @@
 #include "engine/video/cycle_render.h"
 #include "engine/video/video_frames.h"
 
-FrameRender PlannedFrames(const EngineSettings& s, const VideoPlan& plan, const MessageSink& messages) {
+VideoFrameRender PlannedFrames(const EngineSettings& s, const VideoPlan& plan, const MessageSink& messages) {
   const PictureText look = VideoLook(s);
   const Palette palette = ChosenPalette(s, messages);
   const RenderMachine machine = RenderMachine::Of(s);
