@@ -138,6 +138,30 @@ std::optional<double> ParseScore(const std::string& text) {
   return number;
 }
 
+std::string CoefficientsText(const CoefficientSet& set) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) {
+    if (i > 0) text += ',';
+    text += ShortestDecimalText(set.a[i]);
+  }
+  return text;
+}
+
+std::optional<CoefficientSet> ParseCoefficientsText(const std::string& text) {
+  CoefficientSet set;
+  size_t at = 0;
+  for (int i = 0; i < 12; ++i) {
+    const size_t comma = i < 11 ? text.find(',', at) : text.size();
+    if (comma == std::string::npos) return std::nullopt;
+    const std::optional<double> number = ParseDecimalNumber(text.substr(at, comma - at));
+    if (!number) return std::nullopt;
+    set.a[i] = *number;
+    at = comma + 1;
+  }
+  if (at != text.size() + 1) return std::nullopt;
+  return set;
+}
+
 std::optional<std::string> ExactLetters(const CoefficientSet& set) {
   const std::optional<LetterValues> values = LetterValuesOf(set);
   if (!values) return std::nullopt;

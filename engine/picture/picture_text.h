@@ -16,6 +16,8 @@
 
 /// Keywords of our text chunks.
 inline constexpr const char* kMapKey = "Map";
+/// The twelve coefficients themselves (CoefficientsText), for any map.
+inline constexpr const char* kCoefficientsKey = "Coefficients";
 inline constexpr const char* kViewKey = "View";
 inline constexpr const char* kSizeKey = "Size";
 inline constexpr const char* kColormapKey = "Colormap";
@@ -37,6 +39,16 @@ using TextChunk = std::pair<std::string, std::string>;
 /// a set with another value, or whose letters would not be printable ASCII
 /// other than space (a code such a set came from cannot be typed or kept).
 std::optional<std::string> ExactLetters(const CoefficientSet& set);
+
+/// A map's twelve coefficients as one text: each the shortest decimal that
+/// reads back to the same double, separated by commas with no space,
+/// "0.1,-0.2,0.30000000000000004,...". The Coefficients text, a keyframe's
+/// map and --coefficients all write a map that has no code this way.
+std::string CoefficientsText(const CoefficientSet& set);
+
+/// The map a coefficients text gives: exactly twelve finite decimal numbers
+/// separated by commas, each read to the nearest double; none otherwise.
+std::optional<CoefficientSet> ParseCoefficientsText(const std::string& text);
 
 /// The text chunks of a picture, in the order they are written: Map (when the
 /// set has exact letters), View, Size, Colormap (when not built in), Palette
