@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "engine/files/run_log.h"
+#include "engine/map/picture_rows.h"
+#include "engine/video/video_frames.h"
 #include "engine/video/video_kind.h"
 #include "windowed/widgets/prompts.h"
 
@@ -53,6 +55,8 @@ AnimateDialog::AnimateDialog(const PictureText& look, std::vector<WalkStop> stop
     ShowPlan();
   });
   connect(EaseBox(), &QCheckBox::toggled, this, &AnimateDialog::ShowPlan);
+  // A video cancelled or failed leaves the dialog open: the preview plays on.
+  connect(this, &VideoDialog::VideoEnded, this, &AnimateDialog::PlayPreview, Qt::QueuedConnection);
   ShowPlan();
 }
 
@@ -103,6 +107,46 @@ void AnimateDialog::showEvent(QShowEvent* event) {
 void AnimateDialog::hideEvent(QHideEvent* event) {
   preview_.Stop();
   VideoDialog::hideEvent(event);
+}
+
+void AnimateDialog::Start() {
+  if (Running()) return;
+  const auto [planned, problem] = PlanMorphVideo(Look(), stops_, ChosenMorph());
+  if (!planned) {
+    SetOutcome(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
+    return;
+  }
+  const QString notMade = QStringLiteral("Not made");
+  if (!FileNamed(notMade)) return;
+  const std::string path = QFile::encodeName(Path()).toStdString();
+  if (!VideoKindOfName(path)) {
+    SetOutcome(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
+    return;
+  }
+  if (!MayReplaceFile(notMade)) return;
+  // The video takes every core: the preview waits for it.
+  preview_.Stop();
+  const MorphVideo video = *planned;
+  static_assert(kMostVideoFrames <= INT32_MAX, "a progress bar counts in ints");
+  JobStarting(static_cast<int>(video.count), QStringLiteral("Making %1...").arg(Path()));
+  Progress()->setFormat(QStringLiteral("Starting..."));
+  const Palette palette = ShownPalette();
+  Job().Start([this, video, path, palette] {
+    std::string said;
+    MessageSink messages;
+    messages.screenLevel = kNormal;
+    messages.screen = [&said](const char* text) { said += text; };
+    double shownAt = -1;
+    const VideoFrames frames{MorphVideoFrames(video), video.width, video.height, 0, video.count - 1};
+    const ZoomVideoResult result = WriteVideo(
+        path, video.fps, video.quality, frames, ColouredVideoFrames(video.look, palette, RenderMachine{}),
+        [this] { return Job().Stopping(); },
+        [this, &shownAt](const VideoProgress& p) { TellProgress(p, shownAt); },
+        messages);
+    const QString text = QString::fromLocal8Bit(said).trimmed();
+    QMetaObject::invokeMethod(
+        this, [this, result, text, count = video.count] { Finish(result, text, count); }, Qt::QueuedConnection);
+  });
 }
 
 void AnimateDialog::EnableControls(bool enabled) {

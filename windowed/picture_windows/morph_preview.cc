@@ -24,10 +24,9 @@ void MorphPreview::Play(const MorphVideo& video, const Palette& palette) {
   cancel_ = true;
   thread_.Clear();
   ++play_;
-  auto coarse = std::make_shared<const MorphVideo>(CoarseMorph(video, kPreviewSide));
-  video_ = coarse;
-  path_ = std::make_shared<const MorphPath>(coarse->keyframes, coarse->loop, coarse->loop ? coarse->seconds : 0);
-  palette_ = palette;
+  const MorphVideo coarse = CoarseMorph(video, kPreviewSide);
+  frames_ = std::make_shared<const Frames>(
+      Frames{MorphVideoFrames(coarse), ColouredVideoFrames(coarse.look, palette, RenderMachine{}), coarse.count});
   ready_.reset();
   rendering_ = false;
   next_ = 0;
@@ -64,22 +63,20 @@ void MorphPreview::Render(int64_t k) {
   rendering_ = true;
   cancel_ = false;
   const quint64 play = play_;
-  thread_.Post([this, play, k, video = video_, path = path_, palette = palette_] {
-    const MorphFrameAt at = FrameOfMorph(*path, *video, k);
-    PictureText look = video->look;
-    look.set = at.set;
+  thread_.Post([this, play, k, frames = frames_] {
+    const VideoFrame at = frames->source(k);
     QImage image(at.frame.width, at.frame.height, QImage::Format_RGB888);
     std::vector<uint8_t> rgb;
     bool made = false;
     try {
-      made = ColouredFrames(look, palette, RenderMachine{})(at.frame, rgb, cancel_);
+      made = frames->render(at, rgb, cancel_);
     } catch (const std::bad_alloc&) {
       made = false;
     }
     if (thread_.Cancelled()) return;
-    if (!made) image = QImage();  // no memory for it: passed over
+    if (!made || image.isNull()) image = QImage();  // no memory for it: passed over
     const size_t row = static_cast<size_t>(at.frame.width) * 3;
-    for (int32_t y = 0; made && y < at.frame.height; ++y)
+    for (int32_t y = 0; !image.isNull() && y < at.frame.height; ++y)
       std::copy_n(rgb.data() + row * static_cast<size_t>(y), row, image.scanLine(y));
     QMetaObject::invokeMethod(
         this, [this, play, k, image] { Take(play, k, image); }, Qt::QueuedConnection);
@@ -89,6 +86,6 @@ void MorphPreview::Render(int64_t k) {
 void MorphPreview::Take(quint64 play, int64_t k, const QImage& image) {
   if (play != play_) return;
   rendering_ = false;
-  next_ = (k + 1) % video_->count;
+  next_ = (k + 1) % frames_->count;
   if (!image.isNull()) ready_ = Ready{k, image};
 }

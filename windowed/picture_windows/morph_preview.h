@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/map/palette_entries.h"
+#include "engine/video/zoom_video.h"
 #include "windowed/pictures/job_thread.h"
 #include "windowed/pictures/morph_choices.h"
 
@@ -58,9 +59,13 @@ class MorphPreview : public QObject {
 
   Screen screen_;
   QTimer timer_;
-  std::shared_ptr<const MorphVideo> video_;
-  std::shared_ptr<const MorphPath> path_;
-  Palette palette_;
+  /// The coarse morph's frames and their render, shared with the thread.
+  struct Frames {
+    FrameSource source;
+    VideoFrameRender render;
+    int64_t count;
+  };
+  std::shared_ptr<const Frames> frames_;
   /// Counts the plays: a frame of an earlier one is dropped.
   quint64 play_ = 0;
   std::optional<Ready> ready_;

@@ -208,7 +208,9 @@ void VideoDialog::ShowPlan() {
 
 void VideoDialog::SetPlanText(const QString& text) { plan_->setText(text); }
 
-void VideoDialog::TellProgress(const VideoProgress& p) {
+void VideoDialog::TellProgress(const VideoProgress& p, double& shownAt) {
+  if (shownAt >= 0 && p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
+  shownAt = p.seconds;
   QMetaObject::invokeMethod(
       this, [this, p] { ShowProgress(p); }, Qt::QueuedConnection);
 }

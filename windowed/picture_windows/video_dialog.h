@@ -80,8 +80,10 @@ class VideoDialog : public FileJobDialog {
   QCheckBox* EaseBox() const { return ease_; }
   const PictureText& Look() const { return look_; }
   const Palette& ShownPalette() const { return palette_; }
-  /// Sends progress to the dialog's progress bar, from the job's thread.
-  void TellProgress(const VideoProgress& progress);
+  /// Sends progress to the dialog's progress bar, from the job's thread,
+  /// at most every so often: shownAt keeps when it was last sent (below 0
+  /// at the start).
+  void TellProgress(const VideoProgress& progress, double& shownAt);
   void Finish(const ZoomVideoResult& result, const QString& messages, int64_t count);
   void EnableControls(bool enabled) override;
 

@@ -3,8 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/map/frame_geometry.h"
 #include "windowed/pictures/view_geometry.h"
+
+namespace {
+
+/// A view of width x height's aspect, which ombrith fits keyframes to.
+ViewBounds AspectOf(int32_t width, int32_t height) {
+  return ViewBounds{0, static_cast<double>(width), static_cast<double>(height), 0};
+}
+
+PictureFrame FrameOf(const ViewBounds& v, int32_t width, int32_t height) {
+  return PictureFrame{v.left, v.right, v.top, v.bottom, width, height};
+}
+
+}  // namespace
 
 std::pair<std::optional<MorphVideo>, std::string> PlanMorphVideo(const PictureText& look,
                                                                  const std::vector<WalkStop>& stops,
@@ -26,16 +38,17 @@ std::pair<std::optional<MorphVideo>, std::string> PlanMorphVideo(const PictureTe
   if (!count)
     return refuse("Seconds times frames a second must come to 1 to " + std::to_string(kMostVideoFrames) +
                   " frames.");
-  std::vector<WalkStop> sized = stops;
-  for (WalkStop& stop : sized) {
-    stop.frame = Resized(stop.frame, c.width, c.height);
-    if (!UsableFrame(stop.frame)) return refuse("A view of the trail is beyond the numbers a picture can have.");
-  }
   MorphVideo video;
-  video.keyframes = EvenlySpacedKeyframes(sized, c.seconds, choices.loop);
+  video.keyframes = EvenlySpacedKeyframes(stops, c.seconds, choices.loop);
   for (size_t i = 1; i < video.keyframes.size(); ++i)
     if (!(video.keyframes[i].seconds > video.keyframes[i - 1].seconds))
       return refuse("The length is too short for a keyframe a step.");
+  const ViewBounds aspect = AspectOf(c.width, c.height);
+  for (Keyframe& keyframe : video.keyframes) {
+    keyframe.view = FitToAspect(keyframe.view, aspect).view;
+    if (!UsableFrame(FrameOf(keyframe.view, c.width, c.height)))
+      return refuse("A view of the trail is beyond the numbers a picture can have.");
+  }
   video.loop = choices.loop;
   video.seconds = c.seconds;
   video.width = c.width;
@@ -57,21 +70,15 @@ MorphVideo CoarseMorph(const MorphVideo& video, int32_t longest) {
     coarse.width = std::max(1, static_cast<int32_t>(std::lround(video.width * scale)));
     coarse.height = std::max(1, static_cast<int32_t>(std::lround(video.height * scale)));
   }
-  for (Keyframe& keyframe : coarse.keyframes) {
-    const ViewBounds& v = keyframe.view;
-    const PictureFrame frame = Resized(PictureFrame{v.left, v.right, v.top, v.bottom, video.width, video.height},
-                                       coarse.width, coarse.height);
-    keyframe.view = ViewBounds{frame.left, frame.right, frame.top, frame.bottom};
-  }
+  const ViewBounds aspect = AspectOf(coarse.width, coarse.height);
+  for (Keyframe& keyframe : coarse.keyframes) keyframe.view = FitToAspect(keyframe.view, aspect).view;
   coarse.look.smoothing = 0;
   coarse.quality = VideoQuality::kLossless;
   return coarse;
 }
 
-MorphFrameAt FrameOfMorph(const MorphPath& path, const MorphVideo& video, int64_t k) {
-  const double place = video.loop ? static_cast<double>(k) / static_cast<double>(video.count)
-                                  : FramePlace(k, video.count, video.ease);
-  const MorphFrame at = path.At(place * path.Seconds());
-  return MorphFrameAt{at.set, PictureFrame{at.view.left, at.view.right, at.view.top, at.view.bottom,
-                                           video.width, video.height}};
+FrameSource MorphVideoFrames(const MorphVideo& video) {
+  // A loop lasts the length chosen, as --seconds gives it to ombrith.
+  const MorphPath path(video.keyframes, video.loop, video.loop ? video.seconds : 0);
+  return MorphFrameSource(path, video.width, video.height, video.count, video.ease);
 }

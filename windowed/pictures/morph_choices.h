@@ -1,9 +1,11 @@
 // What "Animate Trail..." makes of the user's choices: a morph video through
 // the keyframes of a walk (trail_keyframes), evenly spaced over the length
 // chosen, at the size, rate, smoothing and quality chosen, looped or not.
-// Each keyframe's view is taken to the video's size as the viewer takes a
-// view to another window (Resized), so that the keyframes written for it
-// make the same video in ombrith (--keyframes FILE /Xw,h, --loop).
+// Each keyframe's view is fitted to the video's aspect as ombrith fits the
+// views of a keyframe file (FitToAspect, widened about its centre), so that
+// the walk's keyframes saved as a file (EvenlySpacedKeyframes of the same
+// length and loop) make the same video in ombrith: --keyframes FILE /Xw,h
+// --fps, and --loop --seconds for a loop.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 
 #include "engine/picture/picture_text.h"
 #include "engine/video/keyframes.h"
+#include "engine/video/frame_source.h"
 #include "engine/video/morph_path.h"
 #include "windowed/pictures/trail_keyframes.h"
 #include "windowed/pictures/video_choices.h"
@@ -26,7 +29,7 @@ struct MorphChoices {
 
 /// A morph video the windows are to make.
 struct MorphVideo {
-  std::vector<Keyframe> keyframes;  ///< at the video's size, the first at 0
+  std::vector<Keyframe> keyframes;  ///< fitted to the video's aspect, the first at 0
   bool loop = false;
   double seconds = 0;  ///< the whole video's length: the last keyframe's, or the loop's
   int32_t width = 0, height = 0;
@@ -48,12 +51,7 @@ std::pair<std::optional<MorphVideo>, std::string> PlanMorphVideo(const PictureTe
 /// and of any size: what a preview plays.
 MorphVideo CoarseMorph(const MorphVideo& video, int32_t longest);
 
-/// Where frame k of video is: its map, and its view at the video's size.
-/// Frame k of K is at k / (K - 1) of the path (through the ease at its ends
-/// when asked), or k / K of a loop, so that the frame after the last would be
-/// the first.
-struct MorphFrameAt {
-  CoefficientSet set;
-  PictureFrame frame;
-};
-MorphFrameAt FrameOfMorph(const MorphPath& path, const MorphVideo& video, int64_t k);
+/// The frames of video, as ombrith's plan of the same keyframes makes them
+/// (MorphFrameSource: frame k of K at k / (K - 1) of the path, eased at its
+/// ends when asked, or k / K of a loop).
+FrameSource MorphVideoFrames(const MorphVideo& video);
