@@ -77,9 +77,6 @@ std::optional<MorphVideo> AnimateDialog::Plan() const {
 }
 
 void AnimateDialog::ShowPlan() {
-  // Called by the video dialog's own constructor too, before this one's
-  // members are made.
-  if (loop_ == nullptr) return;
   const auto [video, problem] = PlanMorphVideo(Look(), stops_, ChosenMorph());
   if (!video) {
     SetPlanText(QString::fromStdString(problem));
