@@ -17,6 +17,7 @@
 #include "console/site.h"
 #include "console/screen_batch.h"
 #include "console/video/video_maker.h"
+#include "console/video/video_still.h"
 #include "engine/files/text_encoding.h"
 #include "engine/finds/engine.h"
 #include "engine/finds/renderer.h"
@@ -25,6 +26,7 @@
 #include "engine/picture/output_kind.h"
 #include "engine/picture/output_names.h"
 #include "engine/picture/picture_text.h"
+#include "program_version.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, Engine& engine, Parsed
 /// that there is nothing to render.
 void RunAsAsked(Engine& engine) {
   const EngineSettings& s = engine.settings;
-  const bool haveCode = !s.specificCode.empty();
+  const bool haveCode = NamesAMap(s);
   if (s.randomMode == RandomMode::kOff && !haveCode) {
     engine.LogMessage("No Specific Fractal Specified with parameter R-\n", kNormal);
   } else if (!AsksRandomRun(s)) {
@@ -166,6 +168,9 @@ int main(int argc, char** argv) {
     case Command::kVideo:
       return MakeAskedVideo(argv, engine.settings, parsed.video, parsed.videoPlan,
                             [&keys] { return keys.StopRequested(); });
+    // A still needs no encoder: ombrith writes it itself.
+    case Command::kStill:
+      return WriteStill(engine.settings, parsed.video, parsed.videoPlan, std::string("ombrith ") + kProgramVersion);
     case Command::kNeighbours: return RunNeighbours(engine, keys);
     case Command::kTiles: return MakePoster(engine.settings, parsed.tiles);
     case Command::kRun:

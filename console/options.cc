@@ -9,15 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "console/picture_source.h"
 #include "console/shard_option.h"
 #include "engine/colour/colour_modes.h"
 #include "engine/colour/colouring.h"
 #include "engine/colour/gradients.h"
 #include "engine/files/output_file.h"
 #include "engine/files/run_log.h"
+#include "engine/files/text_encoding.h"
 #include "engine/files/whole_number.h"
 #include "engine/finds/engine.h"
+#include "engine/map/letter_code.h"
 #include "engine/picture/output_kind.h"
+#include "engine/picture/picture_text.h"
 #include "engine/video/video_kind.h"
 #include "program_version.h"
 
@@ -67,6 +71,7 @@ struct Asked {
   bool minScore = false;
   bool outputName = false;    ///< /O
   bool specificCode = false;  ///< /F
+  bool coefficients = false;  ///< --coefficients
   bool bounds = false;        ///< /B
   bool neighbours = false;
   bool rank = false;
@@ -242,6 +247,7 @@ std::string ReadSeconds(const std::string& value, Reading& r) {
     return "--seconds \"" + value + "\": needs a decimal number above 0 and at most " +
            BoundText(kMostVideoSeconds);
   r.parsed.video.seconds = *number;
+  r.parsed.video.secondsGiven = true;
   return {};
 }
 
@@ -277,6 +283,43 @@ std::string ReadQuality(const std::string& value, Reading& r) {
   const std::optional<VideoQuality> quality = VideoQualityOfName(value);
   if (!quality) return "--quality \"" + value + "\": needs " + VideoQualityNames();
   r.parsed.video.quality = *quality;
+  return {};
+}
+
+std::string ReadMorphTo(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  if (value.empty()) return "--morph-to needs a PNG file of this program or a code of twelve letters A to Y";
+  r.parsed.video.morphTo = value;
+  return {};
+}
+
+std::string ReadKeyframes(const std::string& value, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  if (value.empty()) return "--keyframes needs a file name";
+  r.parsed.video.keyframesPath = value;
+  return {};
+}
+
+std::string ReadLoop(const std::string&, Reading& r) {
+  r.parsed.video.othersGiven = true;
+  r.parsed.video.loop = true;
+  return {};
+}
+
+std::string ReadStill(const std::string& value, Reading& r) {
+  uint64_t frame = 0;
+  if (!ParseWholeNumber(value, 0, kMostVideoFrames - 1, frame))
+    return "--still \"" + value + "\": needs a whole number of a frame, counted from 0";
+  r.parsed.video.still = static_cast<int64_t>(frame);
+  return {};
+}
+
+std::string ReadCoefficients(const std::string& value, Reading& r) {
+  const std::optional<CoefficientSet> set = ParseCoefficientsText(value);
+  if (!set) return "--coefficients \"" + value + "\": needs twelve decimal numbers a0,...,a11 separated by commas";
+  r.s.coefficients = *set;
+  r.s.specificCode.clear();
+  r.asked.coefficients = true;
   return {};
 }
 
@@ -430,6 +473,26 @@ const LongOption kLongOptions[] = {
      "--frames A:B  Only frames A to B, counted from 0, of the whole video: parts\n"
      "              that join into it without encoding again\n"},
     {"--quality", Takes::kValue, ReadQuality, "--quality Q   The video's quality, one of:\n", PrintQualities},
+    {"--morph-to", Takes::kValue, ReadMorphTo,
+     "--morph-to FILE|CODE\n"
+     "              With --from and --video: a morph from the picture's map and\n"
+     "              view to a PNG's of this program (FILE), or to a map CODE at\n"
+     "              the start view, over --seconds\n"},
+    {"--keyframes", Takes::kValue, ReadKeyframes,
+     "--keyframes FILE\n"
+     "              With --video: a morph through the maps and views of a\n"
+     "              keyframe file (\"SECONDS MAP l,r,t,b\" a line), smoothly\n"},
+    {"--loop", Takes::kNothing, ReadLoop,
+     "--loop        Close a morph back to its first keyframe, so that the video\n"
+     "              plays on forever; --seconds then gives the whole loop\n"},
+    {"--still", Takes::kValue, ReadStill,
+     "--still K     With --video OUT: write frame K of that video (from 0) as\n"
+     "              OUT's name without its extension + \"-frame-K.png\", and no\n"
+     "              video; the PNG renders again with --from\n"},
+    {"--coefficients", Takes::kValue, ReadCoefficients,
+     "--coefficients a0,...,a11\n"
+     "              Render the map of these twelve coefficients (any numbers),\n"
+     "              in place of /F's code\n"},
     {"--frame", Takes::kValue, ReadFrame,
      "--frame auto  Frame each picture on where its map escapes slowly, found in\n"
      "              a preview of the view /B gives, at the picture's aspect\n"},
@@ -560,6 +623,7 @@ bool ReadShortOption(int argc, const char* const* argv, int& i, Engine& engine, 
     case 'D': s.diskLevel = LevelOf(value); return true;
     case 'F':
       s.specificCode = CutText(value, kSpecificCodeSize - 1);
+      s.coefficients.reset();
       asked.specificCode = true;
       return true;
     case 'I': s.writeInfo = IsPlus(value); return true;
@@ -599,6 +663,7 @@ std::string MinScoreConflictOf(const EngineSettings& s, const Asked& asked, bool
   const std::string keeps = "--min-score keeps the finds of a random run, and ";
   if (asked.neighbours) return keeps + "--neighbours renders the maps near one";
   if (asked.specificCode && !s.specificCode.empty()) return keeps + "/F renders one map";
+  if (asked.coefficients) return keeps + "--coefficients renders one map";
   if (fromGiven) return keeps + "--from renders its picture's map";
   return {};
 }
@@ -611,7 +676,7 @@ std::string TilesConflictOf(const EngineSettings& s, const Asked& asked, const P
     return tiles.othersGiven ? "--tile-size and --tile-format go with --tiles DIR" : std::string();
   }
   if (s.output == OutputKind::kMatrix) return "--tiles writes a poster of pictures, and /M+ writes a text matrix";
-  if ((s.specificCode.empty() && parsed.fromPath.empty()) || s.randomMode == RandomMode::kOn)
+  if ((!NamesAMap(s) && parsed.fromPath.empty()) || s.randomMode == RandomMode::kOn)
     return "--tiles needs one map: /F CODE or --from FILE, without /R+";
   if (asked.neighbours || !parsed.video.path.empty())
     return "--tiles makes a poster, and --neighbours and --video make other things: give one of them";
@@ -638,6 +703,10 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, const Parsed
     if (std::string conflict = NeighboursConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
   }
   if (std::string conflict = TilesConflictOf(s, asked, parsed); !conflict.empty()) return conflict;
+  if (asked.coefficients && asked.specificCode)
+    return "--coefficients and /F both name the map: give one of them";
+  if (parsed.video.still && parsed.video.path.empty())
+    return "--still needs --video OUT: the video whose frame it writes, and the name it is written by";
   // What is written, and the picture beneath a matrix that /M- would leave.
   const OutputKindRow& written = OutputKindRowOf(s.output);
   const OutputKindRow& picture = OutputKindRowOf(asked.picture);
@@ -667,7 +736,7 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, const Parsed
 Command CommandOf(const ParsedCommand& parsed, const Asked& asked) {
   if (asked.rank) return Command::kRank;
   if (asked.site) return Command::kSite;
-  if (!parsed.video.path.empty()) return Command::kVideo;
+  if (!parsed.video.path.empty()) return parsed.video.still ? Command::kStill : Command::kVideo;
   if (asked.neighbours) return Command::kNeighbours;
   if (!parsed.tiles.folder.empty()) return Command::kTiles;
   return Command::kRun;
@@ -686,6 +755,7 @@ std::string ShardConflictOf(const EngineSettings& s, const ParsedCommand& parsed
     case Command::kVideo:
       if (parsed.video.frames) return "--shard chooses each part's frames, and --frames names them: give one of them";
       return {};
+    case Command::kStill: return "--shard splits a search, a video or a poster, and --still writes one frame";
     case Command::kTiles: return {};
     case Command::kRun: break;
   }
@@ -749,10 +819,46 @@ void PrintColourModes() {
   fputs(WrappedHelp("--colour MODE ", AlternativesText(modes)).c_str(), stdout);
 }
 
+/// The map --morph-to names: twelve letters A to Y, twelve coefficients, or
+/// else a PNG of ours, whose view it takes as well.
+std::string ReadMorphTarget(const std::string& given, MorphTarget& target) {
+  bool code = given.size() == 12;
+  for (const char c : given) code = code && c >= 'A' && c <= 'Y';
+  if (code) {
+    target.set = DecodeLetters(given.c_str(), given.size());
+    return {};
+  }
+  if (const std::optional<CoefficientSet> set = ParseCoefficientsText(given)) {
+    target.set = *set;
+    return {};
+  }
+  const auto [picture, problem] = ReadPictureText(given.c_str());
+  if (!picture) return "--morph-to " + PrintableText(given) + ": " + problem;
+  target.set = picture->set;
+  target.view = ViewBounds{picture->frame.left, picture->frame.right, picture->frame.top, picture->frame.bottom};
+  return {};
+}
+
+/// Reads what --morph-to and --keyframes name into request; the problem
+/// with it, if any.
+std::string ReadMorphInputs(VideoRequest& request) {
+  if (!request.morphTo.empty()) {
+    MorphTarget target;
+    if (std::string problem = ReadMorphTarget(request.morphTo, target); !problem.empty()) return problem;
+    request.target = target;
+  }
+  if (!request.keyframesPath.empty()) {
+    auto [keyframes, problem] = ReadKeyframesFile(request.keyframesPath);
+    if (!problem.empty()) return problem;
+    request.keyframes = std::move(keyframes);
+  }
+  return {};
+}
+
 }  // namespace
 
 bool AsksRandomRun(const EngineSettings& s) {
-  return s.randomMode == RandomMode::kOn || (s.randomMode == RandomMode::kNotGiven && s.specificCode.empty());
+  return s.randomMode == RandomMode::kOn || (s.randomMode == RandomMode::kNotGiven && !NamesAMap(s));
 }
 
 int32_t LevelOf(const char* value) { return static_cast<signed char>(value[0]) - '0'; }
@@ -810,6 +916,11 @@ void PlanAskedVideo(ParsedCommand& parsed, const PictureFrame& picture, const En
       start->width = picture.width;
       start->height = picture.height;
     }
+  }
+  if (std::string problem = ReadMorphInputs(parsed.video); !problem.empty()) {
+    parsed.error = problem;
+    parsed.outcome = CommandOutcome::kRefused;
+    return;
   }
   auto [plan, problem] = PlanVideo(s, parsed.video, start);
   if (plan) parsed.videoPlan = *plan;

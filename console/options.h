@@ -27,7 +27,8 @@ enum class Command {
   kRank,        ///< --rank: our pictures, best score first
   kSite,        ///< --site: a web gallery of our pictures
   kNeighbours,  ///< --neighbours: the maps near --from's, not the map itself
-  kVideo,       ///< --video: a zoom from --from's view, instead of a run
+  kVideo,       ///< --video: a zoom from --from's view, or a morph, instead of a run
+  kStill,       ///< --still with --video: one frame of that video as a PNG
   kTiles,       ///< --tiles: one map as a poster of tiles, instead of a run
 };
 

@@ -40,6 +40,12 @@ bool UsableColormap(const std::string& path, const char* source) {
 void Apply(const PictureText& text, EngineSettings& s) {
   const std::optional<std::string> letters = ExactLetters(text.set);
   s.specificCode = letters ? CutText(*letters, kSpecificCodeSize - 1) : std::string();
+  // A map without a code (a frame between maps) is given by its coefficients.
+  if (letters) {
+    s.coefficients.reset();
+  } else {
+    s.coefficients = text.set;
+  }
   s.left = text.frame.left;
   s.right = text.frame.right;
   s.top = text.frame.top;
@@ -56,19 +62,25 @@ void Apply(const PictureText& text, EngineSettings& s) {
 
 }  // namespace
 
-std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
+std::pair<std::optional<PictureText>, std::string> ReadPictureText(const char* path) {
   // Looked at before it is opened: a pipe or a device would wait or act.
   RegularFile file(path);
   FILE* in = file.ReleaseToStream();
-  if (file.folder()) return "is a folder, not a PNG file";
-  if (in == nullptr) return "cannot be opened (" + file.error() + ")";
+  if (file.folder()) return {std::nullopt, "is a folder, not a PNG file"};
+  if (in == nullptr) return {std::nullopt, "cannot be opened (" + file.error() + ")"};
   const PngTextResult png = ReadPicturePng(in);
   fclose(in);
-  if (!png.ok) return png.problem;
+  if (!png.ok) return {std::nullopt, png.problem};
   const PictureTextResult parsed = ParsePictureChunks(png.text);
-  if (!parsed.text) return parsed.problem;
+  if (!parsed.text) return {std::nullopt, parsed.problem};
   for (const std::string& warning : parsed.warnings) Warn(path, warning);
-  PictureText picture = *parsed.text;
+  return {parsed.text, {}};
+}
+
+std::string LoadPictureSettings(const char* path, EngineSettings& settings) {
+  auto [read, problem] = ReadPictureText(path);
+  if (!read) return problem;
+  PictureText picture = *read;
   if (!picture.palette && !UsableColormap(picture.colormapPath, path)) picture.colormapPath.clear();
   Apply(picture, settings);
   // Whatever the options then change, no picture of the run replaces it.

@@ -3,8 +3,11 @@
 // then change.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/map/picture_record.h"
 #include "engine/map/settings.h"
 
 /// Puts what the PNG at path records (map, view, size, colormap and its
@@ -14,3 +17,7 @@
 /// off: ...", "has no Map text: ..."); only a regular file is opened. A text
 /// it passes over (a Seed that is no number) is a line on standard error.
 std::string LoadPictureSettings(const char* path, EngineSettings& settings);
+
+/// What the PNG at path records (its map, view and size, ...), or what is
+/// wrong with it, as LoadPictureSettings reads it.
+std::pair<std::optional<PictureText>, std::string> ReadPictureText(const char* path);

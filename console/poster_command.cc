@@ -192,7 +192,7 @@ int MakePoster(const EngineSettings& given, const TilesRequest& tiles) {
     fprintf(stderr, "ombrith: --tiles \"%s\": %s\n", PrintableText(folder).c_str(), problem.c_str());
     return 2;
   }
-  const CoefficientSet set = DecodeLetters(given.specificCode.c_str(), given.specificCode.size());
+  const CoefficientSet set = SpecificSet(given);
   const EngineSettings s = given.autoFrame ? FramedSettings(given, set) : given;
   const MessageSink messages{s.screenLevel, 0, [](const char* text) { fputs(text, stdout); }, nullptr};
   const Palette palette = ChosenPalette(s, messages);

@@ -10,8 +10,17 @@
 
 #include "engine/map/escape.h"
 #include "engine/map/settings.h"
+#include "engine/video/frame_source.h"
+#include "engine/video/keyframes.h"
+#include "engine/video/morph_path.h"
 #include "engine/video/video_kind.h"
 #include "engine/video/zoom_path.h"
+
+/// Where --morph-to ends: a map, and a view unless it keeps the start's.
+struct MorphTarget {
+  CoefficientSet set;
+  std::optional<ViewBounds> view;
+};
 
 /// The video options as read, before they are checked together.
 struct VideoRequest {
@@ -22,6 +31,18 @@ struct VideoRequest {
   VideoQuality quality = VideoQuality::kWeb;          ///< --quality
   std::optional<std::pair<int64_t, int64_t>> frames;  ///< --frames A:B, counted from 0
   bool othersGiven = false;     ///< any video option other than --video
+  bool secondsGiven = false;    ///< --seconds itself, not its default
+  std::string morphTo;          ///< --morph-to FILE|CODE, as given
+  std::string keyframesPath;    ///< --keyframes FILE
+  bool loop = false;            ///< --loop
+  std::optional<int64_t> still;  ///< --still K: that frame alone, as a PNG
+  /// What --morph-to and --keyframes name, read by the caller before the
+  /// plan: the target, and the keyframes.
+  std::optional<MorphTarget> target;
+  std::vector<Keyframe> keyframes;
+
+  /// A morph (--morph-to or --keyframes), not a zoom.
+  bool Morph() const { return !morphTo.empty() || !keyframesPath.empty(); }
 };
 
 /// The start and end views and the frames to make, from settings (the
@@ -30,6 +51,14 @@ struct VideoPlan {
   ViewBounds start, end;
   bool startWidened = false;  ///< the picture's view was widened to the video's size
   bool widened = false;       ///< the --zoom-to view was widened to the start's aspect
+  /// A morph's path, its views fitted to the video's aspect; none: a zoom
+  /// from start to end.
+  std::optional<MorphPath> morph;
+  /// With --frame auto: the morph's views steered onto the slow region
+  /// (FramedViewPath), in place of its own.
+  std::optional<MorphPath> steered;
+  /// The keyframes (counted from 1) whose views were widened to that aspect.
+  std::vector<size_t> widenedKeyframes;
   int64_t count = 0, first = 0, last = 0;
   /// The file to write: --video's, or with --shard the shard's part of it
   /// (ShardPartName), frames first to last its contiguous share.
@@ -38,6 +67,13 @@ struct VideoPlan {
   /// shards), and it writes nothing.
   bool noFrames = false;
 };
+
+/// The frames of the plan's video: the zoom of s's map, or the morph.
+FrameSource PlanFrameSource(const VideoPlan& plan, const EngineSettings& s, bool ease);
+
+/// The file --still writes frame k to: the video's path without its
+/// extension, then "-frame-K.png": "zoom.mp4" and 12 give "zoom-frame-12.png".
+std::string StillName(const std::string& videoPath, int64_t k);
 
 /// The name of shard's part of the video at path, the shard's index
 /// zero-padded to the digits of the last one so that a glob sorts the parts

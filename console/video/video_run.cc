@@ -7,6 +7,7 @@
 
 #include "engine/colour/chosen_palette.h"
 #include "engine/files/output_file.h"
+#include "engine/video/slow_region.h"
 #include "engine/video/video_frames.h"
 #include "engine/video/zoom_video.h"
 
@@ -45,6 +46,46 @@ std::string WidenedLine(const EngineSettings& s, const VideoPlan& plan) {
   return line;
 }
 
+/// The line that says which keyframes' views were widened to the video's
+/// aspect.
+std::string WidenedKeyframesLine(const EngineSettings& s, const VideoPlan& plan) {
+  std::string line = "ombrith: widened about its centre to fill " + std::to_string(s.width) + "x" +
+                     std::to_string(s.height) + " without stretching: the view of keyframe";
+  if (plan.widenedKeyframes.size() > 1) line += "s";
+  for (size_t i = 0; i < plan.widenedKeyframes.size(); ++i)
+    line += (i == 0 ? " " : ", ") + std::to_string(plan.widenedKeyframes[i]);
+  return line;
+}
+
+/// Longest morph whose slow pixels are told second by second: an hour of
+/// previews takes a few seconds.
+constexpr double kMostToldSeconds = 3600;
+
+/// Tells, for a morph, the share of slow pixels at each second of the video
+/// and warns of each stretch that has none: where the picture goes flat.
+void TellSlowPixels(const EngineSettings& s, const VideoRequest& request, const VideoPlan& plan,
+                    const FrameSource& source) {
+  if (!plan.morph || s.shard || s.screenLevel < kNormal || plan.morph->Seconds() > kMostToldSeconds) return;
+  const std::vector<SlowSample> samples = SlowSharePerSecond(source, plan.count, request.fps, RenderMachine::Of(s));
+  std::string line = "ombrith: slow pixels, each second:";
+  for (const SlowSample& sample : samples) {
+    char share[48];
+    snprintf(share, sizeof share, " %s %.1f%%", ClockText(static_cast<double>(sample.second)).c_str(),
+             100 * sample.share);
+    line += share;
+  }
+  fprintf(stderr, "%s\n", line.c_str());
+  for (const auto& [first, last] : FlatStretches(samples)) {
+    const std::string when = first == last ? "at " + ClockText(static_cast<double>(first))
+                                           : "from " + ClockText(static_cast<double>(first)) + " to " +
+                                                 ClockText(static_cast<double>(last));
+    fprintf(stderr,
+            "ombrith: warning: no slow pixels %s: the picture goes flat there (--frame auto keeps the slow "
+            "region in view)\n",
+            when.c_str());
+  }
+}
+
 /// For a shard's part: the exit status when there is nothing to make (no
 /// frame in its share, or the part whole on disk from an earlier try, as a
 /// part takes its name only once whole), said on standard error.
@@ -81,13 +122,15 @@ int RunZoomVideo(const EngineSettings& s, const VideoRequest& request, const Vid
   if (s.shard) {
     if (const std::optional<int> done = ShardPartDone(s, plan)) return *done;
   }
-  if (plan.startWidened || plan.widened) fprintf(stderr, "%s\n", WidenedLine(s, plan).c_str());
-  const ZoomFrames frames{plan.start, plan.end, s.width, s.height, plan.count, plan.first, plan.last, request.ease};
+  if (!plan.morph && (plan.startWidened || plan.widened)) fprintf(stderr, "%s\n", WidenedLine(s, plan).c_str());
+  if (plan.morph && !plan.widenedKeyframes.empty()) fprintf(stderr, "%s\n", WidenedKeyframesLine(s, plan).c_str());
+  const VideoFrames frames{PlanFrameSource(plan, s, request.ease), s.width, s.height, plan.first, plan.last};
+  TellSlowPixels(s, request, plan, frames.source);
   // The first look at the keys makes Ctrl-C a stop request, before any frame.
   stopRequested();
-  const ZoomVideoResult result = WriteZoomVideo(
+  const ZoomVideoResult result = WriteVideo(
       plan.path, request.fps, request.quality, frames,
-      ColouredFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
+      ColouredVideoFrames(VideoLook(s), ChosenPalette(s, messages), RenderMachine::Of(s)),
       stopRequested,
       showProgress ? std::function<void(const VideoProgress&)>(progress) : std::function<void(const VideoProgress&)>(),
       messages, s.shard ? StoppedVideo::kDropped : StoppedVideo::kKept);

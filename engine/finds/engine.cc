@@ -57,6 +57,6 @@ void Engine::RunRandom() {
 
 void Engine::RunSpecific() {
   state_.fractalCount = 0;
-  state_.currentSet = DecodeLetters(settings.specificCode.c_str(), settings.specificCode.size());
+  state_.currentSet = SpecificSet(settings);
   RenderFractal(settings, Messages(), state_, OriginOf(hooks_, std::nullopt));
 }

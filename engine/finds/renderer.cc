@@ -75,6 +75,7 @@ PictureText PictureTextOf(const EngineSettings& s, const CoefficientSet& set, co
   // A named palette is said on the command line; the built-in one is the default.
   if (!s.palette && !s.useColormap && s.paletteName != kRainbowName) text.paletteName = s.paletteName;
   text.software = origin.software;
+  text.coefficientsText = s.coefficients.has_value();
   return text;
 }
 

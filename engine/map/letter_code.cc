@@ -42,3 +42,7 @@ CoefficientSet SetOfLetterValues(const LetterValues& values) {
   for (int i = 0; i < 12; ++i) set.a[i] = CoefficientOf(values[i]);
   return set;
 }
+
+CoefficientSet SpecificSet(const EngineSettings& s) {
+  return s.coefficients ? *s.coefficients : DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+}

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/map/quadratic_map.h"
+#include "engine/map/settings.h"
 
 /// Twelve letters, one per coefficient, then "." and a terminator.
 struct LetterCode {
@@ -36,3 +37,10 @@ std::optional<LetterValues> LetterValuesOf(const CoefficientSet& set);
 
 /// The map whose coefficients are CoefficientOf(k) for the values given.
 CoefficientSet SetOfLetterValues(const LetterValues& values);
+
+/// The one map settings name: their coefficients when given, else the set
+/// their letters decode to.
+CoefficientSet SpecificSet(const EngineSettings& s);
+
+/// True when settings name one map: a code or coefficients.
+inline bool NamesAMap(const EngineSettings& s) { return !s.specificCode.empty() || s.coefficients.has_value(); }

@@ -33,4 +33,8 @@ struct PictureText {
   /// Its score (engine/picture/picture_score), read from its Score text; none when
   /// it has none. Not among PictureChunks: it is known after the pixels.
   std::optional<double> score;
+  /// Its Coefficients text is written, beside Map when the set has exact
+  /// letters, and its command line names a set without them by
+  /// --coefficients: a map given by its coefficients, or a video's frame.
+  bool coefficientsText = false;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/map/quadratic_map.h"
 #include "engine/map/shard.h"
 
 /// Sizes that bound the texts of EngineSettings: each keeps at most one
@@ -80,6 +81,10 @@ struct EngineSettings {
   RandomMode randomMode = RandomMode::kNotGiven;
   int32_t countLimit = -1;   ///< pictures per random run; < 0: no limit
   std::string specificCode;  ///< letters of the set to render
+  /// The map to render given by its twelve coefficients (--coefficients, or
+  /// a picture's Coefficients text): when set, it is the map, not
+  /// specificCode's letters.
+  std::optional<CoefficientSet> coefficients;
   std::string outputName;    ///< the picture's file name; empty: its code
   bool useColormap = false;  ///< colormapPath's colours, not the built-in ones
   std::string colormapPath;

@@ -186,12 +186,12 @@ std::string ViewOption(const PictureFrame& f) {
 
 std::string RenderCommand(const PictureText& text) {
   const std::optional<std::string> letters = ExactLetters(text.set);
-  if (!letters) return {};
+  if (!letters && !text.coefficientsText) return {};
   const PictureFrame& f = text.frame;
   std::string command = "ombrith --png";
   if (text.smoothing > 0) command += " --aa " + std::to_string(text.smoothing);
   command += ColouringOptions(text.colouring);
-  command += " /F" + *letters + " " + ViewOption(f);
+  command += (letters ? " /F" + *letters : " --coefficients " + CoefficientsText(text.set)) + " " + ViewOption(f);
   command += " /X" + std::to_string(f.width) + "," + std::to_string(f.height);
   if (!text.colormapPath.empty()) command += " /C " + ShellWord(text.colormapPath);
   if (!text.paletteName.empty()) command += " --palette " + ShellWord(text.paletteName);
@@ -202,6 +202,7 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
   std::vector<TextChunk> chunks;
   const std::optional<std::string> letters = ExactLetters(text.set);
   if (letters) chunks.emplace_back(kMapKey, *letters);
+  if (text.coefficientsText) chunks.emplace_back(kCoefficientsKey, CoefficientsText(text.set));
   const PictureFrame& f = text.frame;
   const double bounds[4] = {f.left, f.right, f.top, f.bottom};
   chunks.emplace_back(kViewKey, NumbersText(bounds, 4));
@@ -213,7 +214,7 @@ std::vector<TextChunk> PictureChunks(const PictureText& text) {
   if (text.seed) chunks.emplace_back(kSeedKey, std::to_string(*text.seed));
   chunks.emplace_back(kLyapunovKey, LyapunovText(LyapunovExponent(text.set)));
   if (!text.software.empty()) chunks.emplace_back(kSoftwareKey, text.software);
-  if (letters) chunks.emplace_back(kCommentKey, RenderCommand(text));
+  if (letters || text.coefficientsText) chunks.emplace_back(kCommentKey, RenderCommand(text));
   return chunks;
 }
 
@@ -249,11 +250,22 @@ std::optional<CycleColours> ParsePaletteText(const std::string& text) {
 PictureTextResult ParsePictureChunks(const std::vector<TextChunk>& chunks) {
   PictureText text;
   const std::string* map = Find(chunks, kMapKey);
-  if (map == nullptr) return Refused("has no Map text: there is no map to render again");
-  bool lettersOk = map->size() == 12;
-  for (char c : *map) lettersOk = lettersOk && c >= 'A' && c <= 'Y';
-  if (!lettersOk) return Refused("Map text " + Quoted(*map) + " is not twelve letters A to Y");
-  text.set = DecodeLetters(map->c_str(), map->size());
+  const std::string* coefficients = Find(chunks, kCoefficientsKey);
+  if (map == nullptr && coefficients == nullptr) return Refused("has no Map text: there is no map to render again");
+  if (map != nullptr) {
+    bool lettersOk = map->size() == 12;
+    for (char c : *map) lettersOk = lettersOk && c >= 'A' && c <= 'Y';
+    if (!lettersOk) return Refused("Map text " + Quoted(*map) + " is not twelve letters A to Y");
+    text.set = DecodeLetters(map->c_str(), map->size());
+  }
+  if (coefficients != nullptr) {
+    const std::optional<CoefficientSet> set = ParseCoefficientsText(*coefficients);
+    if (!set) return Refused("Coefficients text " + Quoted(*coefficients) + " is not twelve numbers a0,...,a11");
+    if (map != nullptr && ExactLetters(*set) != *map)
+      return Refused("Map text " + Quoted(*map) + " and Coefficients text " + Quoted(*coefficients) +
+                     " name different maps");
+    text.set = *set;
+  }
 
   const std::string* view = Find(chunks, kViewKey);
   if (view == nullptr) return Refused("has no View text");

@@ -51,7 +51,7 @@ std::string CoefficientsText(const CoefficientSet& set);
 std::optional<CoefficientSet> ParseCoefficientsText(const std::string& text);
 
 /// The text chunks of a picture, in the order they are written: Map (when the
-/// set has exact letters), View, Size, Colormap (when not built in), Palette
+/// set has exact letters), Coefficients (when text.coefficientsText), View, Size, Colormap (when not built in), Palette
 /// (when known), Colouring (when not the default cycle 1 0), Smoothing (when
 /// smoothed), Seed (when from a random run), Lyapunov (the set's
 /// LyapunovExponent as LyapunovText writes it),
@@ -81,7 +81,9 @@ std::optional<double> ParseScore(const std::string& text);
 std::string ShellWord(const std::string& word);
 
 /// The command line that renders the picture's pixels again:
-/// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" with "/C PATH", "--palette NAME",
+/// "ombrith --png /FCODE /Bl,r,t,b /Xw,h" (--coefficients a0,...,a11 in
+/// place of /FCODE for a set without exact letters, when
+/// text.coefficientsText; else none for such a set) with "/C PATH", "--palette NAME",
 /// "--aa N" and the colouring options when they apply; arguments the shell would split or expand are quoted.
 std::string RenderCommand(const PictureText& text);
 

@@ -6,12 +6,22 @@
 #include "engine/map/letter_code.h"
 
 FrameRender ColouredFrames(const PictureText& look, const Palette& palette, const RenderMachine& machine) {
-  return [=](const PictureFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel) {
+  const VideoFrameRender render = ColouredVideoFrames(look, palette, machine);
+  return [look, render](const PictureFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel) {
+    return render(VideoFrame{look.set, frame, std::nullopt}, rgb, cancel);
+  };
+}
+
+VideoFrameRender ColouredVideoFrames(const PictureText& look, const Palette& palette, const RenderMachine& machine) {
+  return [=](const VideoFrame& shown, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel) {
     // The rows a PNG of this view stores, through the one path every picture
     // takes; a picture of palette indices becomes the colours of its entries,
     // as its PNG palette shows them.
+    const PictureFrame& frame = shown.frame;
     PictureText view = look;
+    view.set = shown.set;
     view.frame = frame;
+    if (shown.colouring) view.colouring = *shown.colouring;
     const bool storedRgb = StoredAsRgb(view);
     const size_t rowBytes = static_cast<size_t>(frame.width) * 3;
     rgb.resize(rowBytes * static_cast<size_t>(frame.height));
@@ -35,7 +45,7 @@ FrameRender ColouredFrames(const PictureText& look, const Palette& palette, cons
 
 PictureText VideoLook(const EngineSettings& s) {
   PictureText look;
-  look.set = DecodeLetters(s.specificCode.c_str(), s.specificCode.size());
+  look.set = SpecificSet(s);
   look.smoothing = s.smoothing;
   look.colouring = s.colouring;
   return look;

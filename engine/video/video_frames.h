@@ -16,6 +16,10 @@
 /// own samples, as a picture of that view would.
 FrameRender ColouredFrames(const PictureText& look, const Palette& palette, const RenderMachine& machine);
 
+/// ColouredFrames for frames of any map: each frame's own set (and its own
+/// colouring when it has one) in place of look's.
+VideoFrameRender ColouredVideoFrames(const PictureText& look, const Palette& palette, const RenderMachine& machine);
+
 /// The look of the frames settings s ask for: the map s.specificCode names,
 /// s.smoothing and s.colouring.
 PictureText VideoLook(const EngineSettings& s);

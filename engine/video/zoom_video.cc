@@ -45,7 +45,7 @@ struct FrameQueue {
 
 /// The rendering side: each frame in turn into a buffer, waiting while
 /// kFramesAhead frames are already waiting to be encoded.
-void RenderFrames(const ZoomFrames& frames, const FrameRender& render, FrameQueue& queue,
+void RenderFrames(const VideoFrames& frames, const VideoFrameRender& render, FrameQueue& queue,
                   const std::atomic<bool>& cancel, double& renderSeconds) {
   std::string error;
   try {
@@ -61,7 +61,7 @@ void RenderFrames(const ZoomFrames& frames, const FrameRender& render, FrameQueu
         }
       }
       const Clock::time_point start = Clock::now();
-      const bool whole = render(frames.FrameAt(k), rgb, cancel);
+      const bool whole = render(frames.source(k), rgb, cancel);
       renderSeconds += SecondsSince(start);
       if (!whole) break;
       std::lock_guard lock(queue.mutex);
@@ -80,6 +80,18 @@ void RenderFrames(const ZoomFrames& frames, const FrameRender& render, FrameQueu
   queue.changed.notify_all();
 }
 
+/// A zoom's frames as frames of any video, and its render as theirs.
+VideoFrames OfZoom(const ZoomFrames& frames) {
+  return VideoFrames{[frames](int64_t k) { return VideoFrame{{}, frames.FrameAt(k), std::nullopt}; }, frames.width,
+                     frames.height, frames.first, frames.last};
+}
+
+VideoFrameRender OfZoom(const FrameRender& render) {
+  return [render](const VideoFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel) {
+    return render(frame.frame, rgb, cancel);
+  };
+}
+
 }  // namespace
 
 PictureFrame ZoomFrames::FrameAt(int64_t k) const {
@@ -91,6 +103,13 @@ ZoomVideoResult MakeZoomFrames(const ZoomFrames& frames, const FrameRender& rend
                                const std::function<bool(const uint8_t* rgb)>& take,
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress) {
+  return MakeVideoFrames(OfZoom(frames), OfZoom(render), take, stop, progress);
+}
+
+ZoomVideoResult MakeVideoFrames(const VideoFrames& frames, const VideoFrameRender& render,
+                                const std::function<bool(const uint8_t* rgb)>& take,
+                                const std::function<bool()>& stop,
+                                const std::function<void(const VideoProgress&)>& progress) {
   ZoomVideoResult result;
   FrameQueue queue;
   std::atomic<bool> cancel{false};
@@ -160,6 +179,13 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress,
                                const MessageSink& messages, StoppedVideo whenStopped) {
+  return WriteVideo(name, fps, quality, OfZoom(frames), OfZoom(render), stop, progress, messages, whenStopped);
+}
+
+ZoomVideoResult WriteVideo(const std::string& name, double fps, VideoQuality quality, const VideoFrames& frames,
+                           const VideoFrameRender& render, const std::function<bool()>& stop,
+                           const std::function<void(const VideoProgress&)>& progress, const MessageSink& messages,
+                           StoppedVideo whenStopped) {
   ZoomVideoResult result;
   const std::optional<VideoKind> kind = VideoKindOfName(name);
   if (!kind) {
@@ -186,8 +212,8 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality
   }
   VideoEncoder encoder(file.stream(), file.writing(), VideoShape{frames.width, frames.height, fps, *kind, quality});
   if (encoder.ok()) {
-    result = MakeZoomFrames(frames, render, [&](const uint8_t* rgb) { return encoder.AddFrame(rgb); }, stop,
-                            progress);
+    result = MakeVideoFrames(frames, render, [&](const uint8_t* rgb) { return encoder.AddFrame(rgb); }, stop,
+                             progress);
   }
   if (!encoder.ok()) result.error = encoder.error();
   const bool encoded = result.error.empty() && result.encoded > 0 && encoder.Finish();

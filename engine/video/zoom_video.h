@@ -11,6 +11,7 @@
 
 #include "engine/files/run_log.h"
 #include "engine/map/escape.h"
+#include "engine/video/frame_source.h"
 #include "engine/video/video_encoder.h"
 #include "engine/video/zoom_path.h"
 
@@ -19,6 +20,19 @@
 /// first. May throw std::bad_alloc.
 using FrameRender =
     std::function<bool(const PictureFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel)>;
+
+/// Renders frame (its map, view and size, and colouring when it has its
+/// own) as RGB into rgb, as FrameRender does.
+using VideoFrameRender =
+    std::function<bool(const VideoFrame& frame, std::vector<uint8_t>& rgb, const std::atomic<bool>& cancel)>;
+
+/// Which frames of a video are made, of any kind: frames first to last of
+/// source, each width x height.
+struct VideoFrames {
+  FrameSource source;
+  int32_t width = 0, height = 0;
+  int64_t first = 0, last = 0;  ///< the frames of this file, counted from 0
+};
 
 /// Which frames of a zoom video are made.
 struct ZoomFrames {
@@ -66,6 +80,12 @@ ZoomVideoResult MakeZoomFrames(const ZoomFrames& frames, const FrameRender& rend
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress);
 
+/// MakeZoomFrames for frames of any kind.
+ZoomVideoResult MakeVideoFrames(const VideoFrames& frames, const VideoFrameRender& render,
+                                const std::function<bool(const uint8_t* rgb)>& take,
+                                const std::function<bool()>& stop,
+                                const std::function<void(const VideoProgress&)>& progress);
+
 /// What a video stopped before its last frame leaves.
 enum class StoppedVideo {
   kKept,     ///< the frames made before the stop, playable, under the name
@@ -81,3 +101,9 @@ ZoomVideoResult WriteZoomVideo(const std::string& name, double fps, VideoQuality
                                const std::function<bool()>& stop,
                                const std::function<void(const VideoProgress&)>& progress,
                                const MessageSink& messages, StoppedVideo whenStopped = StoppedVideo::kKept);
+
+/// WriteZoomVideo for frames of any kind: the one writer of every video.
+ZoomVideoResult WriteVideo(const std::string& name, double fps, VideoQuality quality, const VideoFrames& frames,
+                           const VideoFrameRender& render, const std::function<bool()>& stop,
+                           const std::function<void(const VideoProgress&)>& progress, const MessageSink& messages,
+                           StoppedVideo whenStopped = StoppedVideo::kKept);
