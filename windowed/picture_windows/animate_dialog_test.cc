@@ -172,7 +172,7 @@ class AnimateDialogTest : public QObject {
     QVERIFY(SameKeyframes(read, EvenlySpacedKeyframes(viewer.TrailStopsShown(), kDefaultVideoSeconds, false)));
     const PictureFrame shown = viewer.ChosenFrame();
     QVERIFY(read[2].view == (ViewBounds{shown.left, shown.right, shown.top, shown.bottom}));
-    // A folder that is not there: nothing written, and the viewer says so.
+    // A folder that is not there: nothing is written.
     prompts.paths.push_back(folder.Path("missing/history.txt"));
     save->trigger();
     QVERIFY(!QFile::exists(folder.Path("missing")));
@@ -219,7 +219,8 @@ class AnimateDialogTest : public QObject {
     QStringList arguments{"--keyframes", "trail.txt", "--video", "again.mp4", "--fps", "8",
                           QStringLiteral("/X%1,%2").arg(size.width()).arg(size.height())};
     if (loop) arguments << "--loop" << "--seconds" << "1";
-    if (smoothing > 0) arguments << "--aa" << QString::number(smoothing);
+    // Smoothing is a PNG's: ombrith takes --aa with --png alone.
+    if (smoothing > 0) arguments << "--png" << "--aa" << QString::number(smoothing);
     const QString failed = Ombrith(arguments);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     const QByteArray ours = FileBytes(folder.Path("morph.mp4")), theirs = FileBytes(folder.Path("again.mp4"));
@@ -245,9 +246,15 @@ class AnimateDialogTest : public QObject {
     QCOMPARE(chosen.video.width, 96);
     QCOMPARE(chosen.video.seconds, 2.5);
     QCOMPARE(chosen.video.smoothing, 3);
-    QVERIFY(!dialog.findChild<QCheckBox*>(QStringLiteral("loop"))->text().isEmpty());
-    // A loop has no ends to ease.
-    QVERIFY(!dialog.LoopBox()->isHidden());
+    // A loop has no ends to ease: Ease is off for it, and on again without.
+    QCheckBox* ease = nullptr;
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+      if (box->text().startsWith(QStringLiteral("&Ease"))) ease = box;
+    QVERIFY(ease != nullptr);
+    QVERIFY(!ease->isEnabled());
+    dialog.LoopBox()->setChecked(false);
+    QVERIFY(ease->isEnabled());
+    dialog.LoopBox()->setChecked(true);
     const std::optional<MorphVideo> plan = dialog.Plan();
     QVERIFY(plan.has_value());
     const auto [expected, problem] = PlanMorphVideo(map, stops, choices);
