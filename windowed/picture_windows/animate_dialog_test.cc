@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QDir>
@@ -251,6 +252,9 @@ class AnimateDialogTest : public QObject {
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
       if (box->text().startsWith(QStringLiteral("&Ease"))) ease = box;
     QVERIFY(ease != nullptr);
+    // Tab takes Loop after Ease, beside which it stands, then Smoothing.
+    QCOMPARE(ease->nextInFocusChain(), static_cast<QWidget*>(dialog.LoopBox()));
+    QVERIFY(qobject_cast<QComboBox*>(dialog.LoopBox()->nextInFocusChain()) != nullptr);
     QVERIFY(!ease->isEnabled());
     dialog.LoopBox()->setChecked(false);
     QVERIFY(ease->isEnabled());
