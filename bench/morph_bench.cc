@@ -2,7 +2,9 @@
 // frames a second of rendering alone (the encoder's share is video_bench's
 // to measure). Every frame goes through the same frame source and renderer,
 // whatever its coefficients; the figures show that a morph, whose frames
-// are maps off the letter grid, renders as fast as a zoom of one map.
+// are maps off the letter grid, renders as fast as a zoom of one map: "one
+// map, one view" and "off-grid maps" do the same work, the one on a map
+// of the grid, the other each frame on another map just off it.
 // Usage: morph_bench [WIDTH HEIGHT SECONDS FPS] (1280 720 10 30)
 #include <chrono>
 #include <cstdio>
@@ -21,6 +23,7 @@ constexpr const char* kStartCode = "UIESNULXLARA";
 constexpr const char* kEndCode = "UIESNULXLBRA";
 const ViewBounds kStartView{-1.5, 2.5, 1, -2};
 const ViewBounds kEndView{0.6, 1.4, 0.1, -0.5};
+constexpr double kNudge = 1e-9;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -58,11 +61,18 @@ int main(int argc, char** argv) {
   const ViewBounds aspect{0, static_cast<double>(s.width), static_cast<double>(s.height), 0};
   const ViewBounds start = FitToAspect(kStartView, aspect).view, end = FitToAspect(kEndView, aspect).view;
   const CoefficientSet from = DecodeLetters(kStartCode, 12), to = DecodeLetters(kEndCode, 12);
+  // Off the letter grid in every coefficient, by too little to change the
+  // picture: the same work as from's frames, each frame a map of its own.
+  CoefficientSet nudged = from;
+  for (double& a : nudged.a) a += kNudge;
 
   const struct {
     const char* name;
     FrameSource source;
   } videos[] = {
+      {"one map, one view", ZoomFrameSource(from, start, start, s.width, s.height, count, false)},
+      {"off-grid maps", MorphFrameSource(MorphPath({{0, from, start}, {seconds, nudged, start}}, false), s.width,
+                                         s.height, count, false)},
       {"zoom, one map", ZoomFrameSource(from, start, end, s.width, s.height, count, false)},
       {"morph, one view", MorphFrameSource(MorphPath({{0, from, start}, {seconds, to, start}}, false), s.width,
                                            s.height, count, false)},
@@ -74,7 +84,7 @@ int main(int argc, char** argv) {
          static_cast<long long>(count), seconds, fps);
   for (const auto& video : videos) {
     const double took = RenderAll(video.source, s, count);
-    printf("  %-16s %8.2f s  %6.1f frames/s\n", video.name, took, static_cast<double>(count) / took);
+    printf("  %-18s %8.2f s  %6.1f frames/s\n", video.name, took, static_cast<double>(count) / took);
   }
   return 0;
 }

@@ -141,6 +141,16 @@ class Morphs(ombrith_test.InFolder):
         self.assertEqual(refused.returncode, 2)
         self.assertIn(b"--still %d: the video has %d frames" % (count, count), refused.stderr)
 
+    def test_a_zooms_still_is_its_lossless_frame(self):
+        self.run_ok("/F" + KEYS[0][1], "/B" + numbers(KEYS[0][2]), SIZE, "--png", *LOOK, "/Ostart.png", "/S0")
+        zoom = ["--from", "start.png", "--zoom-to", "0,1,0.2,-0.55", "--seconds", "1", "--fps", "5", "--ease",
+                "--video", "z.mp4"]
+        self.run_ok(*zoom, "--quality", "lossless", "/S0")
+        for k in (0, 2, 4):
+            with self.subTest(frame=k):
+                self.run_ok(*zoom, "--still", str(k), "/S0")
+                self.assertEqual(self.decoded("z.mp4", k), self.pixels("z-frame-%d.png" % k))
+
     def test_an_off_grid_still_renders_again_from_its_texts(self):
         keys = self.write_keys()
         name = self.still(3, "--keyframes", keys, "--fps", FPS, SIZE, *LOOK)

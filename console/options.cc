@@ -718,7 +718,9 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, const Parsed
            ": give one of them";
   }
   if (asked.smoothing && !written.coloured) return "--aa smooths a picture, and " + writes(written);
-  if (asked.smoothing && !picture.rgb && !fromGiven) return std::string("--aa needs ") + rgb.option;
+  // A video's frames are RGB, whatever picture the options would write.
+  const bool rgbAnyway = fromGiven || !parsed.video.path.empty();
+  if (asked.smoothing && !picture.rgb && !rgbAnyway) return std::string("--aa needs ") + rgb.option;
   if (std::string conflict = MinScoreConflictOf(s, asked, fromGiven); !conflict.empty()) return conflict;
   if (asked.minScore && !picture.scored)
     return std::string("--min-score needs ") + scored.option + ": only a " + scored.name + " picture is scored";
@@ -726,7 +728,7 @@ std::string ConflictOf(const EngineSettings& s, const Asked& asked, const Parsed
     return "--colour and --palette colour a picture, and " + writes(written);
   if (asked.paletteName && asked.colourmap)
     return "--palette and /C both choose the colours: give one of them";
-  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !picture.rgb && !fromGiven)
+  if (asked.colouring && !ColoursArePaletteEntries(s.colouring) && !picture.rgb && !rgbAnyway)
     return BlendingOption(s.colouring) + " blends colours and needs " + rgb.option;
   return {};
 }

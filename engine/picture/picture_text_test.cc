@@ -302,6 +302,56 @@ TEST(ParsePictureChunks, NamesWhatIsWrong) {
   }
 }
 
+TEST(Coefficients, AnyMapReadsBackBitForBitAndItsCommandLineNamesIt) {
+  PictureText text = Sample();
+  for (int i = 0; i < 12; ++i) text.set.a[i] = (i - 6) / 7.0;
+  text.set.a[2] = 0.30000000000000004;
+  text.set.a[5] = -5e-324;
+  text.set.a[9] = 1e300;
+  text.coefficientsText = true;
+  const std::vector<TextChunk> chunks = PictureChunks(text);
+  std::string coefficients, comment;
+  for (const TextChunk& chunk : chunks) {
+    EXPECT_NE(chunk.first, kMapKey) << "no code for a map off the letter grid";
+    if (chunk.first == kCoefficientsKey) coefficients = chunk.second;
+    if (chunk.first == kCommentKey) comment = chunk.second;
+  }
+  EXPECT_EQ(coefficients.find(' '), std::string::npos);
+  EXPECT_NE(comment.find(" --coefficients " + coefficients + " /B"), std::string::npos) << comment;
+  const PictureTextResult back = ParsePictureChunks(chunks);
+  ASSERT_TRUE(back.text) << back.problem;
+  EXPECT_EQ(memcmp(back.text->set.a, text.set.a, sizeof text.set.a), 0);
+  // A map with a code as well keeps both, which name the same doubles.
+  text.set = SetOfLetters("ABCDEFGHIJKL");
+  const PictureTextResult both = ParsePictureChunks(PictureChunks(text));
+  ASSERT_TRUE(both.text) << both.problem;
+  EXPECT_EQ(memcmp(both.text->set.a, text.set.a, sizeof text.set.a), 0);
+  // Without coefficientsText a map off the grid has neither, as before.
+  text.coefficientsText = false;
+  text.set.a[0] = 0.05;
+  EXPECT_EQ(RenderCommand(text), "");
+  for (const TextChunk& chunk : PictureChunks(text)) EXPECT_NE(chunk.first, kCoefficientsKey);
+}
+
+TEST(Coefficients, WhatIsWrongIsNamed) {
+  const std::string twelve = "1,2,3,4,5,6,7,8,9,10,11,12";
+  for (const char* bad : {"1,2,3,4,5,6,7,8,9,10,11", "1,2,3,4,5,6,7,8,9,10,11,12,13", "1,2,3,4,5,6,7,8,9,10,11,",
+                          "1,2,3,4,5,6,7,8,9,10,11,nan", "1,2,3,4,5,6,7,8,9,10,11,inf", "1, 2,3,4,5,6,7,8,9,10,11,12",
+                          "1;2;3;4;5;6;7;8;9;10;11;12", ""}) {
+    EXPECT_FALSE(ParseCoefficientsText(bad)) << bad;
+    std::vector<TextChunk> chunks = SampleWith("Map", nullptr);
+    chunks.emplace_back(kCoefficientsKey, bad);
+    EXPECT_EQ(ParsePictureChunks(chunks).problem,
+              "Coefficients text \"" + std::string(bad) + "\" is not twelve numbers a0,...,a11");
+  }
+  ASSERT_TRUE(ParseCoefficientsText(twelve));
+  EXPECT_EQ(ParseCoefficientsText(twelve)->a[11], 12);
+  std::vector<TextChunk> chunks = SampleWith("Map", "ABCDEFGHIJKL");
+  chunks.emplace_back(kCoefficientsKey, twelve);
+  EXPECT_EQ(ParsePictureChunks(chunks).problem, "Map text \"ABCDEFGHIJKL\" and Coefficients text \"" + twelve +
+                                                    "\" name different maps");
+}
+
 TEST(ParsePictureChunks, QuotesAtMostTheStartOfAHugeBadValue) {
   // A crafted file can carry a text of megabytes; the message stays a line,
   // whether the file is refused or the text passed over.

@@ -19,8 +19,10 @@ constexpr const char* kHeader =
 constexpr size_t kMostQuoted = 60;
 
 std::string Quoted(std::string_view text) {
-  const bool cut = text.size() > kMostQuoted;
-  return "\"" + PrintableText(text.substr(0, kMostQuoted)) + (cut ? "...\"" : "\"");
+  std::string quoted(1, '"');
+  quoted += PrintableText(text.substr(0, kMostQuoted));
+  quoted += text.size() > kMostQuoted ? "...\"" : "\"";
+  return quoted;
 }
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -77,7 +79,7 @@ std::string ReadKeyframe(const std::vector<std::string_view>& fields, const std:
   const std::optional<double> seconds = ParseDecimalNumber(std::string(fields[0]));
   if (!seconds || *seconds < 0 || *seconds > kMostVideoSeconds)
     return "seconds " + Quoted(fields[0]) + " is not a decimal number from 0 to " +
-           ShortestDecimalText(kMostVideoSeconds);
+           std::to_string(static_cast<int64_t>(kMostVideoSeconds));
   if (before.empty() && *seconds != 0) return "the first keyframe is at 0 seconds, not " + Quoted(fields[0]);
   if (!before.empty() && !(*seconds > before.back().seconds))
     return "seconds " + Quoted(fields[0]) + " is not after the keyframe before it (" +
@@ -112,7 +114,8 @@ std::pair<std::vector<Keyframe>, std::string> ParseKeyframes(std::string_view te
     const size_t end = std::min(text.find('\n', at), text.size());
     const std::string_view row = text.substr(at, end - at);
     at = end + 1;
-    const std::string where = ":" + std::to_string(line);
+    std::string where(1, ':');
+    where += std::to_string(line);
     if (row.size() > kMostKeyframeLineBytes)
       return refuse(where, "is longer than " + std::to_string(kMostKeyframeLineBytes) + " bytes");
     const std::vector<std::string_view> fields = FieldsOf(row);

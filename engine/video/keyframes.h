@@ -24,6 +24,8 @@ struct Keyframe {
 /// and keyframes.
 inline constexpr size_t kMostKeyframeFileBytes = 1 << 20;
 inline constexpr size_t kMostKeyframeLineBytes = 4096;
+/// (kMostKeyframes is more than a file of kMostKeyframeFileBytes can hold:
+/// it bounds a text handed over by other means as well.)
 inline constexpr size_t kMostKeyframes = 100000;
 
 /// The keyframes of text, or one error line "NAME:LINE: what is wrong"

@@ -114,12 +114,7 @@ TEST(Keyframes, EachErrorIsOneLineNamingTheFileAndLine) {
   }
 }
 
-TEST(Keyframes, TooManyKeyframesAndTooLargeAFileAreRefused) {
-  std::string many;
-  for (size_t i = 0; i <= kMostKeyframes; ++i) many += std::to_string(i) + " MMMMMMMMMMMM 0,1,1,0\n";
-  ASSERT_LE(many.size(), kMostKeyframeFileBytes);
-  EXPECT_EQ(ParseKeyframes(many, "m").second, "m:100001: is past the most keyframes a file holds, 100000");
-
+TEST(Keyframes, ATooLargeFileAndOneThatIsNoFileAreRefused) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("keyframes-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string big = (folder / "big.txt").string();

@@ -29,8 +29,9 @@ TEST(SlowRegion, TheShareCountsThePreviewsSlowPixels) {
 }
 
 TEST(SlowRegion, AMorphIntoAFlatMapIsToldEachSecondAndItsFlatStretchFound) {
-  // Four seconds: slow, then the fast map from 2 s on.
-  const MorphPath path({{0, kSlow, kView}, {1.5, kSlow, kView}, {2, kFast, kView}, {4, kFast, kView}}, false);
+  // Four seconds: slow, then the fast map from 2 s on (between 0 and 1 s the
+  // spline already leans towards it).
+  const MorphPath path({{0, kSlow, kView}, {1, kSlow, kView}, {2, kFast, kView}, {4, kFast, kView}}, false);
   const int64_t count = 41;  // 10 frames a second
   const std::vector<SlowSample> samples =
       SlowSharePerSecond(MorphFrameSource(path, 64, 48, count, false), count, 10, RenderMachine{});
