@@ -2,7 +2,7 @@
 // during and after a run, the About box, the gallery during a run, the
 // manual as the Help menu shows it, a viewer
 // after two zooms, the save dialog and the video dialog making a video, the
-// neighbours window, a viewer during a held zoom and with an orbit drawn. Run
+// neighbours window and Animate Trail on its trail, a viewer during a held zoom and with an orbit drawn. Run
 // it on any Qt platform
 // (offscreen works) with an output folder; pictures are written there, and
 // the run's own picture files in a temporary folder.
@@ -29,6 +29,7 @@
 #include "windowed/form/about_dialog.h"
 #include "windowed/form/main_dialog.h"
 #include "windowed/parameters/settings_copy.h"
+#include "windowed/picture_windows/animate_dialog.h"
 #include "windowed/picture_windows/gallery_window.h"
 #include "windowed/picture_windows/neighbours_window.h"
 #include "windowed/picture_windows/save_picture_dialog.h"
@@ -116,7 +117,7 @@ void Manual(const QString& path) {
 /// from the colour panel.
 void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const QString& savePath,
                          const QString& videoPath, const QString& coloursPath,
-                         const QString& neighboursPath) {
+                         const QString& neighboursPath, const QString& animatePath) {
   QDir::setCurrent(folder);
   EngineSettings settings;
   settings.output = OutputKind::kPng;
@@ -178,6 +179,28 @@ void ViewerAndSaveDialog(const QString& folder, const QString& viewerPath, const
   neighbours->Select(1);
   QApplication::processEvents();
   Save(neighbours, neighboursPath);
+
+  // Two steps along the trail, then "Animate Trail..." with its preview
+  // playing in the viewer.
+  for (int step = 0; step < 2; ++step) {
+    WaitFor([&] { return neighbours->Count() > 3; });
+    neighbours->Select(3);
+    neighbours->Go();
+  }
+  PictureText look = view;
+  look.colouring = viewer.CurrentColouring();
+  AnimateDialog animate(look, neighbours->TrailStopsShown(), viewer.Frame(), viewer.CurrentPalette(),
+                        UserPrompts(), [&viewer](const QImage& frame) { viewer.ShowPreview(frame); }, &viewer);
+  MorphChoices choices;
+  choices.loop = true;
+  choices.video.seconds = 6;
+  animate.SetMorphChoices(choices);
+  animate.SetPath(QDir(folder).absoluteFilePath("trail.mp4"));
+  animate.show();
+  WaitFor([&] { return animate.Preview().Shown() > 3; });
+  QApplication::processEvents();
+  Save(&animate, animatePath);
+  animate.close();
 }
 
 /// A viewer of a map during a held zoom (a coarse frame, on a clock of
@@ -317,7 +340,8 @@ int main(int argc, char** argv) {
   Manual(out.filePath("drovik-manual.png"));
   ViewerAndSaveDialog(QDir(work.path()).filePath("viewer"), out.filePath("drovik-viewer-zoomed.png"),
                       out.filePath("drovik-save-picture.png"), out.filePath("drovik-video-dialog.png"),
-                      out.filePath("drovik-viewer-colours.png"), out.filePath("drovik-neighbours.png"));
+                      out.filePath("drovik-viewer-colours.png"), out.filePath("drovik-neighbours.png"),
+                      out.filePath("drovik-animate-trail.png"));
   HeldZoomAndOrbit(out.filePath("drovik-viewer-held-zoom.png"), out.filePath("drovik-viewer-orbit.png"));
   return 0;
 }

@@ -876,6 +876,7 @@ NeighboursWindow* GalleryWindow::OpenNeighbours(const QString& path) {
     return nullptr;
   }
   auto* window = new NeighboursWindow(thumbnail->info.text, ViewerWindow::MapOpener(parts_), this);
+  window->UseForAnimation(parts_.prompts, parts_.videoChoices);
   window->setWindowFlag(Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();

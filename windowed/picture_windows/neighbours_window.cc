@@ -16,6 +16,7 @@
 #include "engine/colour/palette.h"
 #include "engine/picture/map_scores.h"
 #include "engine/picture/picture_score.h"
+#include "windowed/picture_windows/animate_dialog.h"
 #include "windowed/pictures/view_geometry.h"
 #include "windowed/widgets/program_icon.h"
 #include "windowed/widgets/window_placement.h"
@@ -84,11 +85,18 @@ NeighboursWindow::NeighboursWindow(const PictureText& view, OpenMap openMap, QWi
   go_->setToolTip(QStringLiteral("Makes the selected map the centre (Enter)"));
   more_ = new QPushButton(QStringLiteral("&More"));
   more_->setToolTip(QStringLiteral("Adds eight more random mutations of the centre"));
-  for (QPushButton* button : {back_, go_, more_}) button->setAutoDefault(false);
+  animate_ = new QPushButton(QStringLiteral("&Animate Trail..."));
+  animate_->setToolTip(QStringLiteral("A morph video through the maps of the trail, the centre last"));
+  saveKeyframes_ = new QPushButton(QStringLiteral("Save &Keyframes..."));
+  saveKeyframes_->setToolTip(QStringLiteral("The maps of the trail as a keyframe file for ombrith"));
+  for (QPushButton* button : {back_, go_, more_, animate_, saveKeyframes_}) button->setAutoDefault(false);
+  for (QPushButton* button : {animate_, saveKeyframes_}) button->setVisible(false);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(back_);
   buttons->addWidget(go_);
   buttons->addWidget(more_);
+  buttons->addWidget(animate_);
+  buttons->addWidget(saveKeyframes_);
   buttons->addStretch(1);
   auto* centreColumn = new QVBoxLayout;
   centreColumn->addWidget(centreText_, 1);
@@ -124,6 +132,8 @@ NeighboursWindow::NeighboursWindow(const PictureText& view, OpenMap openMap, QWi
   connect(back_, &QPushButton::clicked, this, &NeighboursWindow::Back);
   connect(go_, &QPushButton::clicked, this, &NeighboursWindow::Go);
   connect(more_, &QPushButton::clicked, this, &NeighboursWindow::More);
+  connect(animate_, &QPushButton::clicked, this, &NeighboursWindow::AnimateTrail);
+  connect(saveKeyframes_, &QPushButton::clicked, this, &NeighboursWindow::SaveTrailKeyframes);
   connect(thumbnails_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { OpenViewer(thumbnails_->row(item)); });
   connect(thumbnails_, &QListWidget::itemSelectionChanged, this, &NeighboursWindow::ShowState);
@@ -180,7 +190,10 @@ void NeighboursWindow::Fail(quint64 batch, int id) {
 }
 
 void NeighboursWindow::ShowState() {
-  if (centreImage_.isNull()) {
+  if (!previewImage_.isNull()) {
+    centrePicture_->setPixmap(QPixmap::fromImage(
+        previewImage_.scaled(centrePicture_->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+  } else if (centreImage_.isNull()) {
     centrePicture_->clear();
   } else {
     centrePicture_->setPixmap(QPixmap::fromImage(centreImage_));
@@ -189,6 +202,7 @@ void NeighboursWindow::ShowState() {
   back_->setEnabled(!list_.Trail().empty());
   go_->setEnabled(IndexAt(thumbnails_->currentRow()).has_value() && !thumbnails_->selectedItems().isEmpty());
   more_->setEnabled(!list_.CentreCode().empty());
+  for (QPushButton* button : {animate_, saveKeyframes_}) button->setEnabled(!list_.Trail().empty());
   if (list_.CentreCode().empty()) {
     statusBar()->showMessage(
         QStringLiteral("This map has no letter code: there are no maps one letter from it."));
@@ -278,6 +292,38 @@ QWidget* NeighboursWindow::OpenViewer(int row) {
   text.set = list_.Maps()[*index].set;
   text.palette = ColoursOf(palette_);
   return openMap_(text, this);
+}
+
+void NeighboursWindow::UseForAnimation(Prompts& prompts, LastVideoChoices* last, MorphPreview::Screen screen) {
+  prompts_ = &prompts;
+  lastVideo_ = last;
+  previewScreen_ = std::move(screen);
+  for (QPushButton* button : {animate_, saveKeyframes_}) button->setVisible(true);
+}
+
+std::vector<WalkStop> NeighboursWindow::TrailStopsShown() const { return TrailStops(list_, view_.frame); }
+
+void NeighboursWindow::AnimateTrail() {
+  if (prompts_ == nullptr || list_.Trail().empty()) return;
+  PictureText look = view_;
+  look.palette = ColoursOf(palette_);
+  MorphPreview::Screen screen = previewScreen_;
+  if (!screen) {
+    screen = [this](const QImage& frame) {
+      previewImage_ = frame;
+      ShowState();
+    };
+  }
+  AnimateDialog dialog(look, TrailStopsShown(), view_.frame, palette_, *prompts_, std::move(screen), this);
+  dialog.UseChoices(lastVideo_);
+  dialog.exec();
+  if (!dialog.Outcome().isEmpty()) statusBar()->showMessage(dialog.Outcome());
+}
+
+void NeighboursWindow::SaveTrailKeyframes() {
+  if (prompts_ == nullptr) return;
+  const QString said = AskAndSaveKeyframes(this, *prompts_, TrailStopsShown(), lastVideo_);
+  if (!said.isEmpty()) statusBar()->showMessage(said);
 }
 
 void NeighboursWindow::closeEvent(QCloseEvent* event) {

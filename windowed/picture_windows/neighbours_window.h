@@ -17,13 +17,17 @@
 
 #include "engine/map/palette_entries.h"
 #include "engine/picture/picture_text.h"
+#include "windowed/picture_windows/morph_preview.h"
 #include "windowed/picture_windows/neighbour_renderer.h"
 #include "windowed/pictures/neighbour_list.h"
+#include "windowed/pictures/trail_keyframes.h"
 
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class Prompts;
+struct LastVideoChoices;
 
 /// The seed of a centre's first mutations: the same maps each time it is
 /// shown; More draws with the seeds after it.
@@ -63,6 +67,20 @@ class NeighboursWindow : public QMainWindow {
   QPushButton* BackButton() const { return back_; }
   QPushButton* GoButton() const { return go_; }
   QPushButton* MoreButton() const { return more_; }
+  QPushButton* AnimateButton() const { return animate_; }
+  QPushButton* SaveKeyframesButton() const { return saveKeyframes_; }
+
+  /// What "Animate Trail..." and "Save Keyframes..." work with: prompts ask
+  /// for the files, last holds the last video's choices (null: none), and
+  /// screen plays the preview (null: the centre's picture does). Until
+  /// given, the two buttons are hidden.
+  void UseForAnimation(Prompts& prompts, LastVideoChoices* last, MorphPreview::Screen screen = {});
+  /// The trail as a walk: each centre left, then the centre, at the view.
+  std::vector<WalkStop> TrailStopsShown() const;
+  /// "Animate Trail...": a morph video through the trail's maps.
+  void AnimateTrail();
+  /// "Save Keyframes...": the trail as a keyframe file for ombrith.
+  void SaveTrailKeyframes();
 
   /// Makes the map shown at row the selected one.
   void Select(int row);
@@ -112,6 +130,13 @@ class NeighboursWindow : public QMainWindow {
   QPushButton* back_;
   QPushButton* go_;
   QPushButton* more_;
+  QPushButton* animate_;
+  QPushButton* saveKeyframes_;
+  Prompts* prompts_ = nullptr;
+  LastVideoChoices* lastVideo_ = nullptr;
+  MorphPreview::Screen previewScreen_;
+  /// A preview frame shown in the centre's place; null: none.
+  QImage previewImage_;
   QListWidget* thumbnails_;
   NeighbourRenderer renderer_;  // last: ended first, while the window still takes its results
 };

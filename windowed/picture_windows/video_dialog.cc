@@ -53,10 +53,16 @@ QString SmoothingName(int32_t samples) {
 
 VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, const PictureFrame& current,
                          const Palette& palette, Prompts& prompts, QWidget* parent)
-    : FileJobDialog(prompts, kSaveVideoDialog, QStringLiteral("Make Video"), parent), look_(look),
-      opening_(opening), current_(current), palette_(palette) {
-  auto* about = new QLabel(
-      QStringLiteral("A zoom from the picture's own view to the view shown, in the colours shown."), this);
+    : VideoDialog(Purpose{QStringLiteral("Make Video"),
+                          QStringLiteral("A zoom from the picture's own view to the view shown, in the colours shown."),
+                          QStringLiteral("zoom.mp4 or zoom.webm")},
+                  look, opening, current, palette, prompts, parent) {}
+
+VideoDialog::VideoDialog(const Purpose& purpose, const PictureText& look, const PictureFrame& opening,
+                         const PictureFrame& current, const Palette& palette, Prompts& prompts, QWidget* parent)
+    : FileJobDialog(prompts, kSaveVideoDialog, purpose.title, parent), look_(look), opening_(opening),
+      current_(current), palette_(palette) {
+  auto* about = new QLabel(purpose.about, this);
   about->setWordWrap(true);
   QHBoxLayout* sizeRow = MakeSizeRow(2, kLargestVideoSide);
   for (const VideoSize& size : kVideoSizes)
@@ -92,7 +98,7 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
                       static_cast<int>(row.quality));
   }
   QLineEdit* path = FileLine();
-  path->setPlaceholderText(QStringLiteral("zoom.mp4 or zoom.webm"));
+  path->setPlaceholderText(purpose.example);
   path->setMinimumWidth(path->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 36);
   QHBoxLayout* fileRow = MakeFileRow();
   auto* form = new QFormLayout;
@@ -101,7 +107,19 @@ VideoDialog::VideoDialog(const PictureText& look, const PictureFrame& opening, c
   lengthLabel->setBuddy(seconds_);
   form->addRow(lengthLabel, lengthRow);
   form->addRow(QString(), plan_);
-  form->addRow(QString(), ease_);
+  if (purpose.besideEase == nullptr) {
+    form->addRow(QString(), ease_);
+  } else {
+    purpose.besideEase->setParent(this);
+    auto* easeRow = new QHBoxLayout;
+    easeRow->addWidget(ease_);
+    easeRow->addWidget(purpose.besideEase);
+    easeRow->addStretch(1);
+    form->addRow(QString(), easeRow);
+    // Tab takes it after Ease, where it stands.
+    setTabOrder(ease_, purpose.besideEase);
+    setTabOrder(purpose.besideEase, smoothing_);
+  }
   form->addRow(QStringLiteral("S&moothing:"), smoothing_);
   form->addRow(QStringLiteral("&Quality:"), quality_);
   AddFileRow(form, fileRow);
@@ -186,6 +204,15 @@ void VideoDialog::ShowPlan() {
   const QString zoom = depth >= 1 ? QStringLiteral("in %1 x").arg(depth, 0, 'g', 4)
                                   : QStringLiteral("out %1 x").arg(1 / depth, 0, 'g', 4);
   plan_->setText(QStringLiteral("%1 frames, zooming %2").arg(frames.count).arg(zoom));
+}
+
+void VideoDialog::SetPlanText(const QString& text) { plan_->setText(text); }
+
+void VideoDialog::TellProgress(const VideoProgress& p, double& shownAt) {
+  if (shownAt >= 0 && p.done < p.total && p.seconds - shownAt < kProgressEverySeconds) return;
+  shownAt = p.seconds;
+  QMetaObject::invokeMethod(
+      this, [this, p] { ShowProgress(p); }, Qt::QueuedConnection);
 }
 
 void VideoDialog::EnableControls(bool enabled) {

@@ -63,13 +63,33 @@ class VideoDialog : public FileJobDialog {
   /// (frames > 0), or not written at all.
   void VideoEnded(bool whole, qint64 frames);
 
- private:
-  void PresetChosen(int index);
+ protected:
+  /// What a dialog of the video's controls is for: its title, the line at
+  /// its top, the file line's example, and a control of its own beside Ease
+  /// (null: none), which the dialog takes.
+  struct Purpose {
+    QString title, about, example;
+    QWidget* besideEase = nullptr;
+  };
+  VideoDialog(const Purpose& purpose, const PictureText& look, const PictureFrame& opening,
+              const PictureFrame& current, const Palette& palette, Prompts& prompts, QWidget* parent);
+
   /// The frame count and the zoom under the controls, from the choices.
-  void ShowPlan();
-  void ShowProgress(const VideoProgress& progress);
+  virtual void ShowPlan();
+  void SetPlanText(const QString& text);
+  QCheckBox* EaseBox() const { return ease_; }
+  const PictureText& Look() const { return look_; }
+  const Palette& ShownPalette() const { return palette_; }
+  /// Sends progress to the dialog's progress bar, from the job's thread,
+  /// at most every so often: shownAt keeps when it was last sent (below 0
+  /// at the start).
+  void TellProgress(const VideoProgress& progress, double& shownAt);
   void Finish(const ZoomVideoResult& result, const QString& messages, int64_t count);
   void EnableControls(bool enabled) override;
+
+ private:
+  void PresetChosen(int index);
+  void ShowProgress(const VideoProgress& progress);
 
   const PictureText look_;
   const PictureFrame opening_, current_;

@@ -30,6 +30,14 @@ QSize ViewCanvas::sizeHint() const { return kFirstCanvasSize; }
 void ViewCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
+  if (const QImage& preview = owner_->PreviewImage(); !preview.isNull()) {
+    // Coarse, so enlarged smoothly, whole and centred.
+    const QSize fitted = preview.size().scaled(size(), Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted),
+                      preview);
+    return;
+  }
   const QImage& image = owner_->ShownImage();
   if (image.isNull()) {
     painter.setPen(Qt::white);

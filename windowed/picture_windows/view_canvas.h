@@ -39,6 +39,8 @@ class CanvasOwner {
  public:
   virtual std::shared_ptr<const RenderedView> Shown() const = 0;
   virtual const QImage& ShownImage() const = 0;
+  /// A morph's preview frame, shown fitted in place of the view; null: none.
+  virtual const QImage& PreviewImage() const = 0;
   virtual PictureFrame Frame() const = 0;
   virtual const std::optional<Orbit>& ShownOrbit() const = 0;
   virtual QPolygonF OrbitPathShown() const = 0;

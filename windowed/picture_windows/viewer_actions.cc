@@ -16,6 +16,10 @@ ViewerActions ViewerActions::In(QMainWindow* window, QAction* panel, bool form, 
   a.save = picture->addAction(QStringLiteral("&Save Picture..."));
   a.save->setShortcut(QKeySequence::Save);
   a.video = picture->addAction(QStringLiteral("Make &Video..."));
+  a.animate = picture->addAction(QStringLiteral("Animate &Trail..."));
+  a.animate->setToolTip(QStringLiteral("A morph video through the views of the history"));
+  a.saveKeyframes = picture->addAction(QStringLiteral("Save &Keyframes..."));
+  a.saveKeyframes->setToolTip(QStringLiteral("The views of the history as a keyframe file for ombrith"));
   a.form = picture->addAction(QStringLiteral("&Use in Form"));
   a.form->setVisible(form);
   picture->addSeparator();
@@ -70,6 +74,11 @@ void ViewerActions::Enable(bool map, bool canGoBack, bool canGoForward, bool can
   back->setEnabled(map && canGoBack);
   forward->setEnabled(map && canGoForward);
   form->setEnabled(map && canUseInForm);
+}
+
+void ViewerActions::EnableTrail(bool trail) const {
+  animate->setEnabled(trail);
+  saveKeyframes->setEnabled(trail);
 }
 
 void ViewerActions::AddToPicture(QAction* action) const {

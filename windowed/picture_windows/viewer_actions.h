@@ -19,11 +19,14 @@ struct ViewerActions {
   /// the history has views to go back or forward to; the view can be used
   /// in the form.
   void Enable(bool map, bool canGoBack, bool canGoForward, bool canUseInForm) const;
+  /// Enables Animate Trail and Save Keyframes: the history walks through
+  /// two views or more.
+  void EnableTrail(bool trail) const;
   /// Adds action to the Picture menu, above Close.
   void AddToPicture(QAction* action) const;
 
   QMenu* pictureMenu = nullptr;
-  QAction *save = nullptr, *video = nullptr, *form = nullptr;
+  QAction *save = nullptr, *video = nullptr, *animate = nullptr, *saveKeyframes = nullptr, *form = nullptr;
   QAction *back = nullptr, *forward = nullptr, *zoomIn = nullptr, *zoomOut = nullptr;
   QAction *frame = nullptr, *home = nullptr, *neighbours = nullptr, *orbit = nullptr;
   QAction *colormap = nullptr, *builtin = nullptr, *colourFile = nullptr;

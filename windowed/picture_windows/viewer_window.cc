@@ -5,11 +5,13 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <chrono>
 #include <utility>
 
 #include "engine/colour/palette.h"
 #include "engine/map/framing.h"
+#include "windowed/picture_windows/animate_dialog.h"
 #include "windowed/picture_windows/orbit_drawing.h"
 #include "windowed/picture_windows/picture_image.h"
 #include "windowed/picture_windows/save_picture_dialog.h"
@@ -101,6 +103,8 @@ void ViewerWindow::ConnectActions() {
   const auto centre = [this] { return QPointF(canvas_->width() / 2.0, canvas_->height() / 2.0); };
   connect(a.save, &QAction::triggered, this, &ViewerWindow::SavePicture);
   connect(a.video, &QAction::triggered, this, &ViewerWindow::MakeVideo);
+  connect(a.animate, &QAction::triggered, this, &ViewerWindow::AnimateTrail);
+  connect(a.saveKeyframes, &QAction::triggered, this, &ViewerWindow::SaveTrailKeyframes);
   connect(a.form, &QAction::triggered, this, &ViewerWindow::UseViewInForm);
   connect(a.back, &QAction::triggered, this, &ViewerWindow::Back);
   connect(a.forward, &QAction::triggered, this, &ViewerWindow::Forward);
@@ -114,6 +118,7 @@ void ViewerWindow::ConnectActions() {
 void ViewerWindow::UpdateActions() {
   const bool map = info_.kind == PictureInfo::Kind::kMap;
   actions_.Enable(map, !history_.Empty(), !history_.NoneAhead(), !info_.code.empty());
+  actions_.EnableTrail(map && !(history_.Empty() && history_.NoneAhead()));
   colours_->Enable(map);
 }
 
@@ -247,6 +252,11 @@ NeighboursWindow* ViewerWindow::OpenNeighbours() {
   view.colouring = colours_->State().CurrentColouring();
   view.palette = ColoursOf(colours_->State().InForce());
   auto* window = new NeighboursWindow(view, MapOpener(parts_), this);
+  // The trail's preview plays here, in the viewer that opened the window.
+  const QPointer<ViewerWindow> self(this);
+  window->UseForAnimation(parts_.prompts, parts_.videoChoices, [self](const QImage& frame) {
+    if (self) self->ShowPreview(frame);
+  });
   window->setWindowFlag(Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();
@@ -290,6 +300,36 @@ void ViewerWindow::MakeVideo() {
   dialog.UseChoices(parts_.videoChoices);
   dialog.exec();
   if (!dialog.Outcome().isEmpty()) status_->Tell(dialog.Outcome());
+}
+
+std::vector<WalkStop> ViewerWindow::TrailStopsShown() const {
+  return HistoryStops(history_, chosen_, info_.text.set);
+}
+
+void ViewerWindow::ShowPreview(const QImage& frame) {
+  preview_ = frame;
+  canvas_->update();
+}
+
+void ViewerWindow::AnimateTrail() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  PictureText look = info_.text;
+  look.colouring = colours_->State().CurrentColouring();
+  const QPointer<ViewerWindow> self(this);
+  AnimateDialog dialog(look, TrailStopsShown(), frame_, colours_->State().InForce(), parts_.prompts,
+                       [self](const QImage& frame) {
+                         if (self) self->ShowPreview(frame);
+                       },
+                       this);
+  dialog.UseChoices(parts_.videoChoices);
+  dialog.exec();
+  if (!dialog.Outcome().isEmpty()) status_->Tell(dialog.Outcome());
+}
+
+void ViewerWindow::SaveTrailKeyframes() {
+  if (info_.kind != PictureInfo::Kind::kMap) return;
+  const QString said = AskAndSaveKeyframes(this, parts_.prompts, TrailStopsShown(), parts_.videoChoices);
+  if (!said.isEmpty()) status_->Tell(said);
 }
 
 void ViewerWindow::UseViewInForm() {

@@ -35,6 +35,7 @@
 #include "windowed/pictures/held_zoom_motion.h"
 #include "windowed/pictures/job_thread.h"
 #include "windowed/pictures/picture_info.h"
+#include "windowed/pictures/trail_keyframes.h"
 #include "windowed/pictures/view_history.h"
 
 class QLabel;
@@ -116,6 +117,16 @@ class ViewerWindow : public QMainWindow, private CanvasOwner {
   void SavePicture();
   /// "Make Video...": a zoom from the picture's own view to the view shown.
   void MakeVideo();
+  /// "Animate Trail...": a morph video through the views of the history,
+  /// its preview played here; "Save Keyframes...": they as a keyframe file.
+  void AnimateTrail();
+  void SaveTrailKeyframes();
+  /// The views of the history as a walk, the oldest first.
+  std::vector<WalkStop> TrailStopsShown() const;
+  /// Shows frame, a morph's preview, in place of the view; null: the view
+  /// again.
+  void ShowPreview(const QImage& frame);
+  const QImage& PreviewImage() const override { return preview_; }
   void UseViewInForm();
   /// Shows the point under pixel position (column, row) in the status bar.
   void ShowPointAt(const QPointF& position) override;
@@ -195,6 +206,7 @@ class ViewerWindow : public QMainWindow, private CanvasOwner {
   PictureFrame chosen_;
   PictureFrame frame_;
   ShownView shown_;
+  QImage preview_;
   ColourControl* colours_;  ///< a child of the window
   std::string sourcePath_;  ///< the file shown, as the system names it; empty for a map's text
   ViewHistory history_;

@@ -95,3 +95,9 @@ std::vector<std::string> NeighbourList::Trail() const {
   for (const Page& page : trail_) codes.push_back(page.code);
   return codes;
 }
+
+std::vector<CoefficientSet> NeighbourList::TrailMaps() const {
+  std::vector<CoefficientSet> maps;
+  for (const Page& page : trail_) maps.push_back(page.centre);
+  return maps;
+}

@@ -69,6 +69,8 @@ class NeighbourList {
   bool Back();
   /// The codes of the centres Back returns to, the first one first.
   std::vector<std::string> Trail() const;
+  /// The maps of those centres, in the same order.
+  std::vector<CoefficientSet> TrailMaps() const;
 
  private:
   struct Page {

@@ -37,3 +37,10 @@ std::optional<PictureFrame> ViewHistory::Forward(const PictureFrame& current) {
   Keep(frames_, current);
   return frame;
 }
+
+std::vector<PictureFrame> ViewHistory::Walk(const PictureFrame& current) const {
+  std::vector<PictureFrame> walk = frames_;
+  walk.push_back(current);
+  walk.insert(walk.end(), ahead_.rbegin(), ahead_.rend());
+  return walk;
+}

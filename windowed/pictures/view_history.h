@@ -37,6 +37,10 @@ class ViewHistory {
   bool Empty() const { return frames_.empty(); }
   bool NoneAhead() const { return ahead_.empty(); }
   size_t Size() const { return frames_.size(); }
+  /// Every view of the history in the order the user saw them: those Back
+  /// returns to (the oldest first), current (the view shown), then those
+  /// Forward goes to.
+  std::vector<PictureFrame> Walk(const PictureFrame& current) const;
 
  private:
   /// The oldest views are dropped beyond this many.

@@ -23,6 +23,7 @@ inline constexpr FileDialogKind kColourFileDialog = {
 inline constexpr FileDialogKind kSaveVideoDialog = {
     true, "mp4", "Videos (*.mp4 *.webm);;MP4 Videos, H.264 (*.mp4);;WebM Videos, VP9 (*.webm);;All Files (*)"};
 inline constexpr FileDialogKind kSavePaletteDialog = {true, "map", "Colormaps (*.map);;All Files (*)"};
+inline constexpr FileDialogKind kSaveKeyframesDialog = {true, "txt", "Keyframes (*.txt);;All Files (*)"};
 
 class Prompts {
  public:
