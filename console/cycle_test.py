@@ -19,15 +19,6 @@ CYCLE = 120  # palette entries in a period of the colours
 
 
 class CyclingVideos(ombrith_test.InFolder):
-    def ombrith(self, *args):
-        return subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=600, start_new_session=True)
-
-    def run_ok(self, *args):
-        done = self.ombrith(*args)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        return done.stderr.decode("latin-1")
-
     def frames(self, name):
         """Every frame of the video as raw RGB, by ffmpeg."""
         done = subprocess.run(["ffmpeg", "-v", "error", "-i", self.path(name), "-f", "rawvideo",

@@ -74,15 +74,6 @@ def numbers(values):
 
 
 class Morphs(ombrith_test.InFolder):
-    def ombrith(self, *args):
-        return subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=600, start_new_session=True)
-
-    def run_ok(self, *args):
-        done = self.ombrith(*args)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        return done.stderr.decode("latin-1")
-
     def write_keys(self, keys=KEYS, name="path.txt"):
         with open(self.path(name), "w") as f:
             f.write("# a test path\n")

@@ -39,6 +39,18 @@ class InFolder(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         return done.stdout.decode("latin-1")
 
+    def ombrith(self, *args):
+        """A run in the folder with no terminal, in a session of its own so that
+        a long render never sees the test's signals; however it ended."""
+        return subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=600, start_new_session=True)
+
+    def run_ok(self, *args):
+        """A run that must succeed; what it said on standard error."""
+        done = self.ombrith(*args)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done.stderr.decode("latin-1")
+
     def path(self, name):
         return os.path.join(self.folder, name)
 

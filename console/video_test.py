@@ -36,15 +36,6 @@ def psnr(a, b):
 
 
 class ZoomVideos(ombrith_test.OnTerminal):
-    def ombrith(self, *args):
-        return subprocess.run([OMBRITH, *args], cwd=self.folder, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=600, start_new_session=True)
-
-    def run_ok(self, *args):
-        done = self.ombrith(*args)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        return done.stderr.decode("latin-1")
-
     def start_picture(self):
         self.run_ok(*START, "--png", "/Ostart.png", "/S0")
         return self.path("start.png")

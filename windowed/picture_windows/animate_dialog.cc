@@ -113,14 +113,9 @@ void AnimateDialog::Start() {
     SetOutcome(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
     return;
   }
-  const QString notMade = QStringLiteral("Not made");
-  if (!FileNamed(notMade)) return;
-  const std::string path = QFile::encodeName(Path()).toStdString();
-  if (!VideoKindOfName(path)) {
-    SetOutcome(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
-    return;
-  }
-  if (!MayReplaceFile(notMade)) return;
+  const std::optional<std::string> writable = WritableVideoPath();
+  if (!writable) return;
+  const std::string path = *writable;
   // The video takes every core: the preview waits for it.
   preview_.Stop();
   const MorphVideo video = *planned;

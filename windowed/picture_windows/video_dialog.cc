@@ -221,6 +221,18 @@ void VideoDialog::EnableControls(bool enabled) {
     control->setEnabled(enabled);
 }
 
+std::optional<std::string> VideoDialog::WritableVideoPath() {
+  const QString notMade = QStringLiteral("Not made");
+  if (!FileNamed(notMade)) return std::nullopt;
+  const std::string path = QFile::encodeName(Path()).toStdString();
+  if (!VideoKindOfName(path)) {
+    SetOutcome(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
+    return std::nullopt;
+  }
+  if (!MayReplaceFile(notMade)) return std::nullopt;
+  return path;
+}
+
 void VideoDialog::Start() {
   if (Running()) return;
   const auto [video, problem] = PlanViewerVideo(look_, opening_, current_, Choices());
@@ -228,14 +240,9 @@ void VideoDialog::Start() {
     SetOutcome(QStringLiteral("Not made: %1").arg(QString::fromStdString(problem)));
     return;
   }
-  const QString notMade = QStringLiteral("Not made");
-  if (!FileNamed(notMade)) return;
-  const std::string path = QFile::encodeName(Path()).toStdString();
-  if (!VideoKindOfName(path)) {
-    SetOutcome(QStringLiteral("Not made: the file's name must end in .mp4 (H.264) or .webm (VP9)."));
-    return;
-  }
-  if (!MayReplaceFile(notMade)) return;
+  const std::optional<std::string> writable = WritableVideoPath();
+  if (!writable) return;
+  const std::string path = *writable;
   const ViewerVideo job = *video;
   static_assert(kMostVideoFrames <= INT32_MAX, "a progress bar counts in ints");
   JobStarting(static_cast<int>(job.frames.count), QStringLiteral("Making %1...").arg(Path()));

@@ -8,6 +8,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/map/palette_entries.h"
 #include "engine/picture/picture_text.h"
@@ -86,6 +88,10 @@ class VideoDialog : public FileJobDialog {
   void TellProgress(const VideoProgress& progress, double& shownAt);
   void Finish(const ZoomVideoResult& result, const QString& messages, int64_t count);
   void EnableControls(bool enabled) override;
+  /// The file line's path when a video may be written there: a name given,
+  /// of a video kind, and, when a file is there, one the user lets go;
+  /// else none, and the outcome line says why.
+  std::optional<std::string> WritableVideoPath();
 
  private:
   void PresetChosen(int index);
