@@ -31,7 +31,9 @@ std::optional<LetterValues> LetterValuesOf(const CoefficientSet& set) {
     const double tenths = std::nearbyint(set.a[i] * 10.0);
     if (!(tenths >= kLowestLetterValue && tenths <= kHighestLetterValue)) return std::nullopt;
     const int32_t k = static_cast<int32_t>(tenths);
-    if (CoefficientOf(k) != set.a[i]) return std::nullopt;
+    // The very double a letter gives: -0.0 equals 0.0 but is not it, and
+    // a map written as letters must read back bit for bit.
+    if (CoefficientOf(k) != set.a[i] || std::signbit(CoefficientOf(k)) != std::signbit(set.a[i])) return std::nullopt;
     values[i] = k;
   }
   return values;

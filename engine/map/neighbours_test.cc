@@ -58,6 +58,11 @@ TEST(LetterValues, RoundTripEveryLetterAndRefuseOtherCoefficients) {
   EXPECT_FALSE(LetterValuesOf(between));
   EXPECT_NE(added.a[0], CoefficientOf(6));
   EXPECT_FALSE(LetterValuesOf(added));
+  // -0.0 equals the letter M's 0.0 but is another double: as letters it
+  // would read back as 0.0.
+  CoefficientSet negativeZero;
+  negativeZero.a[5] = -0.0;
+  EXPECT_FALSE(LetterValuesOf(negativeZero));
 }
 
 TEST(OneStepNeighbours, EachMovesOneCoefficientOneLetterInTheDocumentedOrder) {
