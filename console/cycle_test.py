@@ -92,7 +92,6 @@ class CyclingVideos(ombrith_test.InFolder):
 
     def test_bad_values_are_refused_naming_the_option_and_nothing_is_written(self):
         self.run_ok(*START)
-        before = sorted(os.listdir(self.folder))
         video = ["--from", "start.png", "--video", "out.mp4"]
         cases = [
             (video + ["--cycle", "0"], "--cycle \"0\": needs a decimal number other than 0, from -120000 to 120000"),
@@ -116,12 +115,7 @@ class CyclingVideos(ombrith_test.InFolder):
         ]
         for args, named in cases:
             with self.subTest(args=args):
-                done = self.ombrith(*args)
-                self.assertEqual(done.returncode, 2, done.stderr)
-                lines = done.stderr.decode().splitlines()
-                self.assertEqual(len(lines), 1, lines)
-                self.assertIn(named, lines[0])
-                self.assertEqual(sorted(os.listdir(self.folder)), before)
+                self.assert_refused(args, named)
 
 
 if __name__ == "__main__":

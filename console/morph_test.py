@@ -93,13 +93,6 @@ class Morphs(ombrith_test.InFolder):
         self.run_ok("--png", *LOOK, SIZE, "--coefficients", numbers(a), "/B" + numbers(view), "/O" + name, "/S0")
         return name
 
-    def decoded(self, name, index):
-        done = subprocess.run(["ffmpeg", "-v", "error", "-i", self.path(name), "-vf",
-                               "select=eq(n\\,%d)" % index, "-vframes", "1", "-f", "rawvideo",
-                               "-pix_fmt", "rgb24", "-"],
-                              capture_output=True, timeout=FFMPEG_SECONDS, check=True)
-        return done.stdout
-
     def test_stills_at_and_between_keyframes_are_the_renders_of_the_spline(self):
         keys = self.write_keys()
         plan = ["--keyframes", keys, "--fps", FPS, SIZE, *LOOK]

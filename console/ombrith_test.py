@@ -51,6 +51,25 @@ class InFolder(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         return done.stderr.decode("latin-1")
 
+    def assert_refused(self, args, named):
+        """A run refused with exit status 2 and one line naming what is wrong,
+        the folder left as it was."""
+        before = self.files()
+        done = self.ombrith(*args)
+        self.assertEqual(done.returncode, 2, done.stderr)
+        lines = done.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn(named, lines[0])
+        self.assertEqual(self.files(), before)
+
+    def decoded(self, name, index):
+        """Frame index of the video as raw RGB, by ffmpeg."""
+        done = subprocess.run(["ffmpeg", "-v", "error", "-i", self.path(name), "-vf",
+                               "select=eq(n\\,%d)" % index, "-vframes", "1", "-f", "rawvideo",
+                               "-pix_fmt", "rgb24", "-"],
+                              capture_output=True, timeout=120, check=True)
+        return done.stdout
+
     def path(self, name):
         return os.path.join(self.folder, name)
 

@@ -48,14 +48,6 @@ class ZoomVideos(ombrith_test.OnTerminal):
         fields = dict(line.split("=", 1) for line in done.stdout.decode().split())
         return int(fields["nb_read_frames"]), fields
 
-    def decoded(self, name, index):
-        """Frame index of the video as raw RGB, by ffmpeg."""
-        done = subprocess.run(["ffmpeg", "-v", "error", "-i", self.path(name), "-vf",
-                               "select=eq(n\\,%d)" % index, "-vframes", "1", "-f", "rawvideo",
-                               "-pix_fmt", "rgb24", "-"],
-                              capture_output=True, timeout=FFMPEG_SECONDS, check=True)
-        return done.stdout
-
     def render(self, *view, source="start.png", exact=False):
         """ombrith's PNG of view (--from source) as RGB bytes: exactly, or as
         4:2:0 keeps them (converted there and back by ffmpeg)."""
@@ -223,7 +215,6 @@ class ZoomVideos(ombrith_test.OnTerminal):
 
     def test_bad_values_are_refused_naming_the_option_and_nothing_is_written(self):
         self.start_picture()
-        before = self.files()
         video = ["--from", "start.png", "--video", "out.mp4"]
         cases = [
             (["--video", "out.mp4", "--zoom-to", END], "--video needs --from"),
@@ -259,12 +250,7 @@ class ZoomVideos(ombrith_test.OnTerminal):
         ]
         for args, named in cases:
             with self.subTest(args=args):
-                done = self.ombrith(*args)
-                self.assertEqual(done.returncode, 2, done.stderr)
-                lines = done.stderr.decode().splitlines()
-                self.assertEqual(len(lines), 1, lines)
-                self.assertIn(named, lines[0])
-                self.assertEqual(self.files(), before)
+                self.assert_refused(args, named)
 
     def test_the_help_the_readme_and_the_manual_name_the_same_qualities(self):
         done = self.ombrith("--help")
